@@ -1,0 +1,31 @@
+#include "core/TMainForm.h"
+#include "platform/DateTime.h"
+#include "platform/Paths.h"
+#include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+
+    QtDialogs dialogs;
+    const platform::SystemClock clock;
+    FormEnvironment environment;
+    environment.executablePath =
+        platform::fromNative(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
+    for (int i = 1; i < argc; ++i) {
+        environment.arguments.emplace_back(argv[i]);
+    }
+    environment.dialogs = &dialogs;
+    environment.clock = &clock;
+    environment.locale = platform::LocaleFormat::system();
+
+    TMainForm form(environment);
+    MainWindow window(form);
+    dialogs.setParent(&window);
+    form.FormCreate();
+    QObject::connect(&form, &TMainForm::quit, &app, &QApplication::quit, Qt::QueuedConnection);
+    window.show();
+    return app.exec();
+}

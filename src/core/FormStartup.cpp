@@ -1,0 +1,163 @@
+#include "core/FileSet.h"
+#include "core/TMainForm.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "util/_4str32.h"
+
+void TMainForm::FormCreate() {
+    GameFound = false;
+    PageControl.setActiveIndex(0);
+    pc4System.setActiveIndex(0);
+    ConfigChanged = false;
+    deriveFileNames();
+    m4Log.clear();
+    addLogEvent(" Quorrel started");
+    if (!platform::fileExists(ConfigFileName)) {
+        addLog(" Error: Configuration file " + ConfigFileName + " not found!");
+    } else {
+        readConfiguration();
+        loadToolFiles();
+        checkConfiguredGameDirectory();
+    }
+    // The protocol goes on after a failed write of the start-up block; the error is shown.
+    guard([this] { writeStartupBlock(); });
+    connectNotifications();
+    const bool system = systemMode();
+    PageControl.setTabVisible(PageControl.indexOf("ts4System"), system);
+    PageControl.setTabVisible(PageControl.indexOf("ts4ZorvDirectorySelect"), system);
+    UpdateActionStates();
+    ConfigChanged = false;
+}
+
+void TMainForm::deriveFileNames() {
+    const FileSet files = DeriveFileSet(env_.executablePath, caseSensitiveFileSystem());
+    ConfigDirectory = files.configDirectory;
+    ConfigFileName = files.configFileName;
+    DocumentationFileName = files.documentationFileName;
+    HashFileName = files.hashFileName;
+    LocationFileName = files.locationFileName;
+    // Without a configuration the protocol is still kept, in the default log file.
+    LogFileName = files.defaultLogFileName;
+}
+
+void TMainForm::readConfiguration() {
+    addLog(" Read primary configuration file: ");
+    addLog("    " + ConfigFileName);
+    const std::string secondary = platform::readProfileString(ConfigFileName, "Main", "ConfigFile", "");
+    const std::string configuredLog = platform::readProfileString(ConfigFileName, "Main", "LogFile", "");
+    if (!configuredLog.empty()) {
+        LogFileName = configuredLog;
+        const std::string directory = platform::directoryPart(LogFileName);
+        if (!directory.empty() && !platform::directoryExists(directory)) {
+            platform::createDirectories(directory);
+        }
+    }
+    addLog(" Log file is : ");
+    addLog("    " + LogFileName);
+    if (secondary.empty()) {
+        return;
+    }
+    if (platform::fileExists(secondary)) {
+        ConfigDirectory = NormalizePath(platform::directoryPart(secondary), "\\");
+        ConfigFileName = secondary;
+        addLog(" Secondary configuration file is defined :");
+        addLog("    " + secondary);
+    } else {
+        addLog(" Error: Secondary configuration file not found :");
+        addLog("    " + secondary);
+    }
+}
+
+void TMainForm::loadToolFiles() {
+    platform::setCurrentDirectory(ConfigDirectory);
+    struct ToolFile {
+        const std::string& path;
+        const char* heading;
+        Pane& pane;
+        const char* warning;
+    };
+    const ToolFile files[] = {
+        {DocumentationFileName, " Read documentation file :", m4Doku,
+         "       Warning: documentation file not found"},
+        {HashFileName, " Read hash file :", m4Hashes, "       Warning: hash file not found"},
+        {LocationFileName, " Read location file :", m4Locations,
+         "       Warning: location file not found"},
+    };
+    for (const ToolFile& file : files) {
+        addLog(file.heading);
+        addLog("    " + file.path);
+        if (platform::fileExists(file.path)) {
+            file.pane.loadFromFile(file.path);
+            if (&file.pane == &m4Locations) {
+                FillLocationList();
+            }
+        } else {
+            addLog(file.warning);
+        }
+    }
+}
+
+void TMainForm::checkConfiguredGameDirectory() {
+    GameDirectory = NormalizePath(
+        platform::readProfileString(ConfigFileName, "Zorv", "ZorvDirectory", ""), "\\");
+    if (GameDirectory.empty()) {
+        GameDirectory = ".\\";
+    }
+    if (platform::directoryExists(GameDirectory)) {
+        CheckGameDirectory();
+        if (GameFound) {
+            ReadBuildSettings();
+        }
+    } else {
+        addLog(" Error: Zorv directory specified in the configuration file does not exist :");
+        addLog("    " + GameDirectory);
+        addLog("");
+        addLog("    Please select the Zorv directory manually");
+        addLog("       Menue: File -> Select Zorv directory");
+        addLog("");
+    }
+    addLog(" Initialisation finished");
+    addLog("");
+}
+
+void TMainForm::writeStartupBlock() { protocolFile_.append(LogFileName, m4Log.savedBytes()); }
+
+void TMainForm::connectNotifications() {
+    sp4Hashes.setWidth(0);
+    sp4Hashes.setVisible(false);
+    stv4Codebase.setWidth(0);
+    stv4Codebase.setVisible(false);
+    connect(&m4Log, &Pane::changed, this, &TMainForm::OnLogChange);
+    attachEuroClick();
+    for (Pane* pane : {&m4Locations, &m4Hashes, &m4BuildSettings, &m4EngineIni}) {
+        connect(pane, &Pane::changed, this, &TMainForm::OnConfigChange);
+    }
+    for (EditBox* box : {&e4Firstname, &e4Lastname, &e4StartGold}) {
+        connect(box, &EditBox::changed, this, &TMainForm::OnConfigChange);
+    }
+    connect(&cb4StartLocation, &ComboBox::changed, this, &TMainForm::OnConfigChange);
+    connect(&cb4Debug, &CheckBox::clicked, this, &TMainForm::OnConfigChange);
+}
+
+void TMainForm::FillLocationList() {
+    std::vector<std::string> items;
+    for (const auto line : m4Locations.lines()) {
+        items.emplace_back(line);
+    }
+    cb4StartLocation.setItems(std::move(items));
+    if (cb4StartLocation.items().size() > 1) {
+        cb4StartLocation.setItemIndex(1);
+    }
+}
+
+void TMainForm::attachEuroClick() {
+    if (!euroClick_) {
+        euroClick_ =
+            connect(&cb4Euro, &CheckBox::clicked, this, [this] { guard([this] { cb4EuroClick(); }); });
+    }
+}
+
+void TMainForm::detachEuroClick() {
+    disconnect(euroClick_);
+    euroClick_ = {};
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "core/Dialogs.h"
+#include "core/ProtocolFile.h"
+#include "core/controls/Action.h"
+#include "core/controls/CheckBox.h"
+#include "core/controls/ComboBox.h"
+#include "core/controls/EditBox.h"
+#include "core/controls/FolderTree.h"
+#include "core/controls/PageSet.h"
+#include "core/controls/Pane.h"
+#include "core/controls/Panel.h"
+#include "platform/DateTime.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What the form gets from outside: where it runs and the services it uses, so that a
+/// test can stand in for each of them.
+struct FormEnvironment {
+    /// The running executable's full path in the tool's form ("C:\Apps\Quorrel.exe").
+    std::string executablePath;
+    /// The command-line arguments after the program's own path.
+    std::vector<std::string> arguments;
+    Dialogs* dialogs = nullptr;
+    const platform::Clock* clock = nullptr;
+    platform::LocaleFormat locale;
+};
+
+/// The one window of the tool as a model: every field and control it holds, and every
+/// operation that the window's events run. It knows no widget; the view binds to it.
+class TMainForm : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(FormEnvironment environment, QObject* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- Fields --------------------------------------------------------------------------
+    std::string ConfigDirectory;
+    std::string ConfigFileName;
+    std::string DocumentationFileName;
+    std::string LogFileName;
+    std::string HashFileName;
+    std::string LocationFileName;
+    std::string GameDirectory;
+    bool GameFound = false;
+    bool ConfigChanged = false;
+
+    // --- Panes ---------------------------------------------------------------------------
+    Pane m4Log;
+    Pane m4Report;
+    Pane m4Doku;
+    Pane m4BuildSettings;
+    Pane m4EngineIni;
+    Pane m4ErrorLog;
+    Pane m4CompileLog;
+    Pane m4SystemLog;
+    Pane m4Locations;
+    Pane m4Hashes;
+
+    // --- Settings page -------------------------------------------------------------------
+    CheckBox cb4Euro;
+    CheckBox cb4EuroFiles;
+    CheckBox cb4Debug;
+    EditBox e4Firstname;
+    EditBox e4Lastname;
+    EditBox e4StartGold;
+    ComboBox cb4StartLocation;
+    CheckBox cb4changeStartlocation;
+    EditBox e4StartLocation;
+    EditBox e4StartHarbour;
+
+    // --- Directory page ------------------------------------------------------------------
+    FolderTree stv4ZorvDirectory;
+    EditBox m4ZorvDirectory;
+    CheckBox cb4ZorvDirectory;
+
+    // --- Hashes page ---------------------------------------------------------------------
+    FolderTree stv4Codebase;
+    Panel sp4Hashes;
+
+    // --- Pages, tool bar, status bar -----------------------------------------------------
+    PageSet PageControl;
+    PageSet pc4System;
+    Panel p4Separator;
+    EditBox StatusBar;
+    /// The action that tool bar button 6 shows (a4Disabled or a4GenerateBuildHashTable).
+    Action* tb4GenerateBuildHashTable = nullptr;
+
+    // --- Actions -------------------------------------------------------------------------
+    Action a4StartGame;
+    Action a4Analyse;
+    Action a4SaveSettings;
+    Action a4ReadSetting;
+    Action a4GenerateLocalHashtable;
+    Action a4GenerateBuildHashTable;
+    Action a4RestoreBuildHashTable;
+    Action a4InitialiseLocationList;
+    Action a4DeLocalizeBat;
+    Action a4AdvancedMode;
+    Action a4SearchZorvDirectory;
+    Action a4Exit;
+    Action a4DefaultSize;
+    Action a4MinSize;
+    Action a4LoadConfig;
+    Action a4SaveConfig;
+    Action a4Disabled;
+
+    /// Every action, in the order of the window's action list.
+    const std::vector<Action*>& actions() const noexcept { return actions_; }
+
+    // --- Start-up and protocol -----------------------------------------------------------
+    void FormCreate();
+    /// Adds a protocol line as it stands.
+    void addLog(std::string_view line);
+    /// Adds a protocol line made of the time stamp and the text.
+    void addLogEvent(std::string_view text);
+    /// The time stamp of protocol lines: the current local date and time as default text.
+    std::string timeStamp() const;
+    void OnLogChange();
+
+    // --- Configuration -------------------------------------------------------------------
+    void OnConfigChange();
+    void WriteConfiguration();
+    void ReadConfiguration();
+    void a4ExitExecute();
+    void a4LoadConfigExecute();
+    void a4SaveConfigExecute();
+
+    // --- Game directory and logs ---------------------------------------------------------
+    void CheckGameDirectory();
+    void UpdateActionStates();
+    void LoadLogFiles();
+
+    // --- Build settings and locations ----------------------------------------------------
+    void ReadBuildSettings();
+    void a4ReadSettingExecute();
+    void a4SaveSettingsExecute();
+    void cb4EuroClick();
+    /// Attaches cb4EuroClick to cb4Euro's clicks (once, however often it is called).
+    void attachEuroClick();
+    void detachEuroClick();
+    void FillLocationList();
+
+    // --- Hash tables ---------------------------------------------------------------------
+    void ScanHashes(const std::string& directory);
+    void a4GenerateLocalHashtableExecute();
+    void a4GenerateBuildHashTableExecute();
+    void a4RestoreBuildHashTableExecute();
+    void m4HashesDblClick();
+    void stv4CodebaseEnter();
+    void stv4CodebaseExit();
+    std::int32_t LookupBuildFileDate(std::string_view path) const;
+    std::string LookupBuildChecksum(std::string_view path) const;
+
+    // --- Report --------------------------------------------------------------------------
+    std::vector<std::string> SummariseErrorLog() const;
+    void a4AnalyseExecute();
+
+    // --- Services ------------------------------------------------------------------------
+    /// Runs an event handler as the top-level error handler does: an error's message is
+    /// shown in the error box and the event loop goes on.
+    void guard(const std::function<void()>& handler);
+    Dialogs& dialogs() const { return *env_.dialogs; }
+    const platform::Clock& clock() const { return *env_.clock; }
+    const platform::LocaleFormat& locale() const { return env_.locale; }
+    const FormEnvironment& environment() const { return env_; }
+    /// True when the first argument is exactly "system".
+    bool systemMode() const;
+    /// The program asked to end (the Exit action).
+    bool quitRequested() const noexcept { return quitRequested_; }
+
+signals:
+    /// The program is to end now.
+    void quit();
+
+private:
+    void deriveFileNames();
+    void readConfiguration();
+    void loadToolFiles();
+    void checkConfiguredGameDirectory();
+    void writeStartupBlock();
+    void connectNotifications();
+    void connectActions();
+
+    FormEnvironment env_;
+    std::vector<Action*> actions_;
+    ProtocolFile protocolFile_;
+    QMetaObject::Connection euroClick_;
+    bool quitRequested_ = false;
+};

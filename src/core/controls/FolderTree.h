@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+#include <string>
+
+/// A tree of the computer's folders. The program can point it at a folder without
+/// raising selectionChanged(); a selection by the user raises it.
+class FolderTree : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    /// The selected folder's path in the tool's form; empty when nothing is selected.
+    const std::string& selectedPath() const noexcept { return selectedPath_; }
+    /// Opens the tree down to the folder and selects it, without the selection handling.
+    void pointAt(std::string path);
+    /// The user selected a folder.
+    void userSelect(std::string path);
+
+    bool visible() const noexcept { return visible_; }
+    void setVisible(bool visible);
+    int width() const noexcept { return width_; }
+    void setWidth(int width);
+
+    bool hasFocus() const noexcept { return focus_; }
+    /// The view reports where the keyboard focus is.
+    void setFocus(bool focus);
+
+signals:
+    void selectionChanged();
+    void focusEntered();
+    void focusLeft();
+    void stateChanged();
+
+private:
+    std::string selectedPath_;
+    bool visible_ = true;
+    int width_ = 200;
+    bool focus_ = false;
+};

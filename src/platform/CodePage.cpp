@@ -1,0 +1,103 @@
+#include "platform/CodePage.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+// windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 controls of the same
+// value so that every byte survives a round trip through a widget.
+constexpr std::array<char16_t, 32> highControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char16_t unicodeOf(unsigned char c) {
+    return (c >= 0x80 && c < 0xA0) ? highControls[c - 0x80] : char16_t(c);
+}
+
+constexpr std::array<unsigned char, 256> makeLowerTable() {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        t[i] = static_cast<unsigned char>(i);
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        t[c] = static_cast<unsigned char>(c + 32);
+    }
+    for (int c = 0xC0; c <= 0xDE; ++c) {
+        if (c != 0xD7) {
+            t[c] = static_cast<unsigned char>(c + 32);
+        }
+    }
+    t[0x8A] = 0x9A; // S with caron
+    t[0x8C] = 0x9C; // OE
+    t[0x8E] = 0x9E; // Z with caron
+    t[0x9F] = 0xFF; // Y with diaeresis
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> lowerTable = makeLowerTable();
+
+const std::unordered_map<char16_t, unsigned char>& reverseHigh() {
+    static const auto map = [] {
+        std::unordered_map<char16_t, unsigned char> m;
+        for (int i = 0; i < 32; ++i) {
+            m.emplace(highControls[i], static_cast<unsigned char>(0x80 + i));
+        }
+        return m;
+    }();
+    return map;
+}
+
+} // namespace
+
+QString toUnicode(std::string_view bytes) {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        *out++ = QChar(unicodeOf(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string fromUnicode(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.push_back(static_cast<char>(u));
+            continue;
+        }
+        const auto& high = reverseHigh();
+        const auto it = high.find(u);
+        bytes.push_back(it != high.end() ? static_cast<char>(it->second) : '?');
+    }
+    return bytes;
+}
+
+unsigned char lowerByte(unsigned char c) noexcept { return lowerTable[c]; }
+
+std::string lowerCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = static_cast<char>(lowerTable[static_cast<unsigned char>(c)]);
+    }
+    return result;
+}
+
+int compareText(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = lowerTable[static_cast<unsigned char>(a[i])];
+        const int y = lowerTable[static_cast<unsigned char>(b[i])];
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// The tool's text is 8-bit in the system's code page (windows-1252 outside Windows).
+// Conversion to Unicode happens only where text meets a widget.
+namespace platform {
+
+QString toUnicode(std::string_view bytes);
+/// Characters the code page lacks become "?".
+std::string fromUnicode(const QString& text);
+
+/// Lower case of one byte by the code page's rules.
+unsigned char lowerByte(unsigned char c) noexcept;
+/// Lower case of a text by the code page's rules; every other byte is kept.
+std::string lowerCase(std::string_view text);
+/// Case-insensitive three-way comparison of two texts, byte by byte on their lower case.
+/// Digits therefore order by value and the result never depends on the machine.
+int compareText(std::string_view a, std::string_view b) noexcept;
+
+} // namespace platform

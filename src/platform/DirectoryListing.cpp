@@ -1,0 +1,96 @@
+#include "platform/DirectoryListing.h"
+
+#include "platform/Paths.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+namespace {
+std::int64_t unixSecondsOf(const FILETIME& ft) {
+    ULARGE_INTEGER u;
+    u.LowPart = ft.dwLowDateTime;
+    u.HighPart = ft.dwHighDateTime;
+    return static_cast<std::int64_t>(u.QuadPart / 10000000ULL) - 11644473600LL;
+}
+
+DirectoryEntry entryOf(const WIN32_FIND_DATAA& data) {
+    return DirectoryEntry{data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                          unixSecondsOf(data.ftLastWriteTime)};
+}
+} // namespace
+
+bool listDirectory(std::string_view directory,
+                   const std::function<void(const DirectoryEntry&)>& visit) {
+    std::string pattern = toNative(directory);
+    pattern += "\\*.*";
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    do {
+        visit(entryOf(data));
+    } while (FindNextFileA(h, &data));
+    FindClose(h);
+    return true;
+}
+
+std::optional<DirectoryEntry> findEntry(std::string_view path) {
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(toNative(path).c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    FindClose(h);
+    return entryOf(data);
+}
+
+#else
+
+bool listDirectory(std::string_view directory,
+                   const std::function<void(const DirectoryEntry&)>& visit) {
+    const std::string native = toNative(directory);
+    DIR* dir = ::opendir(native.empty() ? "." : native.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        DirectoryEntry entry;
+        entry.name = e->d_name;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.isDirectory = S_ISDIR(st.st_mode);
+            entry.modified = st.st_mtim.tv_sec;
+        } else {
+            // Vanished since it was listed: keep what the listing itself knows.
+            entry.isDirectory = e->d_type == DT_DIR;
+        }
+        visit(entry);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+std::optional<DirectoryEntry> findEntry(std::string_view path) {
+    struct stat st {};
+    const std::string native = toNative(path);
+    if (native.empty() || ::lstat(native.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return DirectoryEntry{fileNamePart(path), S_ISDIR(st.st_mode), st.st_mtim.tv_sec};
+}
+
+#endif
+
+} // namespace platform

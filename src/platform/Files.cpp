@@ -1,0 +1,267 @@
+#include "platform/Files.h"
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+std::string cannotOpen(std::string_view path) { return "Cannot open file " + std::string(path); }
+std::string cannotCreate(std::string_view path) {
+    return "Cannot create file " + std::string(path);
+}
+
+#ifndef _WIN32
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+#endif
+
+std::string temporaryNameBeside(const std::string& native) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                  static_cast<unsigned long long>(random()));
+    return native + suffix;
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+std::string readFile(std::string_view path) {
+    const std::string native = toNative(path);
+    HANDLE h = CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        throw Error(cannotOpen(path));
+    }
+    std::string bytes;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(h, &size);
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        if (!ReadFile(h, bytes.data() + done, chunk, &got, nullptr)) {
+            CloseHandle(h);
+            throw Error(cannotOpen(path));
+        }
+        if (got == 0) {
+            break;
+        }
+        done += got;
+    }
+    bytes.resize(done);
+    CloseHandle(h);
+    return bytes;
+}
+
+bool isReadOnly(std::string_view path) {
+    const DWORD a = GetFileAttributesA(toNative(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void writeFile(std::string_view path, std::string_view bytes) {
+    const std::string native = toNative(path);
+    if (isReadOnly(path) || directoryExists(path)) {
+        throw Error(cannotCreate(path));
+    }
+    const std::string temp = temporaryNameBeside(native);
+    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        throw Error(cannotCreate(path));
+    }
+    DWORD written = 0;
+    const bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                                &written, nullptr) &&
+                                      written == bytes.size());
+    CloseHandle(h);
+    if (!ok) {
+        DeleteFileA(temp.c_str());
+        throw Error("Stream write error");
+    }
+    if (!MoveFileExA(temp.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(temp.c_str());
+        throw Error(cannotCreate(path));
+    }
+}
+
+void appendFile(std::string_view path, std::string_view bytes) {
+    const std::string native = toNative(path);
+    HANDLE h = CreateFileA(native.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const int code = static_cast<int>(GetLastError());
+        throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
+    }
+    DWORD written = 0;
+    const bool ok = bytes.empty() || WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                               &written, nullptr);
+    const int code = ok ? 0 : static_cast<int>(GetLastError());
+    CloseHandle(h);
+    if (!ok) {
+        throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
+    }
+}
+
+#else
+
+std::string readFile(std::string_view path) {
+    const std::string native = toNative(path);
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        throw Error(cannotOpen(path));
+    }
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            // The file may have grown since fstat; read on until the end.
+            bytes.resize(bytes.size() + 65536);
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw Error(cannotOpen(path));
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+bool isReadOnly(std::string_view path) {
+    struct stat st {};
+    return ::stat(toNative(path).c_str(), &st) == 0 &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+void writeFile(std::string_view path, std::string_view bytes) {
+    std::string native = toNative(path);
+    // Replace what a link points at, not the link itself.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(native, ec)) {
+        const auto target = std::filesystem::canonical(native, ec);
+        if (!ec) {
+            native = target.string();
+        }
+    }
+    struct stat st {};
+    const bool exists = ::stat(native.c_str(), &st) == 0;
+    if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+        throw Error(cannotCreate(path));
+    }
+    const std::string temp = temporaryNameBeside(native);
+    const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+        throw Error(cannotCreate(path));
+    }
+    if (!exists) {
+        // A new file gets the usual permissions, as if it had been created directly.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd.get(), mode & ~mask);
+    } else {
+        ::fchmod(fd.get(), mode);
+        if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+            // Keeping the owner is best effort; an ordinary user can only keep their own.
+        }
+    }
+    const bool ok = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const int closed = ::close(fd.release());
+    if (!ok || closed != 0) {
+        ::unlink(temp.c_str());
+        throw Error("Stream write error");
+    }
+    if (::rename(temp.c_str(), native.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw Error(cannotCreate(path));
+    }
+}
+
+void appendFile(std::string_view path, std::string_view bytes) {
+    const std::string native = toNative(path);
+    const auto fail = [&](int code) {
+        throw InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
+                             "): " + std::string(path),
+                         code);
+    };
+    if (isReadOnly(path)) {
+        fail(EACCES);
+    }
+    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        fail(errno);
+    }
+    if (!writeAll(fd.get(), bytes)) {
+        fail(errno);
+    }
+    if (::close(fd.release()) != 0) {
+        fail(errno);
+    }
+}
+
+#endif
+
+} // namespace platform

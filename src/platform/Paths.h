@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Paths inside the tool are Windows-style text with "\" as separator; both "\" and "/"
+// are accepted on input. Only this layer turns them into the operating system's form.
+namespace platform {
+
+/// The tool's path text as the operating system wants it ("\" becomes "/" on POSIX).
+std::string toNative(std::string_view path);
+/// A path that comes from the operating system, in the tool's form ("/" becomes "\" on POSIX).
+std::string fromNative(std::string_view nativePath);
+
+/// True when a file (anything but a directory) of that name exists.
+bool fileExists(std::string_view path);
+/// True when a directory of that name exists.
+bool directoryExists(std::string_view path);
+/// True when an entry of any kind exists.
+bool entryExists(std::string_view path);
+
+/// Makes the path the process's current directory; false when that fails.
+bool setCurrentDirectory(std::string_view path);
+/// The process's current directory in the tool's form, without a trailing separator.
+std::string currentDirectory();
+/// Counts every successful change of the current directory, so that callers can cache
+/// what they resolved against it.
+unsigned currentDirectoryGeneration();
+
+/// Creates the directory with all its missing parents; false when it does not exist afterwards.
+bool createDirectories(std::string_view path);
+
+/// The directory part of a path including its final separator ("" when there is none).
+std::string directoryPart(std::string_view path);
+/// The last component of a path.
+std::string fileNamePart(std::string_view path);
+/// Replaces the extension of the last component (from its last "." on) or appends one.
+std::string changeExtension(std::string_view path, std::string_view extension);
+
+} // namespace platform

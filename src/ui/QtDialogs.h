@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Dialogs.h"
+
+class QWidget;
+
+/// The tool's boxes as Qt message boxes over the main window.
+class QtDialogs final : public Dialogs {
+public:
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    bool confirm(const std::string& text, bool warning) override;
+    void inform(const std::string& text) override;
+    void showError(const std::string& text) override;
+
+private:
+    QWidget* parent_ = nullptr;
+};

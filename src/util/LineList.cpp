@@ -1,0 +1,67 @@
+#include "util/LineList.h"
+
+#include <cstring>
+
+std::string NormalizeLineBreaks(std::string text) {
+    // Most files already use CR LF throughout; leave those untouched without copying.
+    bool clean = true;
+    for (std::size_t i = 0; i < text.size() && clean; ++i) {
+        if (text[i] == '\r') {
+            clean = i + 1 < text.size() && text[i + 1] == '\n';
+            ++i;
+        } else if (text[i] == '\n') {
+            clean = false;
+        }
+    }
+    if (clean) {
+        return text;
+    }
+    std::string result;
+    result.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            result += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else if (c == '\n') {
+            result += "\r\n";
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
+        lines.push_back(text.substr(begin, end - begin));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n') {
+            ++end;
+        }
+        begin = end + 1;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines) {
+        size += line.size() + 2;
+    }
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}

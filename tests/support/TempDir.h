@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+/// A fresh directory for one test, removed with everything in it afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorrel-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir() {
+        std::error_code ec;
+        // Read-only files made by a test must not keep their directory alive.
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
+        }
+        std::filesystem::remove_all(path_, ec);
+    }
+
+    const std::filesystem::path& path() const { return path_; }
+    /// The path of a name inside the directory, in the native form.
+    std::string native(std::string_view relative = {}) const {
+        return relative.empty() ? path_.string() : (path_ / std::string(relative)).string();
+    }
+    /// The same in the tool's form, with "\" separators.
+    std::string tool(std::string_view relative = {}) const {
+        std::string p = native(relative);
+        for (char& c : p) {
+            if (c == '/') {
+                c = '\\';
+            }
+        }
+        return p;
+    }
+
+    /// Writes the bytes to a file inside the directory, creating parent directories.
+    std::string write(std::string_view relative, std::string_view bytes) const {
+        const auto p = path_ / std::string(relative);
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return p.string();
+    }
+    std::string mkdir(std::string_view relative) const {
+        const auto p = path_ / std::string(relative);
+        std::filesystem::create_directories(p);
+        return p.string();
+    }
+    void makeReadOnly(std::string_view relative) const {
+        ::chmod(native(relative).c_str(), 0444);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// The whole content of a file ("" when it cannot be read).
+inline std::string readBytes(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Sets a file's modification time to a local calendar time.
+inline void setLocalMtime(const std::string& nativePath, int year, int month, int day, int hour,
+                          int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    struct timespec times[2] = {{t, 0}, {t, 0}};
+    ::utimensat(AT_FDCWD, nativePath.c_str(), times, 0);
+}

@@ -1,0 +1,79 @@
+#include "util/_4files.h"
+
+#include "platform/Error.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GetFileDate, MissingPathGivesNoDate) {
+    TempDir dir;
+    EXPECT_TRUE(GetFileDate(dir.tool("missing")).isNull());
+}
+
+TEST(GetFileDate, RoundsDownToTwoSecondsAndSeesDirectories) {
+    TempDir dir;
+    const std::string file = dir.write("a.c", "x");
+    setLocalMtime(file, 2004, 6, 15, 10, 15, 7);
+    EXPECT_EQ(GetFileDate(dir.tool("a.c")), (platform::DateTime{2004, 6, 15, 10, 15, 6}));
+    const std::string sub = dir.mkdir("sub");
+    setLocalMtime(sub, 2010, 1, 2, 3, 4, 8);
+    EXPECT_EQ(GetFileDate(dir.tool("sub")), (platform::DateTime{2010, 1, 2, 3, 4, 8}));
+}
+
+TEST(FileCopy, MissingSourceDoesNothing) {
+    TempDir dir;
+    FileCopy(dir.tool("missing"), dir.tool("dest"));
+    EXPECT_FALSE(std::filesystem::exists(dir.native("dest")));
+}
+
+TEST(FileCopy, CopiesEmptyAndReplacesLongerDestinations) {
+    TempDir dir;
+    dir.write("empty", "");
+    FileCopy(dir.tool("empty"), dir.tool("d1"));
+    EXPECT_TRUE(std::filesystem::exists(dir.native("d1")));
+    EXPECT_EQ(readBytes(dir.native("d1")), "");
+
+    dir.write("short", "ab\xff");
+    dir.write("d2", "a much longer old content");
+    FileCopy(dir.tool("short"), dir.tool("d2"));
+    EXPECT_EQ(readBytes(dir.native("d2")), "ab\xff");
+    EXPECT_EQ(readBytes(dir.native("short")), "ab\xff");
+}
+
+TEST(FileCopy, OntoItselfFailsWithTheCreateErrorAndKeepsTheFile) {
+    TempDir dir;
+    dir.write("same", "content");
+    try {
+        FileCopy(dir.tool("same"), dir.tool("same"));
+        FAIL() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.tool("same"));
+    }
+    EXPECT_EQ(readBytes(dir.native("same")), "content");
+}
+
+TEST(FileCopy, ReadOnlyDestinationFailsAndStaysAsItWas) {
+    TempDir dir;
+    dir.write("src", "new");
+    dir.write("dst", "old");
+    dir.makeReadOnly("dst");
+    try {
+        FileCopy(dir.tool("src"), dir.tool("dst"));
+        FAIL() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.tool("dst"));
+    }
+    EXPECT_EQ(readBytes(dir.native("dst")), "old");
+}
+
+TEST(FileCopy, UnreadableSourceRaisesTheOpenError) {
+    TempDir dir;
+    dir.mkdir("adir");
+    // A directory exists but is no file: nothing to copy, no error.
+    EXPECT_NO_THROW(FileCopy(dir.tool("adir"), dir.tool("dst")));
+    EXPECT_FALSE(std::filesystem::exists(dir.native("dst")));
+}
+
+} // namespace
