@@ -88,7 +88,7 @@ Line parseLine(std::string_view text, std::size_t begin, std::size_t end, std::s
             line.name = trimBlanksAndTabs(content.substr(1, close - 1));
             return line;
         }
-        // Without "]" hand-edited text stays part of the section above it.
+        // Without "]" hand-edited text still belongs to the section above it.
     }
     line.kind = LineKind::Entry;
     const std::size_t equals = content.find('=');

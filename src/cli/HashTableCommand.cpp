@@ -4,8 +4,3 @@ int runHashTableCommand(const std::vector<std::string>&, std::ostream&, std::ost
     err << "quorrel-cli: hash-table is not available yet\n";
     return 2;
 }
-
-int runReportCommand(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-    err << "quorrel-cli: report is not available yet\n";
-    return 2;
-}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hashes {
+
+/// The checksum text of a whole file: CRC-32/BZIP2 of its bytes, the four bytes of the
+/// value from least to most significant, as 8 lowercase hex digits ("123456789" gives
+/// "181989fc"). Empty when the file is empty or cannot be read to its end.
+std::string HashFile(std::string_view path);
+
+/// The checksum text of bytes already in memory (same form as HashFile).
+std::string ChecksumText(std::string_view bytes);
+
+/// A local date-time in the packed FAT form (date in the upper 16 bits, seconds halved),
+/// as a signed integer; 0 for the null date and for years outside 1980..2107.
+std::int32_t PackDate(const platform::DateTime& value);
+/// The date-time a packed value stands for; the null date for 0.
+platform::DateTime UnpackDate(std::int32_t packed);
+
+/// The date text of hash lines and reports: "yyyy.mm.dd hh:nn:ss" with the locale's
+/// time separator.
+std::string DateText(const platform::DateTime& value, const platform::LocaleFormat& locale);
+
+} // namespace hashes
