@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/ScriptedDialogs.h"
+#include "core/TMainForm.h"
+#include "support/FixedClock.h"
+#include "support/TempDir.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// A form on a temporary tree: the tool's executable lives in "app/" (the file itself need
+/// not exist), with dialogs that answer from a script and a clock that stands still.
+/// The current directory is restored afterwards, since the form changes it.
+class FormHarness {
+public:
+    explicit FormHarness(std::vector<std::string> arguments = {},
+                         std::string executable = "app/Quorrel.exe")
+        : savedDirectory_(std::filesystem::current_path()) {
+        dir.mkdir("app");
+        FormEnvironment env;
+        env.executablePath = dir.tool(executable);
+        env.arguments = std::move(arguments);
+        env.dialogs = &dialogs;
+        env.clock = &clock;
+        env.locale = platform::LocaleFormat{};
+        form = std::make_unique<TMainForm>(std::move(env));
+    }
+    FormHarness(const FormHarness&) = delete;
+    FormHarness& operator=(const FormHarness&) = delete;
+    ~FormHarness() {
+        form.reset();
+        std::error_code ec;
+        std::filesystem::current_path(savedDirectory_, ec);
+    }
+
+    /// The time stamp that the fixed clock gives protocol lines.
+    std::string stamp() const { return "13.12.2004 14:05:09"; }
+
+    /// The lines of the protocol pane.
+    std::vector<std::string> log() const {
+        std::vector<std::string> lines;
+        for (const auto line : form->m4Log.lines()) {
+            lines.emplace_back(line);
+        }
+        return lines;
+    }
+
+    /// Writes the tool's configuration file ("app/quorrel.ini").
+    void writeConfig(const std::string& body) const { dir.write("app/quorrel.ini", body); }
+
+    /// A complete game directory under the given name.
+    std::string makeGame(const std::string& name = "game",
+                         const std::string& header = "#define FIRSTNAME \"Jan\"\r\n") const {
+        dir.write(name + "/engine.exe", "MZ");
+        dir.write(name + "/engine.ini", "[engine]\r\ntracefilesoff = 1\r\n");
+        dir.write(name + "/program/BuildSettings.h", header);
+        return dir.tool(name);
+    }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    std::unique_ptr<TMainForm> form;
+
+private:
+    std::filesystem::path savedDirectory_;
+};
