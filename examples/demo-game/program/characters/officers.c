@@ -1,0 +1,5 @@
+// Officers
+int GetOfficer(int idx)
+{
+	return officers[idx];
+}

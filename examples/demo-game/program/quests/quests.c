@@ -1,0 +1,5 @@
+// Quest bookkeeping
+void SetQuestHeader(string id)
+{
+	quests[id].header = true;
+}

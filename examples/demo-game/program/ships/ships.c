@@ -1,0 +1,6 @@
+// Ship types
+int iShipType;
+void InitShips()
+{
+	iShipType = 0;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the tool and starts it on a copy of the bundled demo game directory.
+# The copy lives under build/demo, so the repository's example stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh dev
+
+app_dir="build/dev/src/app"
+demo="$PWD/build/demo"
+if [ ! -d "$demo/game" ]; then
+  mkdir -p "$demo"
+  cp -a examples/demo-game "$demo/game"
+fi
+cp examples/quorrel.txt "$app_dir/quorrel.txt"
+[ -f "$app_dir/quorrel.loc" ] || cp examples/quorrel.loc "$app_dir/quorrel.loc"
+if [ ! -f "$app_dir/quorrel.ini" ]; then
+  printf '[Main]\r\nLogFile=%s\r\n[Zorv]\r\nZorvDirectory=%s\r\n' \
+    "$demo/quorrel.log" "$demo/game" > "$app_dir/quorrel.ini"
+fi
+# The build's hash table: the demo's scripts as shipped.
+if [ ! -f "$app_dir/quorrel.crc" ]; then
+  build/dev/src/cli/quorrel-cli hash-table --game "$demo/game" > "$app_dir/quorrel.crc" 2>/dev/null \
+    && cp "$app_dir/quorrel.crc" "$app_dir/quorrel.crc_org" || rm -f "$app_dir/quorrel.crc"
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$app_dir/quorrel" "$@"
+fi
+echo "No display found: starting Quorrel on a virtual screen (xvfb-run); close it with Ctrl+C."
+exec xvfb-run -a -s "-screen 0 1280x1024x24" "$app_dir/quorrel" "$@"
