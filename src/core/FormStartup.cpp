@@ -87,10 +87,14 @@ void TMainForm::loadToolFiles() {
         addLog(file.heading);
         addLog("    " + file.path);
         if (platform::fileExists(file.path)) {
-            file.pane.loadFromFile(file.path);
-            if (&file.pane == &m4Locations) {
-                FillLocationList();
-            }
+            // A file that exists but cannot be read is shown as an error; start-up goes on,
+            // so that the window is still set up as a run without that file.
+            guard([&] {
+                file.pane.loadFromFile(file.path);
+                if (&file.pane == &m4Locations) {
+                    FillLocationList();
+                }
+            });
         } else {
             addLog(file.warning);
         }
@@ -104,10 +108,14 @@ void TMainForm::checkConfiguredGameDirectory() {
         GameDirectory = ".\\";
     }
     if (platform::directoryExists(GameDirectory)) {
-        CheckGameDirectory();
-        if (GameFound) {
-            ReadBuildSettings();
-        }
+        // A game file that cannot be read ends the check with an error box; start-up itself
+        // still finishes, with the game not found.
+        guard([this] {
+            CheckGameDirectory();
+            if (GameFound) {
+                ReadBuildSettings();
+            }
+        });
     } else {
         addLog(" Error: Zorv directory specified in the configuration file does not exist :");
         addLog("    " + GameDirectory);

@@ -1,0 +1,269 @@
+#include "core/FileSet.h"
+
+#include "support/FormHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct FileSetCase {
+    std::string executable;
+    bool caseSensitive;
+    FileSet expected;
+};
+
+TEST(FileSet, DerivedFromTheExecutablesPath) {
+    const FileSetCase cases[] = {
+        {R"(D:\Apps\My.Tool.EXE)", false,
+         {R"(D:\Apps\)", R"(d:\apps\my.tool.ini)", R"(d:\apps\my.tool.txt)", R"(d:\apps\my.tool.crc)",
+          R"(d:\apps\my.tool.loc)", R"(D:\Apps\My.Tool.log)"}},
+        // Where letter case tells directories apart, the directory is kept as it is.
+        {R"(D:\Apps\My.Tool.EXE)", true,
+         {R"(D:\Apps\)", R"(D:\Apps\my.tool.ini)", R"(D:\Apps\my.tool.txt)", R"(D:\Apps\my.tool.crc)",
+          R"(D:\Apps\my.tool.loc)", R"(D:\Apps\My.Tool.log)"}},
+        {R"(\opt\Q\quorrel)", true,
+         {R"(\opt\Q\)", R"(\opt\Q\quorrel.ini)", R"(\opt\Q\quorrel.txt)", R"(\opt\Q\quorrel.crc)",
+          R"(\opt\Q\quorrel.loc)", R"(\opt\Q\quorrel.log)"}},
+        {R"(C:\a.b\Tool)", false,
+         {R"(C:\a.b\)", R"(c:\a.b\tool.ini)", R"(c:\a.b\tool.txt)", R"(c:\a.b\tool.crc)",
+          R"(c:\a.b\tool.loc)", R"(C:\a.b\Tool.log)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.executable);
+        const FileSet f = DeriveFileSet(c.executable, c.caseSensitive);
+        EXPECT_EQ(f.configDirectory, c.expected.configDirectory);
+        EXPECT_EQ(f.configFileName, c.expected.configFileName);
+        EXPECT_EQ(f.documentationFileName, c.expected.documentationFileName);
+        EXPECT_EQ(f.hashFileName, c.expected.hashFileName);
+        EXPECT_EQ(f.locationFileName, c.expected.locationFileName);
+        EXPECT_EQ(f.defaultLogFileName, c.expected.defaultLogFileName);
+    }
+}
+
+TEST(Startup, WithoutConfigurationTheProtocolHoldsTwoLinesAndGameActionsAreOff) {
+    FormHarness h;
+    h.form->FormCreate();
+    const std::string ini = h.dir.tool("app") + "\\quorrel.ini";
+    EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
+                              " Error: Configuration file " + ini + " not found!"}));
+    for (Action* action : h.form->actions()) {
+        SCOPED_TRACE(action->name());
+        EXPECT_EQ(action->enabled(), action->tag() == 1 && action->name() != "a4Disabled");
+    }
+    // The protocol of a first run is kept in the default log file.
+    EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")),
+              h.stamp() + " Quorrel started\r\n Error: Configuration file " + ini + " not found!\r\n");
+    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.dialogs.shown().empty());
+}
+
+TEST(Startup, MissingGameDirectoryAndToolFilesGiveTheirLines) {
+    FormHarness h;
+    h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("nogame") + "\r\n");
+    h.form->FormCreate();
+    const std::string app = h.dir.tool("app") + "\\";
+    const Lines expected = {
+        h.stamp() + " Quorrel started",
+        " Read primary configuration file: ",
+        "    " + app + "quorrel.ini",
+        " Log file is : ",
+        "    " + app + "Quorrel.log",
+        " Read documentation file :",
+        "    " + app + "quorrel.txt",
+        "       Warning: documentation file not found",
+        " Read hash file :",
+        "    " + app + "quorrel.crc",
+        "       Warning: hash file not found",
+        " Read location file :",
+        "    " + app + "quorrel.loc",
+        "       Warning: location file not found",
+        " Error: Zorv directory specified in the configuration file does not exist :",
+        "    " + h.dir.tool("nogame") + "\\",
+        "",
+        "    Please select the Zorv directory manually",
+        "       Menue: File -> Select Zorv directory",
+        "",
+        " Initialisation finished",
+        "",
+    };
+    EXPECT_EQ(h.log(), expected);
+    EXPECT_EQ(h.form->GameDirectory, h.dir.tool("nogame") + "\\");
+    EXPECT_FALSE(h.form->GameFound);
+    EXPECT_EQ(std::filesystem::current_path(), h.dir.path() / "app");
+}
+
+TEST(Startup, LoadsTheToolFilesIntoTheirPanesByteForByte) {
+    FormHarness h;
+    h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("nogame") + "\r\n");
+    const std::string doc("Help\xa0text\r\n\x01\xff\r\nlast", 16);
+    h.dir.write("app/quorrel.txt", doc);
+    h.dir.write("app/quorrel.crc", "program\\a.c\t181989fc\t1\t2004.06.15 13:45:30\n");
+    h.dir.write("app/quorrel.loc", "Harbour\r\n loc a\r\n loc b\r\n");
+    h.form->FormCreate();
+    EXPECT_EQ(h.form->m4Doku.text(), doc);
+    EXPECT_EQ(h.form->m4Hashes.text(), "program\\a.c\t181989fc\t1\t2004.06.15 13:45:30\r\n");
+    EXPECT_EQ(h.form->m4Locations.lineCount(), 3u);
+    EXPECT_EQ(h.form->cb4StartLocation.items().size(), 3u);
+    EXPECT_EQ(h.form->cb4StartLocation.text(), " loc a");
+    const Lines log = h.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "       Warning: documentation file not found"), 0);
+    EXPECT_FALSE(h.form->ConfigChanged);
+}
+
+TEST(Startup, LogFileDirectoriesAreCreatedAndRelativeNamesFollowTheCurrentDirectory) {
+    FormHarness h;
+    h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("logs/new/tool.log") + "\r\n");
+    h.form->FormCreate();
+    EXPECT_TRUE(std::filesystem::is_directory(h.dir.path() / "logs" / "new"));
+    EXPECT_EQ(h.form->LogFileName, h.dir.tool("logs/new/tool.log"));
+    const std::string block = readBytes(h.dir.native("logs/new/tool.log"));
+    EXPECT_TRUE(block.starts_with(h.stamp() + " Quorrel started\r\n")) << block;
+    EXPECT_TRUE(block.ends_with(" Initialisation finished\r\n\r\n")) << block;
+
+    FormHarness relative;
+    relative.writeConfig("[Main]\r\nLogFile=tool.log\r\n");
+    relative.form->FormCreate();
+    // The relative name is taken in the current directory, the tool's directory by then.
+    EXPECT_TRUE(std::filesystem::exists(relative.dir.path() / "app" / "tool.log"));
+}
+
+TEST(Startup, TheStartupBlockIsAppendedAndLaterLinesFollowOneByOne) {
+    FormHarness h;
+    h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("run.log") + "\r\n");
+    h.dir.write("run.log", "earlier run\r\n");
+    h.form->FormCreate();
+    std::string expected = "earlier run\r\n";
+    for (const auto& line : h.log()) {
+        expected += line + "\r\n";
+    }
+    EXPECT_EQ(readBytes(h.dir.native("run.log")), expected);
+
+    h.form->addLog("");
+    expected += "\r\n";
+    h.form->addLogEvent("    game stopped");
+    expected += h.stamp() + "    game stopped\r\n";
+    EXPECT_EQ(readBytes(h.dir.native("run.log")), expected);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+}
+
+TEST(Startup, AnUnwritableLogFileShowsOneErrorPerLineAndThePaneKeepsTheLines) {
+    FormHarness h;
+    h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("ro.log") + "\r\n");
+    h.dir.write("ro.log", "kept\r\n");
+    h.dir.makeReadOnly("ro.log");
+    h.form->FormCreate();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u); // the start-up block
+    EXPECT_TRUE(h.form->actions().back()->name() == "a4Disabled");
+    h.form->addLog("one");
+    h.form->addLog("two");
+    EXPECT_EQ(h.dialogs.errors().size(), 3u);
+    EXPECT_EQ(h.form->m4Log.lastLine(), "two");
+    EXPECT_EQ(readBytes(h.dir.native("ro.log")), "kept\r\n");
+    // Start-up went on after the failed write: the tabs and actions are set.
+    EXPECT_FALSE(h.form->PageControl.tabVisible(h.form->PageControl.indexOf("ts4System")));
+    EXPECT_FALSE(h.form->a4Analyse.enabled());
+}
+
+TEST(Startup, SecondaryConfigurationIsUsedWhenItExists) {
+    FormHarness h;
+    h.dir.write("other/second.ini", "[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-second") + "\r\n");
+    h.writeConfig("[Main]\r\nConfigFile=" + h.dir.tool("other/second.ini") +
+                  "\r\n[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-primary") + "\r\n");
+    h.form->FormCreate();
+    EXPECT_EQ(h.form->ConfigFileName, h.dir.tool("other/second.ini"));
+    EXPECT_EQ(h.form->ConfigDirectory, h.dir.tool("other") + "\\");
+    EXPECT_EQ(h.form->GameDirectory, h.dir.tool("from-second") + "\\");
+    const Lines log = h.log();
+    const auto at = std::find(log.begin(), log.end(), " Secondary configuration file is defined :");
+    ASSERT_NE(at, log.end());
+    EXPECT_EQ(*(at + 1), "    " + h.dir.tool("other/second.ini"));
+    // The tool's own files still lie beside the executable.
+    EXPECT_EQ(h.form->HashFileName, h.dir.tool("app") + "\\quorrel.crc");
+    EXPECT_EQ(std::filesystem::current_path(), h.dir.path() / "other");
+}
+
+TEST(Startup, MissingSecondaryConfigurationKeepsThePrimary) {
+    FormHarness h;
+    h.writeConfig("[Main]\r\nConfigFile=" + h.dir.tool("gone.ini") + "\r\n[Zorv]\r\nZorvDirectory=" +
+                  h.dir.tool("from-primary") + "\r\n");
+    h.form->FormCreate();
+    const Lines log = h.log();
+    const auto at = std::find(log.begin(), log.end(), " Error: Secondary configuration file not found :");
+    ASSERT_NE(at, log.end());
+    EXPECT_EQ(*(at + 1), "    " + h.dir.tool("gone.ini"));
+    EXPECT_EQ(h.form->ConfigFileName, h.dir.tool("app") + "\\quorrel.ini");
+    EXPECT_EQ(h.form->GameDirectory, h.dir.tool("from-primary") + "\\");
+}
+
+TEST(Startup, EmptyGameDirectoryMeansTheToolsDirectory) {
+    FormHarness h;
+    h.writeConfig("[Zorv]\r\nZorvDirectory=\r\n");
+    h.form->FormCreate();
+    EXPECT_EQ(h.form->GameDirectory, ".\\");
+    // ".\" exists, so the check runs against the tool's directory, which holds no game.
+    const Lines log = h.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "    Error: Zorv engine (engine.exe) not found"), log.end());
+}
+
+struct TabCase {
+    std::vector<std::string> arguments;
+    bool visible;
+};
+
+TEST(Startup, SystemAndDirectoryTabsShowOnlyWithTheArgumentSystem) {
+    const TabCase cases[] = {{{}, false}, {{"system"}, true}, {{"System"}, false},
+                             {{"SYSTEM"}, false}, {{"other", "system"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+        FormHarness h(c.arguments);
+        h.form->FormCreate();
+        const PageSet& pages = h.form->PageControl;
+        EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4System")), c.visible);
+        EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4ZorvDirectorySelect")), c.visible);
+        EXPECT_TRUE(pages.tabVisible(pages.indexOf("ts4Report")));
+        EXPECT_EQ(pages.activeIndex(), 0);
+    }
+}
+
+TEST(Startup, OddConfigurationFilesAreReadWithoutHarm) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"binary", std::string("\x00\xff\x01[Zorv\x00]\r\n\x80=\x81", 14)},
+        {"no final break and odd spacing", "  [ zorv ]  \r\n  zorvdirectory   =   \"\"  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        h.writeConfig(c.bytes);
+        h.form->FormCreate();
+        EXPECT_EQ(h.form->GameDirectory, ".\\");
+        EXPECT_EQ(readBytes(h.dir.native("app/quorrel.ini")), c.bytes); // never written
+        EXPECT_TRUE(h.dialogs.errors().empty());
+        EXPECT_EQ(h.log()[1], " Read primary configuration file: ");
+    }
+}
+
+TEST(Startup, AToolFileThatCannotBeReadIsReportedAndStartupGoesOn) {
+    FormHarness h;
+    h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("nogame") + "\r\n");
+    // Exists as a file but fails on the first read, whoever runs the test.
+    std::filesystem::create_symlink("/proc/self/mem", h.dir.path() / "app" / "quorrel.txt");
+    h.form->FormCreate();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_EQ(h.dialogs.errors()[0], "Cannot open file " + h.dir.tool("app") + "\\quorrel.txt");
+    const Lines log = h.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), " Read hash file :"), log.end());
+    EXPECT_EQ(log.back(), "");
+    EXPECT_EQ(log[log.size() - 2], " Initialisation finished");
+    EXPECT_FALSE(h.form->a4Analyse.enabled());
+}
+
+} // namespace
