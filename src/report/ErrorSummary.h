@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The error log is a sequence of two-line entries; its summary is every distinct entry once,
+// with how often it occurred, split into the fields a reader of the report wants.
+namespace report {
+
+/// One distinct error entry of the log and its fields.
+struct ErrorRecord {
+    std::size_t count = 0;
+    std::string type;
+    std::string file;
+    std::string line;
+    std::string error;
+
+    bool operator==(const ErrorRecord&) const = default;
+};
+
+/// The fields of the entry made of the two lines. Type, file and line come from the first
+/// line only (type: up to the first "-"; file: "program\" and the second field split at
+/// ":" and ";"; line: the fourth such field), the error is the whole second line; each
+/// trimmed.
+ErrorRecord RecordFromEntry(std::string_view firstLine, std::string_view secondLine,
+                            std::size_t count);
+
+/// The record as one text: count ("%4.4d"), type, file, line and error, separated by TAB.
+std::string FormatRecord(const ErrorRecord& record);
+
+/// The line pairs (0,1), (2,3), ... of the log as entries, identical entries counted
+/// together, as records in ascending order: by count as a number, then by the text of
+/// type, file, line and error compared without regard to letter case, then by its bytes.
+/// The most frequent error is the last record.
+std::vector<ErrorRecord> SummariseLines(std::span<const std::string_view> lines);
+
+/// The order of SummariseLines: true when a sorts before b.
+bool RecordLess(const ErrorRecord& a, const ErrorRecord& b);
+
+} // namespace report
