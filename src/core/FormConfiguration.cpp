@@ -1,19 +1,48 @@
-// Placeholders until this subsystem lands; each raises when used.
 #include "core/TMainForm.h"
-#include "platform/Error.h"
 
-namespace {
-[[noreturn]] void pending(const char* name) { throw platform::Error(std::string(name) + " is not available yet"); }
-} // namespace
+void TMainForm::OnConfigChange() {
+    if (!GameFound || ConfigChanged) {
+        return;
+    }
+    ConfigChanged = true;
+    addLog("    Configuration changed ...");
+}
 
-void TMainForm::OnConfigChange() {}
+void TMainForm::WriteConfiguration() {
+    addLog("       Write configuration files ...");
+    addLog("    " + ConfigFileName);
+    m4Locations.saveToFile(LocationFileName);
+    m4Hashes.saveToFile(HashFileName);
+    ConfigChanged = false;
+}
 
-void TMainForm::WriteConfiguration() { pending("WriteConfiguration"); }
+void TMainForm::ReadConfiguration() {
+    addLog(" Read configuration file ...");
+    addLog("    " + ConfigFileName);
+    ConfigChanged = false;
+}
 
-void TMainForm::ReadConfiguration() { pending("ReadConfiguration"); }
+void TMainForm::a4ExitExecute() {
+    if (ConfigChanged && dialogs().confirm("The configuration was changed."
+                                           "\r"
+                                           "Save changed configuration?",
+                                           false)) {
+        // An error in either save propagates: the program keeps running with its changes.
+        WriteConfiguration();
+        a4SaveSettingsExecute();
+        if (!InCheckedGameDirectory()) {
+            // The settings were not saved; the user has been told why.
+            return;
+        }
+    }
+    quitRequested_ = true;
+    emit quit();
+}
 
-void TMainForm::a4ExitExecute() { quitRequested_ = true; emit quit(); }
+void TMainForm::a4LoadConfigExecute() {
+    ReadConfiguration();
+}
 
-void TMainForm::a4LoadConfigExecute() { pending("a4LoadConfig"); }
-
-void TMainForm::a4SaveConfigExecute() { pending("a4SaveConfig"); }
+void TMainForm::a4SaveConfigExecute() {
+    WriteConfiguration();
+}

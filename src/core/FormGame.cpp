@@ -1,12 +1,38 @@
-// Placeholders until this subsystem lands; each raises when used.
 #include "core/TMainForm.h"
-#include "platform/Error.h"
+#include "game/GameDirectoryCheck.h"
+#include "game/GameLogs.h"
+#include "platform/Paths.h"
 
-namespace {
-[[noreturn]] void pending(const char* name) { throw platform::Error(std::string(name) + " is not available yet"); }
-} // namespace
-
-void TMainForm::CheckGameDirectory() { pending("CheckGameDirectory"); }
+void TMainForm::CheckGameDirectory() {
+    for (const std::string& line : game::CheckHeadingLines(GameDirectory)) {
+        addLog(line);
+    }
+    // Until this check has succeeded, the panes may hold another directory's files.
+    CheckedGameDirectory.clear();
+    platform::setCurrentDirectory(GameDirectory);
+    const game::GameCheck result = game::FirstMissingGameFile(
+        [](std::string_view path) { return platform::fileExists(path); });
+    if (result == game::GameCheck::NoEngine || result == game::GameCheck::NoEngineIni) {
+        for (const std::string& line : game::MissingFileLines(result)) {
+            addLog(line);
+        }
+        return;
+    }
+    stv4ZorvDirectory.pointAt(GameDirectory);
+    addLog(game::EngineIniFoundLine);
+    if (result == game::GameCheck::NoBuildSettings) {
+        for (const std::string& line : game::MissingFileLines(result)) {
+            addLog(line);
+        }
+        return;
+    }
+    addLog(game::BuildSettingsFoundLine);
+    a4ReadSettingExecute();
+    LoadLogFiles();
+    GameFound = true;
+    UpdateActionStates();
+    CheckedGameDirectory = platform::currentDirectory();
+}
 
 void TMainForm::UpdateActionStates() {
     for (Action* action : actions_) {
@@ -16,4 +42,14 @@ void TMainForm::UpdateActionStates() {
     }
 }
 
-void TMainForm::LoadLogFiles() { pending("LoadLogFiles"); }
+void TMainForm::LoadLogFiles() {
+    addLog(game::LoadingLogsLine);
+    Pane* const panes[] = {&m4ErrorLog, &m4CompileLog, &m4SystemLog};
+    for (std::size_t i = 0; i < game::GameLogFiles.size(); ++i) {
+        const std::string_view name = game::GameLogFiles[i];
+        if (platform::fileExists(name)) {
+            panes[i]->loadFromFile(name);
+            addLog(game::LogLoadedLine(name));
+        }
+    }
+}

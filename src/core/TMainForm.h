@@ -51,6 +51,11 @@ public:
     std::string GameDirectory;
     bool GameFound = false;
     bool ConfigChanged = false;
+    /// The absolute current directory after the last fully successful check of the game
+    /// directory; empty from the start of every check until it succeeds. The build
+    /// settings are written only there, so that panes read from one game never overwrite
+    /// the files of a directory whose check failed.
+    std::string CheckedGameDirectory;
 
     // --- Panes ---------------------------------------------------------------------------
     Pane m4Log;
@@ -142,6 +147,9 @@ public:
     void ReadBuildSettings();
     void a4ReadSettingExecute();
     void a4SaveSettingsExecute();
+    /// True when the current directory is the game directory whose last check succeeded,
+    /// the only place where a4SaveSettingsExecute writes.
+    bool InCheckedGameDirectory() const;
     void cb4EuroClick();
     /// Attaches cb4EuroClick to cb4Euro's clicks (once, however often it is called).
     void attachEuroClick();

@@ -1,0 +1,153 @@
+#include "settings/BuildSettingsLines.h"
+
+#include "util/_4str32.h"
+
+namespace settings {
+
+namespace {
+
+constexpr std::array<HeaderSetting, 8> readerOrder{{
+    {Setting::EnableQuorrel, "#define ENABLE_QUORREL", ValueKind::Flag},
+    {Setting::EuroFiles, "#define QUORREL_EUROFILES", ValueKind::Flag},
+    {Setting::Euro, "#define EURO", ValueKind::Flag},
+    {Setting::Location, "#define QUORREL_LOCATION", ValueKind::Quoted},
+    {Setting::Harbour, "#define QUORREL_HARBOUR", ValueKind::Quoted},
+    {Setting::Firstname, "#define FIRSTNAME", ValueKind::Quoted},
+    {Setting::Lastname, "#define LASTNAME", ValueKind::Quoted},
+    {Setting::StartMoney, "#define START_MONEY", ValueKind::Plain},
+}};
+
+constexpr std::array<HeaderSetting, 8> writerOrder{{
+    readerOrder[0],
+    readerOrder[2],
+    readerOrder[1],
+    readerOrder[3],
+    readerOrder[4],
+    readerOrder[5],
+    readerOrder[6],
+    readerOrder[7],
+}};
+
+bool flagOf(Setting setting, const SettingValues& values) {
+    switch (setting) {
+    case Setting::EnableQuorrel:
+        return values.enableQuorrel;
+    case Setting::EuroFiles:
+        return values.euroFiles;
+    case Setting::Euro:
+        return values.euro;
+    default:
+        return false;
+    }
+}
+
+const std::string& textOf(Setting setting, const SettingValues& values) {
+    switch (setting) {
+    case Setting::Location:
+        return values.location;
+    case Setting::Harbour:
+        return values.harbour;
+    case Setting::Firstname:
+        return values.firstname;
+    case Setting::Lastname:
+        return values.lastname;
+    default:
+        return values.startMoney;
+    }
+}
+
+} // namespace
+
+const std::array<HeaderSetting, 8>& ReaderSettings() {
+    return readerOrder;
+}
+
+const std::array<HeaderSetting, 8>& WriterSettings() {
+    return writerOrder;
+}
+
+bool CarriesMarker(std::string_view line, std::string_view marker) {
+    return line.find(marker) != std::string_view::npos;
+}
+
+std::string RawValue(std::string_view line) {
+    return ExtractField(TranslateChars(CollapseRepeats(line, " \t"), "\t", " "), " ", 3);
+}
+
+bool FlagValue(std::string_view rawValue) {
+    return rawValue == "1";
+}
+
+std::string QuotedValue(std::string_view rawValue) {
+    return ExtractField(rawValue, "\"", 2);
+}
+
+std::vector<SettingValue> ReadHeaderLine(std::string_view line) {
+    std::vector<SettingValue> found;
+    // Most lines carry no setting; spare them the field splitting.
+    if (line.find("#define ") == std::string_view::npos) {
+        return found;
+    }
+    for (const HeaderSetting& s : readerOrder) {
+        if (!CarriesMarker(line, s.marker)) {
+            continue;
+        }
+        const std::string raw = RawValue(line);
+        switch (s.kind) {
+        case ValueKind::Flag:
+            found.push_back({s.setting, FlagValue(raw), {}});
+            break;
+        case ValueKind::Quoted:
+            found.push_back({s.setting, false, QuotedValue(raw)});
+            break;
+        case ValueKind::Plain:
+            found.push_back({s.setting, false, raw});
+            break;
+        }
+    }
+    return found;
+}
+
+std::string ReplacementLine(const HeaderSetting& setting, const SettingValues& values) {
+    std::string line(setting.marker);
+    line += ' ';
+    switch (setting.kind) {
+    case ValueKind::Flag:
+        line += flagOf(setting.setting, values) ? '1' : '0';
+        break;
+    case ValueKind::Quoted:
+        line += '"';
+        line += textOf(setting.setting, values);
+        line += '"';
+        break;
+    case ValueKind::Plain:
+        line += textOf(setting.setting, values);
+        break;
+    }
+    return line;
+}
+
+std::string ApplySettingsToLine(std::string_view line, const SettingValues& values) {
+    std::string current(line);
+    if (current.find("#define ") == std::string::npos) {
+        return current;
+    }
+    for (const HeaderSetting& s : writerOrder) {
+        if (CarriesMarker(current, s.marker)) {
+            current = ReplacementLine(s, values);
+        }
+    }
+    return current;
+}
+
+std::vector<std::string> ApplySettings(const std::vector<std::string_view>& lines,
+                                       const SettingValues& values) {
+    std::vector<std::string> result;
+    result.reserve(lines.size());
+    for (const std::string_view line : lines) {
+        result.push_back(ApplySettingsToLine(line, values));
+    }
+    return result;
+}
+
+} // namespace settings

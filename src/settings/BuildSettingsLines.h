@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rules of the build settings header (program\BuildSettings.h): which lines carry a
+// setting, what value they carry, and the line that stores a value. Players' headers are
+// full of hand-made variants, so a line carries a setting whenever it contains the marker
+// with the marker's exact letter case, commented-out lines and longer names included.
+namespace settings {
+
+enum class Setting {
+    EnableQuorrel,
+    EuroFiles,
+    Euro,
+    Location,
+    Harbour,
+    Firstname,
+    Lastname,
+    StartMoney,
+};
+
+enum class ValueKind {
+    Flag,   // on exactly when the raw value is "1"
+    Quoted, // the text between the first double quote and the next one
+    Plain,  // the raw value as it stands
+};
+
+struct HeaderSetting {
+    Setting setting;
+    std::string_view marker;
+    ValueKind kind;
+};
+
+/// The recognised settings in the order the reader tests them.
+const std::array<HeaderSetting, 8>& ReaderSettings();
+/// The same settings in the order the writer replaces them.
+const std::array<HeaderSetting, 8>& WriterSettings();
+
+/// True when the line contains the marker anywhere, with the same letter case.
+bool CarriesMarker(std::string_view line, std::string_view marker);
+
+/// Field 3 of the line after runs of blanks or tabs have shrunk to one and tabs have
+/// become blanks; fields are separated by single blanks.
+std::string RawValue(std::string_view line);
+bool FlagValue(std::string_view rawValue);
+/// The text after the first double quote up to the next one (or the end); empty when the
+/// raw value holds no double quote.
+std::string QuotedValue(std::string_view rawValue);
+
+/// What one line sets: the setting, and its value as a flag or a text.
+struct SettingValue {
+    Setting setting;
+    bool flag = false;
+    std::string text;
+
+    bool operator==(const SettingValue&) const = default;
+};
+
+/// Every setting that the line carries, in the reader's order.
+std::vector<SettingValue> ReadHeaderLine(std::string_view line);
+
+/// The values of the Settings page that the writer stores.
+struct SettingValues {
+    bool enableQuorrel = false;
+    bool euroFiles = false;
+    bool euro = false;
+    std::string location;
+    std::string harbour;
+    std::string firstname;
+    std::string lastname;
+    std::string startMoney;
+};
+
+/// The whole line that stores the setting's value: the marker, a blank and "1"/"0", the
+/// text in double quotes, or the plain text. Texts go in as they stand, unescaped.
+std::string ReplacementLine(const HeaderSetting& setting, const SettingValues& values);
+
+/// The line after the writer's tests, each of which sees the line as the earlier ones
+/// left it.
+std::string ApplySettingsToLine(std::string_view line, const SettingValues& values);
+
+/// Every line through ApplySettingsToLine; the writer never adds or removes a line.
+std::vector<std::string> ApplySettings(const std::vector<std::string_view>& lines,
+                                       const SettingValues& values);
+
+} // namespace settings
