@@ -81,25 +81,55 @@ public:
                            a.length) == 0;
     }
 
-    // Both entries are known to agree, folded, on their first `depth` bytes.
-    bool less(const Entry& a, const Entry& b, std::size_t depth) const {
-        const auto* pa = reinterpret_cast<const unsigned char*>(table_.text.data() + a.offset);
-        const auto* pb = reinterpret_cast<const unsigned char*>(table_.text.data() + b.offset);
+    // The first position from `from` on where the two differ when folded, or the end of
+    // the shorter one. Runs of equal bytes are skipped a word at a time.
+    std::size_t foldedMismatch(const Entry& a, const Entry& b, std::size_t from) const {
+        const char* pa = table_.text.data() + a.offset;
+        const char* pb = table_.text.data() + b.offset;
         const std::size_t n = std::min(a.length, b.length);
-        for (std::size_t i = depth; i < n; ++i) {
-            const unsigned char x = fold_[pa[i]];
-            const unsigned char y = fold_[pb[i]];
-            if (x != y) {
-                return x < y;
+        std::size_t i = from;
+        while (i < n) {
+            while (i + 8 <= n) {
+                std::uint64_t x;
+                std::uint64_t y;
+                std::memcpy(&x, pa + i, 8);
+                std::memcpy(&y, pb + i, 8);
+                if (x != y) {
+                    break;
+                }
+                i += 8;
             }
+            if (i >= n) {
+                break;
+            }
+            const auto ca = static_cast<unsigned char>(pa[i]);
+            const auto cb = static_cast<unsigned char>(pb[i]);
+            if (ca != cb && fold_[ca] != fold_[cb]) {
+                return i;
+            }
+            ++i;
         }
-        if (a.length != b.length) {
-            return a.length < b.length;
+        return n;
+    }
+
+    // Orders items whose entries are equal when folded (so of equal length) by their bytes,
+    // then by where the TAB sits; nothing to do when they are all the same.
+    template <typename It> void sortByBytes(It first, It last) const {
+        const Entry& head = entry(first->index);
+        if (std::all_of(first + 1, last,
+                        [&](const auto& item) { return identical(head, entry(item.index)); })) {
+            return;
         }
-        if (const int c = std::memcmp(pa, pb, a.length); c != 0) {
-            return c < 0;
-        }
-        return a.firstLength < b.firstLength;
+        std::sort(first, last, [this](const auto& x, const auto& y) {
+            const Entry& a = entry(x.index);
+            const Entry& b = entry(y.index);
+            if (const int c = std::memcmp(table_.text.data() + a.offset,
+                                          table_.text.data() + b.offset, a.length);
+                c != 0) {
+                return c < 0;
+            }
+            return a.firstLength < b.firstLength;
+        });
     }
 
     // The folded bytes [depth, depth + 8) as a number that orders like them, padded with
@@ -129,47 +159,43 @@ struct Item {
 };
 
 // Sorts the entries eight folded bytes at a time: each step orders a group by a number held
-// in the item itself and only the groups that still agree go one step deeper. Groups whose
-// entries are all the same text (the common case in a game's log) stop at once.
+// in the item itself, and only the runs that still agree go one step deeper. Before a step
+// the group skips the bytes that all its entries share, so entries that are the same text
+// (the common case in a game's log) or share long beginnings cost one pass, not one per step.
 void sortEntries(std::vector<Item>& items, const EntryOrder& order) {
     struct Group {
         std::size_t first;
         std::size_t last;
         std::size_t depth;
     };
-    constexpr std::size_t smallGroup = 24;
-    const auto lessAt = [&order](std::size_t depth) {
-        return [&order, depth](const Item& a, const Item& b) {
-            return order.less(order.entry(a.index), order.entry(b.index), depth);
-        };
-    };
-    const auto allIdentical = [&](std::size_t first, std::size_t last) {
-        const Entry& head = order.entry(items[first].index);
-        for (std::size_t i = first + 1; i < last; ++i) {
-            if (!order.identical(head, order.entry(items[i].index))) {
-                return false;
-            }
-        }
-        return true;
+    const auto itemAt = [&items](std::size_t i) {
+        return items.begin() + static_cast<std::ptrdiff_t>(i);
     };
     std::vector<Group> pending{{0, items.size(), 0}};
     while (!pending.empty()) {
-        const Group g = pending.back();
+        Group g = pending.back();
         pending.pop_back();
-        const std::size_t n = g.last - g.first;
-        if (n < 2 || allIdentical(g.first, g.last)) {
+        if (g.last - g.first < 2) {
             continue;
         }
-        const auto begin = items.begin() + static_cast<std::ptrdiff_t>(g.first);
-        const auto end = items.begin() + static_cast<std::ptrdiff_t>(g.last);
-        if (n <= smallGroup) {
-            std::sort(begin, end, lessAt(g.depth));
+        const Entry& head = order.entry(items[g.first].index);
+        std::size_t shared = head.length;
+        bool sameLength = true;
+        for (std::size_t i = g.first + 1; i < g.last; ++i) {
+            const Entry& e = order.entry(items[i].index);
+            shared = std::min(shared, order.foldedMismatch(head, e, g.depth));
+            sameLength = sameLength && e.length == head.length;
+        }
+        if (sameLength && shared == head.length) {
+            // Equal when folded: only the bytes themselves are left to order.
+            order.sortByBytes(itemAt(g.first), itemAt(g.last));
             continue;
         }
-        for (auto it = begin; it != end; ++it) {
+        g.depth = shared;
+        for (auto it = itemAt(g.first); it != itemAt(g.last); ++it) {
             it->chunk = order.chunk(order.entry(it->index), g.depth, it->remaining);
         }
-        std::sort(begin, end, [](const Item& a, const Item& b) {
+        std::sort(itemAt(g.first), itemAt(g.last), [](const Item& a, const Item& b) {
             return a.chunk != b.chunk ? a.chunk < b.chunk : a.remaining < b.remaining;
         });
         std::size_t runStart = g.first;
@@ -182,12 +208,7 @@ void sortEntries(std::vector<Item>& items, const EntryOrder& order) {
                 if (items[runStart].remaining == 8) {
                     pending.push_back({runStart, i, g.depth + 8});
                 } else {
-                    // Equal when folded and ended: only the bytes themselves are left to order.
-                    const auto rb = items.begin() + static_cast<std::ptrdiff_t>(runStart);
-                    const auto re = items.begin() + static_cast<std::ptrdiff_t>(i);
-                    if (!allIdentical(runStart, i)) {
-                        std::sort(rb, re, lessAt(g.depth + 8));
-                    }
+                    order.sortByBytes(itemAt(runStart), itemAt(i));
                 }
             }
             runStart = i;
