@@ -6,6 +6,9 @@ namespace settings {
 
 namespace {
 
+// Every marker begins with it; a line without it carries no setting.
+constexpr std::string_view directive = "#define";
+
 constexpr std::array<HeaderSetting, 8> readerOrder{{
     {Setting::EnableQuorrel, "#define ENABLE_QUORREL", ValueKind::Flag},
     {Setting::EuroFiles, "#define QUORREL_EUROFILES", ValueKind::Flag},
@@ -67,11 +70,15 @@ const std::array<HeaderSetting, 8>& WriterSettings() {
 }
 
 bool CarriesMarker(std::string_view line, std::string_view marker) {
-    return line.find(marker) != std::string_view::npos;
+    return SpacedLine(line).find(marker) != std::string::npos;
+}
+
+std::string SpacedLine(std::string_view line) {
+    return TranslateChars(CollapseRepeats(line, " \t"), "\t", " ");
 }
 
 std::string RawValue(std::string_view line) {
-    return ExtractField(TranslateChars(CollapseRepeats(line, " \t"), "\t", " "), " ", 3);
+    return ExtractField(SpacedLine(line), " ", 3);
 }
 
 bool FlagValue(std::string_view rawValue) {
@@ -85,14 +92,15 @@ std::string QuotedValue(std::string_view rawValue) {
 std::vector<SettingValue> ReadHeaderLine(std::string_view line) {
     std::vector<SettingValue> found;
     // Most lines carry no setting; spare them the field splitting.
-    if (line.find("#define ") == std::string_view::npos) {
+    if (line.find(directive) == std::string_view::npos) {
         return found;
     }
+    const std::string spaced = SpacedLine(line);
+    const std::string raw = ExtractField(spaced, " ", 3);
     for (const HeaderSetting& s : readerOrder) {
-        if (!CarriesMarker(line, s.marker)) {
+        if (spaced.find(s.marker) == std::string::npos) {
             continue;
         }
-        const std::string raw = RawValue(line);
         switch (s.kind) {
         case ValueKind::Flag:
             found.push_back({s.setting, FlagValue(raw), {}});
@@ -129,12 +137,14 @@ std::string ReplacementLine(const HeaderSetting& setting, const SettingValues& v
 
 std::string ApplySettingsToLine(std::string_view line, const SettingValues& values) {
     std::string current(line);
-    if (current.find("#define ") == std::string::npos) {
+    if (current.find(directive) == std::string::npos) {
         return current;
     }
+    std::string spaced = SpacedLine(current);
     for (const HeaderSetting& s : writerOrder) {
-        if (CarriesMarker(current, s.marker)) {
+        if (spaced.find(s.marker) != std::string::npos) {
             current = ReplacementLine(s, values);
+            spaced = SpacedLine(current);
         }
     }
     return current;

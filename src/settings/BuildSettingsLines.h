@@ -39,11 +39,15 @@ const std::array<HeaderSetting, 8>& ReaderSettings();
 /// The same settings in the order the writer replaces them.
 const std::array<HeaderSetting, 8>& WriterSettings();
 
-/// True when the line contains the marker anywhere, with the same letter case.
+/// The line with every run of blanks (or of tabs) shrunk to one and every tab made a
+/// blank: the form in which markers are looked for and fields are counted.
+std::string SpacedLine(std::string_view line);
+
+/// True when the spaced line contains the marker anywhere, with the same letter case, so
+/// that "#define<tab>EURO" carries the setting as "#define EURO" does.
 bool CarriesMarker(std::string_view line, std::string_view marker);
 
-/// Field 3 of the line after runs of blanks or tabs have shrunk to one and tabs have
-/// become blanks; fields are separated by single blanks.
+/// Field 3 of the spaced line, fields being separated by single blanks.
 std::string RawValue(std::string_view line);
 bool FlagValue(std::string_view rawValue);
 /// The text after the first double quote up to the next one (or the end); empty when the
