@@ -171,6 +171,20 @@ public:
     std::vector<std::string> SummariseErrorLog() const;
     void a4AnalyseExecute();
 
+    // --- Window behaviour -----------------------------------------------------------------
+    /// The application's current hint (the long hint under the pointer or of the highlighted
+    /// menu entry), as the view reports it.
+    EditBox ApplicationHint;
+    void SetStatusText();
+    void a4DefaultSizeExecute();
+    void a4MinSizeExecute();
+    /// The tool bar was resized to this width.
+    void FormResize(int toolBarWidth);
+    /// The window is about to be shown with a tool bar of this width.
+    void FormShow(int toolBarWidth);
+    void a4AdvancedModeExecute();
+    void PageControlChange();
+
     // --- Services ------------------------------------------------------------------------
     /// Runs an event handler as the top-level error handler does: an error's message is
     /// shown in the error box and the event loop goes on.
@@ -187,6 +201,8 @@ public:
 signals:
     /// The program is to end now.
     void quit();
+    /// The window is to take this outer size.
+    void resizeWindow(int width, int height);
 
 private:
     void deriveFileNames();

@@ -1,0 +1,49 @@
+#include "core/TMainForm.h"
+
+namespace {
+// The tool bar: five buttons, two separators and the spacer.
+constexpr int toolBarItemCount = 8;
+constexpr int toolBarButtonWidth = 87;
+// What the tool bar's border, the separators and the bar's own indent take.
+constexpr int toolBarFrame = 22;
+
+constexpr int defaultWidth = 768;
+constexpr int defaultHeight = 568;
+constexpr int minimumWidth = 520;
+constexpr int minimumHeight = 390;
+} // namespace
+
+void TMainForm::SetStatusText() {
+    StatusBar.setText(ApplicationHint.text());
+}
+
+void TMainForm::a4DefaultSizeExecute() {
+    emit resizeWindow(defaultWidth, defaultHeight);
+}
+
+void TMainForm::a4MinSizeExecute() {
+    emit resizeWindow(minimumWidth, minimumHeight);
+}
+
+void TMainForm::FormResize(int toolBarWidth) {
+    // Keeps the Exit button, which follows the spacer, at the bar's right end.
+    p4Separator.setWidth(toolBarWidth - (toolBarItemCount - 3) * toolBarButtonWidth - toolBarFrame);
+}
+
+void TMainForm::FormShow(int toolBarWidth) {
+    // The bar lays itself out once before the window is first displayed.
+    FormResize(toolBarWidth + 1);
+    FormResize(toolBarWidth);
+}
+
+void TMainForm::a4AdvancedModeExecute() {
+    const int system = PageControl.indexOf("ts4System");
+    if (PageControl.activeIndex() == system) {
+        PageControl.setActiveIndex(0);
+    }
+    PageControl.setTabVisible(system, a4AdvancedMode.checked());
+}
+
+void TMainForm::PageControlChange() {
+    PageControl.setTabVisible(PageControl.indexOf("ts4ZorvDirectorySelect"), systemMode());
+}
