@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -14,6 +15,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -159,6 +161,48 @@ void appendFile(std::string_view path, std::string_view bytes) {
 
 #else
 
+namespace {
+
+
+// Large buffers are filled page by page; on virtual machines every page fault is costly,
+// so ask for huge pages where the kernel grants them on request.
+void adviseHugePages(char* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t huge = 2u << 20;
+    if (size < 4 * huge) {
+        return;
+    }
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(huge - 1);
+    if (end > begin) {
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+// Reads until the end of the file or until the buffer is full; false on a read error.
+bool readInto(int fd, char* data, std::size_t size, std::size_t& done) {
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
 std::string readFile(std::string_view path) {
     const std::string native = toNative(path);
     FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
@@ -166,27 +210,28 @@ std::string readFile(std::string_view path) {
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
         throw Error(cannotOpen(path));
     }
+    const auto expected = static_cast<std::size_t>(st.st_size);
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(expected);
+    adviseHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(expected);
     std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            // The file may have grown since fstat; read on until the end.
-            bytes.resize(bytes.size() + 65536);
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw Error(cannotOpen(path));
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!readInto(fd.get(), bytes.data(), bytes.size(), done)) {
+        throw Error(cannotOpen(path));
     }
     bytes.resize(done);
+    // The file may have grown since it was measured: read on to its end.
+    char chunk[65536];
+    for (;;) {
+        std::size_t got = 0;
+        if (!readInto(fd.get(), chunk, sizeof chunk, got)) {
+            throw Error(cannotOpen(path));
+        }
+        bytes.append(chunk, got);
+        if (got < sizeof chunk) {
+            break;
+        }
+    }
     return bytes;
 }
 

@@ -289,7 +289,9 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
     }
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) {
-        std::string created = "[" + std::string{sectionName} + "]";
+        std::string created = "[";
+        created += sectionName;
+        created += ']';
         created += kLineBreak;
         created += entryLine(keyName, value);
         created += kLineBreak;

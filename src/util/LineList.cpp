@@ -2,18 +2,33 @@
 
 #include <cstring>
 
-std::string NormalizeLineBreaks(std::string text) {
-    // Most files already use CR LF throughout; leave those untouched without copying.
-    bool clean = true;
-    for (std::size_t i = 0; i < text.size() && clean; ++i) {
-        if (text[i] == '\r') {
-            clean = i + 1 < text.size() && text[i + 1] == '\n';
-            ++i;
-        } else if (text[i] == '\n') {
-            clean = false;
+namespace {
+
+// True when every line break is already a CR LF pair. Two memchr sweeps are far faster
+// than looking at every byte, and most files pass.
+bool onlyCrLf(std::string_view text) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p)));
+         ++p) {
+        if (p + 1 == end || p[1] != '\n') {
+            return false;
         }
     }
-    if (clean) {
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+         ++p) {
+        if (p == begin || p[-1] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string NormalizeLineBreaks(std::string text) {
+    // Most files already use CR LF throughout; those are kept without a copy.
+    if (onlyCrLf(text)) {
         return text;
     }
     std::string result;
