@@ -1,0 +1,261 @@
+#include "support/DemoGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string exitQuestion = "The configuration was changed.\rSave changed configuration?";
+
+Lines linesFrom(const FormHarness& h, std::size_t first) {
+    const Lines all = h.log();
+    return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())), all.end());
+}
+
+struct QuitCounter {
+    explicit QuitCounter(TMainForm& form) {
+        QObject::connect(&form, &TMainForm::quit, [this] { ++count; });
+    }
+    int count = 0;
+};
+
+TEST(ChangeTracking, BeforeTheGameIsFoundNothingIsTracked) {
+    FormHarness h;
+    h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("missing") + "\r\n");
+    h.form->FormCreate();
+    QuitCounter quit(*h.form);
+    const std::size_t before = h.log().size();
+    h.form->e4Firstname.setText("Jack");
+    EXPECT_FALSE(h.form->ConfigChanged);
+    h.form->a4Exit.execute();
+    EXPECT_TRUE(h.dialogs.questions().empty());
+    EXPECT_EQ(quit.count, 1);
+    EXPECT_TRUE(h.form->quitRequested());
+    EXPECT_EQ(h.log().size(), before);
+}
+
+TEST(ChangeTracking, EveryTrackedElementMarksOnceAndUntrackedOnesDoNot) {
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> change;
+        bool tracked;
+    };
+    const Case cases[] = {
+        {"m4Locations", [](TMainForm& f) { f.m4Locations.addLine("Port"); }, true},
+        {"m4Hashes", [](TMainForm& f) { f.m4Hashes.setText("x"); }, true},
+        {"m4BuildSettings", [](TMainForm& f) { f.m4BuildSettings.addLine("//"); }, true},
+        {"m4EngineIni", [](TMainForm& f) { f.m4EngineIni.clear(); }, true},
+        {"e4Firstname", [](TMainForm& f) { f.e4Firstname.setText("Jack"); }, true},
+        {"e4Lastname", [](TMainForm& f) { f.e4Lastname.setText("Sparrow"); }, true},
+        {"e4StartGold", [](TMainForm& f) { f.e4StartGold.setText("1"); }, true},
+        {"cb4Debug", [](TMainForm& f) { f.cb4Debug.setChecked(true); }, true},
+        {"cb4StartLocation",
+         [](TMainForm& f) {
+             f.cb4StartLocation.setItems({"a", "b"});
+             f.cb4StartLocation.choose(1); // the user's choice
+         },
+         true},
+        {"e4StartLocation", [](TMainForm& f) { f.e4StartLocation.setText("x"); }, false},
+        {"e4StartHarbour", [](TMainForm& f) { f.e4StartHarbour.setText("x"); }, false},
+        {"cb4EuroFiles", [](TMainForm& f) { f.cb4EuroFiles.setChecked(true); }, false},
+        {"cb4changeStartlocation", [](TMainForm& f) { f.cb4changeStartlocation.setChecked(false); },
+         false},
+        // Set to what they hold: no change.
+        {"same name", [](TMainForm& f) { f.e4Firstname.setText("Nathaniel"); }, false},
+        {"same header", [](TMainForm& f) { f.m4BuildSettings.setText(demoHeader); }, false},
+        {"same debug", [](TMainForm& f) { f.cb4Debug.setChecked(false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        startOnDemoGame(h);
+        ASSERT_FALSE(h.form->ConfigChanged);
+        const std::size_t before = h.log().size();
+        c.change(*h.form);
+        c.change(*h.form);
+        h.form->e4StartHarbour.setText("again"); // untracked, in any case
+        EXPECT_EQ(h.form->ConfigChanged, c.tracked);
+        EXPECT_EQ(linesFrom(h, before),
+                  c.tracked ? Lines{"    Configuration changed ..."} : Lines{});
+    }
+}
+
+TEST(ChangeTracking, ThreeEditsAddOneLineAndEachSaveRearmsIt) {
+    FormHarness h;
+    startOnDemoGame(h);
+    const std::size_t before = h.log().size();
+    h.form->e4Firstname.setText("A");
+    h.form->e4Lastname.setText("B");
+    h.form->e4StartGold.setText("C");
+    EXPECT_EQ(linesFrom(h, before), Lines{"    Configuration changed ..."});
+    h.form->a4SaveSettings.execute();
+    EXPECT_FALSE(h.form->ConfigChanged);
+    const std::size_t afterSave = h.log().size();
+    h.form->e4StartGold.setText("D");
+    EXPECT_EQ(linesFrom(h, afterSave), Lines{"    Configuration changed ..."});
+}
+
+TEST(Configuration, WriteAndReadGiveTheirLinesAndClearTheMark) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.form->m4Locations.setText("Tortuga\rNevis\n");
+    const std::size_t before = h.log().size();
+    h.form->a4SaveConfig.execute();
+    const std::string ini = h.dir.tool("app") + "\\quorrel.ini";
+    EXPECT_EQ(linesFrom(h, before), (Lines{"       Write configuration files ...", "    " + ini}));
+    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "Tortuga\r\nNevis\r\n");
+    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "");
+
+    h.form->e4Firstname.setText("X");
+    const std::size_t beforeRead = h.log().size();
+    h.form->a4LoadConfig.execute();
+    EXPECT_EQ(linesFrom(h, beforeRead), (Lines{" Read configuration file ...", "    " + ini}));
+    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_EQ(h.form->e4Firstname.text(), "X");
+}
+
+TEST(Exit, UnchangedEndsAtOnce) {
+    FormHarness h;
+    startOnDemoGame(h);
+    QuitCounter quit(*h.form);
+    h.form->a4Exit.execute();
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_EQ(quit.count, 1);
+}
+
+TEST(Exit, YesWritesToolFilesAndBothGameFilesInOrderThenEnds) {
+    FormHarness h;
+    // The demo game: the start-up protocol holds exactly the check's and the logs' lines.
+    h.dir.write("game/error.log", "e\r\n");
+    h.dir.write("app/quorrel.loc", "Old\r\n");
+    const std::string game = startOnDemoGame(h);
+    const std::string app = h.dir.tool("app") + "\\";
+    EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
+                              " Read primary configuration file: ",
+                              "    " + app + "quorrel.ini",
+                              " Log file is : ",
+                              "    " + app + "Quorrel.log",
+                              " Read documentation file :",
+                              "    " + app + "quorrel.txt",
+                              "       Warning: documentation file not found",
+                              " Read hash file :",
+                              "    " + app + "quorrel.crc",
+                              "       Warning: hash file not found",
+                              " Read location file :",
+                              "    " + app + "quorrel.loc",
+                              " Set current working directory to :",
+                              "    " + game,
+                              "    OK: Zorv main configuration file (engine.ini) found",
+                              "    OK: Build settings file (BuildSettings.h) found",
+                              " Loading log files ...",
+                              "    Log file error.log loaded.",
+                              " Initialisation finished",
+                              ""}));
+
+    QuitCounter quit(*h.form);
+    h.form->m4Locations.clear();
+    h.form->m4Hashes.setText("program\\a.c;1;2;3\r\n");
+    h.form->e4Lastname.setText("Kidd");
+    h.form->cb4Debug.setChecked(true);
+    const std::size_t before = h.log().size();
+    h.dialogs.answer(true);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.questions(), Lines{exitQuestion});
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    // Reloading the header pane after writing it is a change again, which the save
+    // then clears.
+    EXPECT_EQ(linesFrom(h, before),
+              (Lines{"       Write configuration files ...", "    " + app + "quorrel.ini",
+                     "    Configuration changed ..."}));
+    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "");
+    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "program\\a.c;1;2;3\r\n");
+    std::string header = demoHeader;
+    header.replace(header.find("Hawk"), 4, "Kidd");
+    EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), header);
+    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")),
+              "[engine]\r\ntracefilesoff = 0\r\nfont = 12\r\n");
+    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_EQ(quit.count, 1);
+    // The whole protocol also reached the log file, line by line.
+    EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")), h.form->m4Log.text());
+}
+
+TEST(Exit, NoSavesNothingAndEnds) {
+    FormHarness h;
+    h.dir.write("app/quorrel.loc", "Old\r\n");
+    startOnDemoGame(h);
+    QuitCounter quit(*h.form);
+    h.form->m4Locations.clear();
+    h.form->e4Lastname.setText("Kidd");
+    h.dialogs.answer(false);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.questions(), Lines{exitQuestion});
+    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "Old\r\n");
+    EXPECT_FALSE(std::filesystem::exists(h.dir.native("app/quorrel.crc")));
+    EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
+    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+    EXPECT_EQ(quit.count, 1);
+}
+
+TEST(Exit, AFailingSaveKeepsTheProgramRunningAndAsksAgain) {
+    struct Case {
+        const char* name;
+        const char* readOnly;
+        std::string error;
+        bool locationWritten;
+    };
+    const Case cases[] = {
+        {"read-only hash file", "app/quorrel.crc", "", true},
+        {"read-only header", "game/program/BuildSettings.h",
+         "Cannot create file program\\BuildSettings.h", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        h.dir.write("app/quorrel.crc", "hash\r\n");
+        startOnDemoGame(h);
+        h.dir.makeReadOnly(c.readOnly);
+        QuitCounter quit(*h.form);
+        h.form->m4Locations.setText("New\r\n");
+        h.dialogs.answer(true);
+        h.form->a4Exit.execute();
+        const std::string expectedError =
+            c.error.empty() ? "Cannot create file " + h.dir.tool("app") + "\\quorrel.crc" : c.error;
+        EXPECT_EQ(h.dialogs.errors(), Lines{expectedError});
+        EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "New\r\n");
+        EXPECT_EQ(quit.count, 0);
+        EXPECT_FALSE(h.form->quitRequested());
+        EXPECT_EQ(h.form->ConfigChanged, c.error.empty());
+        // A failed header save leaves the mark cleared by the tool files' save; any later
+        // change asks again. A failed hash file leaves it set.
+        h.form->e4Lastname.setText("Again");
+        h.dialogs.answer(false);
+        h.form->a4Exit.execute();
+        EXPECT_EQ(h.dialogs.questions(), (Lines{exitQuestion, exitQuestion}));
+        EXPECT_EQ(quit.count, 1);
+    }
+}
+
+TEST(Exit, ASaveDeclinedForAnUncheckedDirectoryKeepsTheProgramRunning) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.dir.write("other/engine.exe", "MZ");
+    h.form->GameDirectory = h.dir.tool("other") + "\\";
+    h.form->CheckGameDirectory();
+    QuitCounter quit(*h.form);
+    h.form->e4Lastname.setText("Kidd");
+    h.dialogs.answer(true);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.informations().size(), 1u);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(quit.count, 0);
+    EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
+    EXPECT_FALSE(std::filesystem::exists(h.dir.native("other/program")));
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "core/controls/CheckBox.h"
+
+#include "support/DemoGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include <sys/stat.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+const std::string headerPath = "game/program/BuildSettings.h";
+
+/// Whether the form listens to cb4Euro's clicks. Finding out disconnects the handler, so
+/// ask only where the answer is the last thing that matters, or where it is false.
+bool euroClickAttached(TMainForm& form) {
+    return QObject::disconnect(&form.cb4Euro, &CheckBox::clicked, &form, nullptr);
+}
+
+TEST(ReadSettings, DemoHeaderFillsTheSettingsPage) {
+    FormHarness h;
+    h.dir.write("game/euro.!", "");
+    startOnDemoGame(h);
+    TMainForm& f = *h.form;
+    EXPECT_TRUE(f.cb4changeStartlocation.checked());
+    EXPECT_TRUE(f.cb4EuroFiles.checked()); // the copy marker wins over the header's 0
+    EXPECT_FALSE(f.cb4Euro.checked());
+    EXPECT_EQ(f.e4StartLocation.text(), "Tortuga");
+    EXPECT_EQ(f.e4StartHarbour.text(), "Tortuga_port");
+    EXPECT_EQ(f.e4Firstname.text(), "Nathaniel");
+    EXPECT_EQ(f.e4Lastname.text(), "Hawk");
+    EXPECT_EQ(f.e4StartGold.text(), "5000");
+    EXPECT_FALSE(f.cb4Debug.checked());
+    EXPECT_EQ(f.m4BuildSettings.text(), demoHeader);
+    EXPECT_EQ(f.m4EngineIni.text(), demoEngineIni);
+    EXPECT_FALSE(f.ConfigChanged);
+    EXPECT_TRUE(euroClickAttached(f));
+}
+
+TEST(ReadSettings, LastLineDecidesAndUnrecognisedSettingsKeepTheirControls) {
+    FormHarness h;
+    startOnDemoGame(h, "#define EURO 1\r\n#define EURO 0\r\n#define FIRSTNAME \"A\"\r\n",
+                    "tracefilesoff = 1\r\n; TRACEFILESOFF explained\r\n");
+    EXPECT_FALSE(h.form->cb4Euro.checked());
+    EXPECT_EQ(h.form->e4Firstname.text(), "A");
+    EXPECT_EQ(h.form->e4Lastname.text(), ""); // the design text
+    EXPECT_TRUE(h.form->cb4Debug.checked());  // the comment line came last
+}
+
+TEST(ReadSettings, OddBytesAndLineEndsAreReadAsTheyStand) {
+    FormHarness h;
+    const std::string header = "#define FIRSTNAME \"\xc5ke\"\r"
+                               "#define LASTNAME \"M\xfc\0ller\"\n"
+                               "#define\t\tEURO\t1\r\n"
+                               "#define START_MONEY 7"s; // no final break
+    startOnDemoGame(h, header, "tracefilesoff=0");
+    EXPECT_EQ(h.form->e4Firstname.text(), "\xc5ke");
+    EXPECT_EQ(h.form->e4Lastname.text(), "M\xfc\0ller"s);
+    EXPECT_TRUE(h.form->cb4Euro.checked());
+    EXPECT_EQ(h.form->e4StartGold.text(), "7");
+    EXPECT_TRUE(h.form->cb4Debug.checked());
+    EXPECT_EQ(h.form->m4BuildSettings.text(),
+              "#define FIRSTNAME \"\xc5ke\"\r\n#define LASTNAME \"M\xfc\0ller\"\r\n"
+              "#define\t\tEURO\t1\r\n#define START_MONEY 7"s);
+}
+
+TEST(ReadSettings, EmptyHeaderSetsNoControlButTheMarkerAndIniAreRead) {
+    FormHarness h;
+    h.dir.write("game/euro.!", "");
+    startOnDemoGame(h, "", "tracefilesoff = 0\r\n");
+    EXPECT_EQ(h.form->m4BuildSettings.text(), "");
+    EXPECT_EQ(h.form->e4Firstname.text(), "");
+    EXPECT_TRUE(h.form->cb4EuroFiles.checked());
+    EXPECT_TRUE(h.form->cb4Debug.checked());
+    EXPECT_TRUE(h.form->GameFound);
+}
+
+TEST(ReadSettings, AfterStartUpAChangedValueMarksTheConfigurationButEuroRunsNoHandler) {
+    FormHarness h;
+    startOnDemoGame(h);
+    bool attachedDuringRead = true;
+    QObject::connect(&h.form->m4BuildSettings, &Pane::changed,
+                     [&] { attachedDuringRead = euroClickAttached(*h.form); });
+    h.dir.write(headerPath, "#define EURO 1\r\n#define FIRSTNAME \"Nathaniel\"\r\n");
+    const std::size_t before = h.log().size();
+    h.form->a4ReadSetting.execute();
+    EXPECT_FALSE(attachedDuringRead);
+    EXPECT_TRUE(euroClickAttached(*h.form));
+    EXPECT_TRUE(h.form->cb4Euro.checked());
+    EXPECT_TRUE(h.form->ConfigChanged); // the header pane's text changed
+    EXPECT_EQ(h.log().size(), before + 1);
+    EXPECT_EQ(h.log().back(), "    Configuration changed ...");
+}
+
+TEST(ReadSettings, UnchangedFilesAreNoChange) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.form->a4ReadSetting.execute();
+    EXPECT_FALSE(h.form->ConfigChanged);
+}
+
+TEST(ReadSettings, UnreadableHeaderChangesNothing) {
+    FormHarness h;
+    startOnDemoGame(h);
+    std::filesystem::remove(h.dir.native(headerPath));
+    h.dir.mkdir(headerPath);
+    h.form->e4Firstname.setText("Edited");
+    h.form->a4ReadSetting.execute();
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot open file program\\BuildSettings.h"});
+    EXPECT_EQ(h.form->e4Firstname.text(), "Edited");
+    EXPECT_EQ(h.form->m4BuildSettings.text(), demoHeader);
+    EXPECT_TRUE(euroClickAttached(*h.form));
+}
+
+TEST(ReadSettings, UnreadableIniLeavesHeaderReadAndDebugAsItWas) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.dir.write(headerPath, "#define LASTNAME \"New\"\r\n");
+    std::filesystem::remove(h.dir.native("game/engine.ini"));
+    h.dir.mkdir("game/engine.ini");
+    h.form->cb4Debug.setChecked(true);
+    h.form->a4ReadSetting.execute();
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot open file engine.ini"});
+    EXPECT_EQ(h.form->e4Lastname.text(), "New");
+    EXPECT_EQ(h.form->m4BuildSettings.text(), "#define LASTNAME \"New\"\r\n");
+    EXPECT_TRUE(h.form->cb4Debug.checked());
+    EXPECT_EQ(h.form->m4EngineIni.text(), demoEngineIni);
+    EXPECT_TRUE(euroClickAttached(*h.form));
+}
+
+TEST(SaveSettings, EditingANameChangesExactlyThatLine) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.form->e4Firstname.setText("Jack");
+    h.form->a4SaveSettings.execute();
+    std::string expected = demoHeader;
+    expected.replace(expected.find("Nathaniel"), 9, "Jack");
+    EXPECT_EQ(readBytes(h.dir.native(headerPath)), expected);
+    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+    EXPECT_EQ(h.form->m4BuildSettings.text(), expected);
+    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.dialogs.shown().empty());
+}
+
+TEST(SaveSettings, PaneEditsAreWrittenAndControlsOverrideRecognisedLines) {
+    FormHarness h;
+    startOnDemoGame(h, "#define EURO 1", "[engine]\rTraceFilesOff=1\n; tracefilesoff\n");
+    h.form->m4BuildSettings.setText("typed\r\n  #define LASTNAME \"x\" // c\r\n#define EUROPEAN 1");
+    h.form->e4Lastname.setText("Two words");
+    h.form->cb4Euro.setChecked(false);
+    h.form->cb4Debug.setChecked(true);
+    h.form->a4SaveSettings.execute();
+    EXPECT_EQ(readBytes(h.dir.native(headerPath)),
+              "typed\r\n#define LASTNAME \"Two words\"\r\n#define EURO 0\r\n");
+    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")),
+              "[engine]\r\ntracefilesoff = 0\r\ntracefilesoff = 0\r\n");
+    EXPECT_EQ(h.form->m4EngineIni.text(), "[engine]\r\ntracefilesoff = 0\r\ntracefilesoff = 0\r\n");
+}
+
+TEST(SaveSettings, NothingEditedButALineAlteredMarksAndClearsOnce) {
+    FormHarness h;
+    startOnDemoGame(h, "#define START_MONEY 5000 // gold\r\n");
+    const std::size_t before = h.log().size();
+    h.form->a4SaveSettings.execute();
+    EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define START_MONEY 5000\r\n");
+    EXPECT_EQ(h.log().size(), before + 1);
+    EXPECT_EQ(h.log().back(), "    Configuration changed ...");
+    EXPECT_FALSE(h.form->ConfigChanged);
+}
+
+TEST(SaveSettings, ManyLinesOddBytesAndLongLinesComeBackWithCrLf) {
+    FormHarness h;
+    std::string header;
+    for (int i = 0; i < 100000; ++i) {
+        header += "// line " + std::to_string(i) + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+    }
+    const std::string longLine(1 << 20, '\xe4');
+    header += "x\0\x80\xff"s + longLine + "\n#define FIRSTNAME \"" + longLine + "\"";
+    startOnDemoGame(h, header);
+    EXPECT_EQ(h.form->e4Firstname.text(), longLine);
+    EXPECT_EQ(h.form->m4BuildSettings.lineCount(), 100002u);
+    h.form->a4SaveSettings.execute();
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    const std::string written = readBytes(h.dir.native(headerPath));
+    std::string expected;
+    for (int i = 0; i < 100000; ++i) {
+        expected += "// line " + std::to_string(i) + "\r\n";
+    }
+    expected += "x\0\x80\xff"s + longLine + "\r\n#define FIRSTNAME \"" + longLine + "\"\r\n";
+    EXPECT_TRUE(written == expected);
+}
+
+struct FailingTarget {
+    const char* name;
+    std::function<void(FormHarness&)> spoil;
+    std::string error;
+    bool headerWritten;
+};
+
+TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingElse) {
+    const FailingTarget cases[] = {
+        {"read-only header", [](FormHarness& h) { h.dir.makeReadOnly(headerPath); },
+         "Cannot create file program\\BuildSettings.h", false},
+        {"header is a directory",
+         [](FormHarness& h) {
+             std::filesystem::remove(h.dir.native(headerPath));
+             h.dir.mkdir(headerPath);
+         },
+         "Cannot create file program\\BuildSettings.h", false},
+        {"no program directory",
+         [](FormHarness& h) { std::filesystem::remove_all(h.dir.native("game/program")); },
+         "Cannot create file program\\BuildSettings.h", false},
+        {"read-only engine.ini", [](FormHarness& h) { h.dir.makeReadOnly("game/engine.ini"); },
+         "Cannot create file engine.ini", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        startOnDemoGame(h);
+        c.spoil(h);
+        const bool headerIsFile = std::filesystem::is_regular_file(h.dir.native(headerPath));
+        const auto headerBefore = headerIsFile ? readBytes(h.dir.native(headerPath)) : "";
+        h.form->e4Firstname.setText("Jack");
+        h.form->cb4Debug.setChecked(true);
+        ASSERT_TRUE(h.form->ConfigChanged);
+        h.form->a4SaveSettings.execute();
+        EXPECT_EQ(h.dialogs.errors(), Lines{c.error});
+        EXPECT_TRUE(h.form->ConfigChanged);
+        EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+        if (c.headerWritten) {
+            EXPECT_NE(readBytes(h.dir.native(headerPath)).find("\"Jack\""), std::string::npos);
+            EXPECT_NE(h.form->m4BuildSettings.text().find("\"Jack\""), std::string::npos);
+        } else if (headerIsFile) {
+            EXPECT_EQ(readBytes(h.dir.native(headerPath)), headerBefore);
+        }
+        // Nothing else appeared in the game directory: no temporary file is left behind.
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(h.dir.native("game"))) {
+            names.insert(e.path().lexically_relative(h.dir.native("game")).string());
+        }
+        std::set<std::string> expected = {"engine.exe", "engine.ini"};
+        if (std::filesystem::exists(h.dir.native("game/program"))) {
+            expected.insert({"program", "program/BuildSettings.h"});
+        }
+        EXPECT_EQ(names, expected);
+    }
+}
+
+TEST(SaveSettings, KeepsTheFilesPermissions) {
+    FormHarness h;
+    startOnDemoGame(h);
+    ::chmod(h.dir.native(headerPath).c_str(), 0640);
+    h.form->e4Firstname.setText("Jack");
+    h.form->a4SaveSettings.execute();
+    struct stat st {};
+    ASSERT_EQ(::stat(h.dir.native(headerPath).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+} // namespace
