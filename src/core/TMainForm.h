@@ -89,6 +89,8 @@ public:
     // --- Hashes page ---------------------------------------------------------------------
     FolderTree stv4Codebase;
     Panel sp4Hashes;
+    /// The width of the page ts4Hashes, as the view keeps it up to date.
+    int ts4HashesWidth = 0;
 
     // --- Pages, tool bar, status bar -----------------------------------------------------
     PageSet PageControl;
@@ -166,6 +168,8 @@ public:
     void stv4CodebaseExit();
     std::int32_t LookupBuildFileDate(std::string_view path) const;
     std::string LookupBuildChecksum(std::string_view path) const;
+    /// Scans the folder into the hash pane as a build table: paths relative to the folder.
+    void ScanBuildHashes(const std::string& folder);
 
     // --- Report --------------------------------------------------------------------------
     std::vector<std::string> SummariseErrorLog() const;
@@ -203,6 +207,8 @@ signals:
     void quit();
     /// The window is to take this outer size.
     void resizeWindow(int width, int height);
+    /// tb4GenerateBuildHashTable now shows another action.
+    void toolButtonChanged();
 
 private:
     void deriveFileNames();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hashes {
+
+/// One file that the scan met.
+struct ScannedFile {
+    /// The start directory, then "\" and one name per level, as the names are spelt on disk.
+    std::string path;
+    /// The checksum text; empty when the file is empty or cannot be read to its end.
+    std::string checksum;
+    /// The last modification as the directory listing reports it, seconds since 1970 (UTC).
+    std::int64_t modified = 0;
+};
+
+struct ScanOptions {
+    /// Threads that read files besides the calling one; negative: one less than the
+    /// machine's cores. Results never depend on it.
+    int helpers = -1;
+    /// Enumerates through the platform layer and hashes with HashFile, one file after the
+    /// other: the plain form of the scan, which the fast one has to match.
+    bool portable = false;
+};
+
+/// Visits every file below the directory (a path without a trailing separator; "" is the
+/// root), depth first in the platform's listing order: a subdirectory's files come where
+/// the listing yields the subdirectory. Hidden and system entries are included; a link is
+/// taken as the listing reports it and never followed into a directory. A directory that
+/// cannot be listed adds nothing. The visitor runs on the calling thread, once per file and
+/// in that order, whatever the number of helper threads; an exception from it ends the scan.
+void ScanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
+              const ScanOptions& options = {});
+
+} // namespace hashes

@@ -1,0 +1,102 @@
+#include "hashes/HashTable.h"
+
+#include "hashes/FileChecksum.h"
+#include "platform/CodePage.h"
+#include "platform/Error.h"
+
+#include <charconv>
+
+namespace hashes {
+
+namespace {
+constexpr std::string_view crlf = "\r\n";
+} // namespace
+
+std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale) {
+    const platform::DateTime when = platform::localFileTime(file.modified);
+    std::string line = platform::lowerCase(file.path);
+    line += '\t';
+    line += file.checksum;
+    line += '\t';
+    line += std::to_string(PackDate(when));
+    line += '\t';
+    line += DateText(when, locale);
+    return line;
+}
+
+std::string ScanProtocolLine(const ScannedFile& file) {
+    std::string line;
+    line.reserve(4 + file.checksum.size() + 3 + file.path.size());
+    line += "    ";
+    line += file.checksum;
+    line += " : ";
+    line += file.path;
+    return line;
+}
+
+std::string BuildScanRoot(std::string_view folder) {
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
+        folder.remove_suffix(1);
+    }
+    return std::string(folder);
+}
+
+std::string StripFolderPrefix(std::string_view tableText, std::string_view scanRoot) {
+    const std::string prefix = platform::lowerCase(scanRoot) + "\\";
+    std::string result;
+    result.reserve(tableText.size());
+    std::size_t begin = 0;
+    while (begin < tableText.size()) {
+        auto end = tableText.find(crlf, begin);
+        end = end == std::string_view::npos ? tableText.size() : end + crlf.size();
+        std::string_view line = tableText.substr(begin, end - begin);
+        if (line.starts_with(prefix)) {
+            line.remove_prefix(prefix.size());
+        }
+        result += line;
+        begin = end;
+    }
+    return result;
+}
+
+std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path) {
+    const std::string wanted = platform::lowerCase(path);
+    std::size_t begin = 0;
+    while (begin < tableText.size()) {
+        auto end = tableText.find(crlf, begin);
+        if (end == std::string_view::npos) {
+            end = tableText.size();
+        }
+        const std::string_view line = tableText.substr(begin, end - begin);
+        const std::string_view field = line.substr(0, line.find('\t'));
+        if (field.size() == wanted.size()) {
+            bool same = true;
+            for (std::size_t i = 0; i < field.size() && same; ++i) {
+                same = platform::lowerByte(static_cast<unsigned char>(field[i])) ==
+                       static_cast<unsigned char>(wanted[i]);
+            }
+            if (same) {
+                return line;
+            }
+        }
+        begin = end + crlf.size();
+    }
+    return std::nullopt;
+}
+
+std::int32_t PackedDateField(std::string_view field) {
+    std::string_view digits = field;
+    if (digits.starts_with('+')) {
+        digits.remove_prefix(1);
+    }
+    std::int32_t value = 0;
+    const char* first = digits.data();
+    const char* last = digits.data() + digits.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (digits.empty() || digits.starts_with('+') || error != std::errc() || end != last) {
+        throw platform::ConvertError("'" + std::string(field) + "' is not a valid integer value");
+    }
+    return value;
+}
+
+} // namespace hashes

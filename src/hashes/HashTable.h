@@ -1,0 +1,39 @@
+#pragma once
+
+#include "hashes/HashScan.h"
+#include "platform/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Hash tables as text: the lines the scan writes and how a table is read back.
+namespace hashes {
+
+/// The hash line of a file: its lower-cased path, its checksum, its packed date in decimal
+/// and its date text, separated by TABs. A time outside the packed range gets 0 as packed
+/// date and still its real date text.
+std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale);
+
+/// The protocol line of a file: four blanks, the checksum, " : " and the path as scanned.
+std::string ScanProtocolLine(const ScannedFile& file);
+
+/// The directory a build scan starts from for a selected folder: the folder without its
+/// trailing separators ("C:\" gives "C:", "\" gives "", the root).
+std::string BuildScanRoot(std::string_view folder);
+
+/// The table with the scan root (lower-cased) and the separator after it removed from the
+/// start of every line that begins with them: paths relative to the folder, with no
+/// leading separator. The rest of every line stays as it is.
+std::string StripFolderPrefix(std::string_view tableText, std::string_view scanRoot);
+
+/// The first line of a table (CR LF lines) whose path field, the text before the first
+/// TAB, equals the path when letter case is ignored.
+std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path);
+
+/// A table's packed date field as a signed 32-bit decimal number. Raises
+/// platform::ConvertError "'<field>' is not a valid integer value" for anything else.
+std::int32_t PackedDateField(std::string_view field);
+
+} // namespace hashes
