@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -102,7 +104,7 @@ void hashJob(Job& job, std::vector<unsigned char>& buffer) {
 class Scanner {
 public:
     Scanner(const std::function<void(const ScannedFile&)>& visit, int helpers)
-        : visit_(visit), window_(helpers > 0 ? 256 : 1), ring_(new Job[window_]) {
+        : visit_(visit), window_(helpers > 0 ? windowSize() : 1), ring_(new Job[window_]) {
         for (int i = 0; i < helpers; ++i) {
             try {
                 threads_.emplace_back([this] { helperLoop(); });
@@ -142,6 +144,31 @@ public:
     }
 
 private:
+    // Every waiting job may hold its directory open: the window stays a small part of the
+    // descriptors the process may open, however many small directories the tree has.
+    static std::uint64_t windowSize() {
+        std::uint64_t size = 256;
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            size = std::min<std::uint64_t>(size, limit.rlim_cur / 8);
+        }
+        return std::max<std::uint64_t>(size, 1);
+    }
+
+    // Opens a subdirectory; when the process has run out of descriptors, the waiting jobs
+    // are finished first, which closes the directories they hold, and it is tried again.
+    int openDirectory(const Directory& parent, const char* name) {
+        constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+        int fd = ::openat(parent.fd(), name, flags);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+            while (emitted_ < published_.load(std::memory_order_relaxed)) {
+                emitOldest();
+            }
+            fd = ::openat(parent.fd(), name, flags);
+        }
+        return fd;
+    }
+
     void walk(const std::shared_ptr<Directory>& directory, const std::string& path) {
         while (const dirent* e = ::readdir(directory->stream())) {
             const std::string_view name = e->d_name;
@@ -166,8 +193,7 @@ private:
             entryPath += '\\';
             entryPath += name;
             if (isDirectory) {
-                const int fd = ::openat(directory->fd(), e->d_name,
-                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+                const int fd = openDirectory(*directory, e->d_name);
                 if (fd >= 0) {
                     if (DIR* stream = ::fdopendir(fd)) {
                         walk(std::make_shared<Directory>(stream), entryPath);

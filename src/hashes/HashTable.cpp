@@ -86,14 +86,16 @@ std::optional<std::string_view> FindHashLine(std::string_view tableText, std::st
 
 std::int32_t PackedDateField(std::string_view field) {
     std::string_view digits = field;
+    bool signOk = true;
     if (digits.starts_with('+')) {
         digits.remove_prefix(1);
+        signOk = !digits.starts_with('-');
     }
     std::int32_t value = 0;
     const char* first = digits.data();
     const char* last = digits.data() + digits.size();
     const auto [end, error] = std::from_chars(first, last, value);
-    if (digits.empty() || digits.starts_with('+') || error != std::errc() || end != last) {
+    if (!signOk || digits.empty() || error != std::errc() || end != last) {
         throw platform::ConvertError("'" + std::string(field) + "' is not a valid integer value");
     }
     return value;

@@ -1,0 +1,99 @@
+#include "core/ProtocolFile.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+// Restores the current directory that a test changes.
+class CurrentDirectory {
+public:
+    CurrentDirectory() : saved_(std::filesystem::current_path()) {}
+    ~CurrentDirectory() {
+        std::error_code ec;
+        std::filesystem::current_path(saved_, ec);
+    }
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST(ProtocolFile, EveryLineIsInTheFileWhenAppendReturns) {
+    TempDir dir;
+    dir.write("p.log", "old\r\n");
+    ProtocolFile file;
+    std::string expected = "old\r\n";
+    for (const std::string line : {"one\r\n", "\r\n", "three \xE4\r\n"}) {
+        file.append(dir.tool("p.log"), line);
+        expected += line;
+        EXPECT_EQ(readBytes(dir.native("p.log")), expected);
+    }
+}
+
+TEST(ProtocolFile, RelativeNameFollowsTheCurrentDirectory) {
+    TempDir dir;
+    CurrentDirectory restore;
+    dir.mkdir("a");
+    dir.mkdir("b");
+    ProtocolFile file;
+    ASSERT_TRUE(platform::setCurrentDirectory(dir.tool("a")));
+    file.append("p.log", "1\r\n");
+    ASSERT_TRUE(platform::setCurrentDirectory(dir.tool("b")));
+    file.append("p.log", "2\r\n");
+    ASSERT_TRUE(platform::setCurrentDirectory(dir.tool("a")));
+    file.append("p.log", "3\r\n");
+    EXPECT_EQ(readBytes(dir.native("a/p.log")), "1\r\n3\r\n");
+    EXPECT_EQ(readBytes(dir.native("b/p.log")), "2\r\n");
+}
+
+TEST(ProtocolFile, RemovedOrReplacedFileGetsTheNextLines) {
+    TempDir dir;
+    ProtocolFile file;
+    file.append(dir.tool("p.log"), "1\r\n");
+    std::filesystem::remove(dir.native("p.log"));
+    file.append(dir.tool("p.log"), "2\r\n");
+    EXPECT_EQ(readBytes(dir.native("p.log")), "2\r\n");
+    dir.write("other", "new\r\n");
+    std::filesystem::rename(dir.native("other"), dir.native("p.log"));
+    file.append(dir.tool("p.log"), "3\r\n");
+    EXPECT_EQ(readBytes(dir.native("p.log")), "new\r\n3\r\n");
+}
+
+TEST(ProtocolFile, ReadOnlyFileFailsWithTheSystemsCodeEveryTime) {
+    TempDir dir;
+    ProtocolFile file;
+    file.append(dir.tool("p.log"), "1\r\n");
+    dir.makeReadOnly("p.log");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            file.append(dir.tool("p.log"), "2\r\n");
+            ADD_FAILURE() << "a read-only log file took a line";
+        } catch (const platform::InOutError& e) {
+            EXPECT_EQ(e.code(), EACCES);
+            EXPECT_NE(std::string(e.what()).find(dir.tool("p.log")), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(readBytes(dir.native("p.log")), "1\r\n");
+    std::filesystem::permissions(dir.native("p.log"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    file.append(dir.tool("p.log"), "3\r\n");
+    EXPECT_EQ(readBytes(dir.native("p.log")), "1\r\n3\r\n");
+}
+
+TEST(ProtocolFile, MissingDirectoryFails) {
+    TempDir dir;
+    ProtocolFile file;
+    try {
+        file.append(dir.tool("none/p.log"), "1\r\n");
+        ADD_FAILURE() << "a log file in a missing directory took a line";
+    } catch (const platform::InOutError& e) {
+        EXPECT_EQ(e.code(), ENOENT);
+    }
+}
+
+} // namespace

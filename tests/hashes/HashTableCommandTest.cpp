@@ -1,0 +1,110 @@
+#include "cli/Commands.h"
+#include "support/DemoGame.h"
+#include "support/FormHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct CommandResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CommandResult run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runHashTableCommand(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The window runs with the user's locale; so does the command line.
+void useSystemLocale(FormHarness& h) {
+    FormEnvironment env = h.form->environment();
+    env.locale = platform::LocaleFormat::system();
+    h.form = std::make_unique<TMainForm>(std::move(env));
+}
+
+void writeTree(const TempDir& dir, const std::string& root) {
+    dir.write(root + "/Program/Ships/Ships.c", "abc");
+    dir.write(root + "/Program/Test.txt", "123456789");
+    dir.write(root + "/Program/empty.h", "");
+    dir.write(root + "/.Hidden \xE4.txt", "a");
+    dir.mkdir(root + "/Program/nothing");
+    for (int i = 0; i < 300; ++i) {
+        dir.write(root + "/Many/f" + std::to_string(i),
+                  std::string(static_cast<std::size_t>(i), 'x'));
+    }
+    setLocalMtime(dir.native(root + "/Program/Test.txt"), 2044, 3, 4, 5, 6, 7);
+}
+
+TEST(HashTableCommand, BuildTableEqualsTheFileTheWindowWrites) {
+    FormHarness h;
+    useSystemLocale(h);
+    startOnDemoGame(h);
+    writeTree(h.dir, "Build");
+    h.form->stv4Codebase.pointAt(h.dir.tool("Build"));
+    h.dialogs.answer(true);
+    h.form->a4GenerateBuildHashTableExecute();
+    const std::string written = readBytes(h.dir.native("app/quorrel.crc"));
+    ASSERT_NE(written.find("program\\test.txt\t181989fc\t-"), std::string::npos) << written;
+
+    const CommandResult result = run({"--build", h.dir.native("Build")});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, written);
+    // A trailing separator names the same folder.
+    EXPECT_EQ(run({"--build", h.dir.native("Build") + "/"}).out, written);
+}
+
+TEST(HashTableCommand, LocalTableEqualsTheFileTheWindowWrites) {
+    FormHarness h;
+    useSystemLocale(h);
+    const std::string game = startOnDemoGame(h);
+    writeTree(h.dir, "game/program/extra");
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtableExecute();
+    const std::string written = readBytes(h.dir.native("app/quorrel.crc"));
+    ASSERT_NE(written.find("program\\buildsettings.h\t"), std::string::npos) << written;
+
+    const CommandResult result = run({"--game", h.dir.native("game")});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, written);
+}
+
+TEST(HashTableCommand, EmptyTreeGivesNothing) {
+    TempDir dir;
+    dir.mkdir("empty");
+    const CommandResult result = run({"--build", dir.native("empty")});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(HashTableCommand, MissingOrUnreadableArgumentsExitWithTwo) {
+    TempDir dir;
+    dir.write("file", "x");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "usage: quorrel-cli hash-table"},
+        {{"--build"}, "--build needs a directory"},
+        {{"--game"}, "--game needs a directory"},
+        {{"--table", dir.native()}, "usage: quorrel-cli hash-table"},
+        {{"--build", dir.native("missing")}, "'" + dir.native("missing") + "' is not a directory"},
+        {{"--game", dir.native("file")}, "'" + dir.native("file") + "' is not a directory"},
+        {{"--build", dir.native(), "extra"}, "usage: quorrel-cli hash-table"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = run(c.args);
+        EXPECT_EQ(result.code, 2) << c.message;
+        EXPECT_EQ(result.out, "") << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "hashes/FileChecksum.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DateTime;
+
+constexpr std::int32_t packed(int year, int month, int day, int hour, int minute, int second) {
+    return static_cast<std::int32_t>(
+        (static_cast<std::uint32_t>(year - 1980) << 25) |
+        (static_cast<std::uint32_t>(month) << 21) | (static_cast<std::uint32_t>(day) << 16) |
+        (static_cast<std::uint32_t>(hour) << 11) | (static_cast<std::uint32_t>(minute) << 5) |
+        static_cast<std::uint32_t>(second / 2));
+}
+
+TEST(PackDate, FatFieldsAsSignedInteger) {
+    const struct {
+        DateTime value;
+        std::int32_t expected;
+    } cases[] = {
+        {{2004, 6, 15, 13, 45, 30},
+         (24 << 25) + (6 << 21) + (15 << 16) + (13 << 11) + (45 << 5) + 15},
+        {{1980, 1, 1, 0, 0, 0}, (1 << 21) + (1 << 16)},
+        {{2043, 12, 31, 23, 59, 58}, packed(2043, 12, 31, 23, 59, 58)},
+        {{2044, 1, 1, 0, 0, 0}, packed(2044, 1, 1, 0, 0, 0)},
+        {{2107, 12, 31, 23, 59, 58}, packed(2107, 12, 31, 23, 59, 58)},
+        // An odd second is halved down.
+        {{2004, 6, 15, 13, 45, 31}, packed(2004, 6, 15, 13, 45, 30)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hashes::PackDate(c.value), c.expected) << c.value.year;
+    }
+    EXPECT_GT(hashes::PackDate({2043, 12, 31, 23, 59, 58}), 0);
+    EXPECT_LT(hashes::PackDate({2044, 1, 1, 0, 0, 0}), 0);
+    EXPECT_LT(hashes::PackDate({2107, 12, 31, 23, 59, 58}), 0);
+}
+
+TEST(PackDate, NoPackedFormGivesZero) {
+    for (const DateTime& value : {DateTime{}, DateTime{1979, 12, 31, 23, 59, 58},
+                                  DateTime{1970, 1, 1, 0, 0, 0}, DateTime{2108, 1, 1, 0, 0, 0}}) {
+        EXPECT_EQ(hashes::PackDate(value), 0) << value.year;
+    }
+}
+
+TEST(UnpackDate, RoundTripAndZero) {
+    EXPECT_TRUE(hashes::UnpackDate(0).isNull());
+    for (const DateTime& value :
+         {DateTime{2004, 6, 15, 13, 45, 30}, DateTime{1980, 1, 1, 0, 0, 0},
+          DateTime{2044, 2, 29, 12, 0, 2}, DateTime{2107, 12, 31, 23, 59, 58}}) {
+        EXPECT_EQ(hashes::UnpackDate(hashes::PackDate(value)), value) << value.year;
+    }
+}
+
+TEST(DateText, PictureWithTheLocaleTimeSeparator) {
+    platform::LocaleFormat colon;
+    colon.timeSeparator = ':';
+    platform::LocaleFormat dot;
+    dot.timeSeparator = '.';
+    dot.dateSeparator = '/';
+    const DateTime when{2004, 6, 5, 3, 4, 8};
+    EXPECT_EQ(hashes::DateText(when, colon), "2004.06.05 03:04:08");
+    // The dots of the date are part of the picture, not the locale's date separator.
+    EXPECT_EQ(hashes::DateText(when, dot), "2004.06.05 03.04.08");
+    EXPECT_EQ(hashes::DateText({2150, 1, 2, 23, 0, 0}, colon), "2150.01.02 23:00:00");
+}
+
+} // namespace

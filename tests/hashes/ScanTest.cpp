@@ -1,0 +1,238 @@
+#include "hashes/FileChecksum.h"
+#include "hashes/HashScan.h"
+#include "platform/DirectoryListing.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+using hashes::ScannedFile;
+using hashes::ScanOptions;
+
+std::vector<ScannedFile> scan(const std::string& directory, ScanOptions options = {}) {
+    std::vector<ScannedFile> files;
+    hashes::ScanTree(
+        directory, [&](const ScannedFile& f) { files.push_back(f); }, options);
+    return files;
+}
+
+std::vector<std::string> pathsOf(const std::vector<ScannedFile>& files) {
+    std::vector<std::string> paths;
+    for (const auto& f : files) {
+        paths.push_back(f.path);
+    }
+    return paths;
+}
+
+// What a depth-first walk through the platform's own listing meets, with the times that
+// listing reports.
+void listDepthFirst(const std::string& directory, std::vector<ScannedFile>& out) {
+    platform::listDirectory(directory, [&](const platform::DirectoryEntry& e) {
+        if (e.name == "." || e.name == "..") {
+            return;
+        }
+        const std::string path = directory + "\\" + e.name;
+        if (e.isDirectory) {
+            listDepthFirst(path, out);
+        } else {
+            out.push_back({path, "", e.modified});
+        }
+    });
+}
+
+// The ways of scanning that must give the same result.
+const std::vector<std::pair<std::string, ScanOptions>> modes = {
+    {"sequential", ScanOptions{0, false}},    {"one helper", ScanOptions{1, false}},
+    {"three helpers", ScanOptions{3, false}}, {"default", ScanOptions{}},
+    {"portable", ScanOptions{0, true}},
+};
+
+// A tree whose subdirectories come between files in the listing, with contents known by
+// path (in the tool's form).
+std::map<std::string, std::string> makeTree(const TempDir& dir) {
+    std::map<std::string, std::string> contents;
+    std::mt19937 random(42);
+    const auto add = [&](const std::string& relative, std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes) {
+            c = static_cast<char>(random() & 0xffu);
+        }
+        dir.write(relative, bytes);
+        std::string tool = dir.tool(relative);
+        contents[tool] = bytes;
+    };
+    for (int d = 0; d < 6; ++d) {
+        for (int f = 0; f < 60; ++f) {
+            add("tree/d" + std::to_string(d) + "/f" + std::to_string(f) + ".c", random() % 3000);
+            if (f % 20 == 7) {
+                add("tree/d" + std::to_string(d) + "/s" + std::to_string(f) + "/deeper/x.h",
+                    random() % 200000);
+            }
+        }
+        add("tree/top" + std::to_string(d) + ".txt", 100 + d);
+    }
+    add("tree/empty.c", 0);
+    dir.mkdir("tree/emptydir");
+    return contents;
+}
+
+TEST(ScanTree, DepthFirstInListingOrderWithEveryChecksumWhateverTheThreads) {
+    TempDir dir;
+    const auto contents = makeTree(dir);
+    std::vector<ScannedFile> expected;
+    listDepthFirst(dir.tool("tree"), expected);
+    ASSERT_EQ(expected.size(), contents.size());
+    for (auto& e : expected) {
+        e.checksum = hashes::ChecksumText(contents.at(e.path));
+    }
+    for (const auto& [name, options] : modes) {
+        const auto files = scan(dir.tool("tree"), options);
+        ASSERT_EQ(pathsOf(files), pathsOf(expected)) << name;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i].checksum, expected[i].checksum) << name << " " << files[i].path;
+            EXPECT_EQ(files[i].modified, expected[i].modified) << name << " " << files[i].path;
+        }
+    }
+}
+
+TEST(ScanTree, SubdirectoryTreeComesWhereTheListingYieldsIt) {
+    TempDir dir;
+    dir.write("t/a", "1");
+    dir.write("t/sub/inner", "2");
+    dir.write("t/z", "3");
+    std::vector<std::string> order;
+    platform::listDirectory(dir.tool("t"), [&](const platform::DirectoryEntry& e) {
+        if (e.name != "." && e.name != "..") {
+            order.push_back(e.name);
+        }
+    });
+    std::vector<std::string> expected;
+    for (const auto& name : order) {
+        expected.push_back(dir.tool("t") + "\\" + name + (name == "sub" ? "\\inner" : ""));
+    }
+    EXPECT_EQ(pathsOf(scan(dir.tool("t"))), expected);
+}
+
+TEST(ScanTree, EmptyAndMissingDirectoriesAddNothing) {
+    TempDir dir;
+    dir.mkdir("empty/nested/more");
+    for (const auto& [name, options] : modes) {
+        EXPECT_TRUE(scan(dir.tool("empty"), options).empty()) << name;
+        EXPECT_TRUE(scan(dir.tool("missing"), options).empty()) << name;
+    }
+}
+
+TEST(ScanTree, RelativeStartFollowsTheCurrentDirectory) {
+    TempDir dir;
+    dir.write("game/program/Test.txt", "123456789");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.native("game"));
+    const auto files = scan("program");
+    std::filesystem::current_path(saved);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].path, "program\\Test.txt");
+    EXPECT_EQ(files[0].checksum, "181989fc");
+}
+
+TEST(ScanTree, HiddenFilesOddNamesAndEmptyFiles) {
+    TempDir dir;
+    dir.write("t/.hidden", "abc");
+    dir.write("t/Name with blanks \xE4\xFF.c", "a");
+    dir.write("t/zero", "");
+    dir.write("t/ro.c", "123456789");
+    dir.makeReadOnly("t/ro.c");
+    std::map<std::string, std::string> found;
+    for (const auto& f : scan(dir.tool("t"))) {
+        found[f.path.substr(dir.tool("t").size() + 1)] = f.checksum;
+    }
+    const std::map<std::string, std::string> expected = {
+        {".hidden", "73bb8c64"},
+        {"Name with blanks \xE4\xFF.c", "6b9b9319"},
+        {"zero", ""},
+        {"ro.c", "181989fc"},
+    };
+    EXPECT_EQ(found, expected);
+}
+
+TEST(ScanTree, LinksAreRecordedAsListedAndNeverFollowedIntoADirectory) {
+    TempDir dir;
+    dir.write("t/sub/a.c", "abc");
+    std::filesystem::create_directory_symlink(dir.native("t"), dir.native("t/sub/loop"));
+    std::filesystem::create_symlink(dir.native("t/sub/a.c"), dir.native("t/sub/tofile"));
+    std::filesystem::create_symlink(dir.native("t/nothing"), dir.native("t/sub/dangling"));
+    ASSERT_EQ(::mkfifo(dir.native("t/sub/pipe").c_str(), 0644), 0);
+    for (const auto& [name, options] : modes) {
+        std::map<std::string, std::string> found;
+        for (const auto& f : scan(dir.tool("t"), options)) {
+            found[f.path.substr(dir.tool("t").size() + 1)] = f.checksum;
+        }
+        const std::map<std::string, std::string> expected = {
+            {"sub\\a.c", "73bb8c64"}, {"sub\\loop", ""}, {"sub\\tofile", "73bb8c64"},
+            {"sub\\dangling", ""},    {"sub\\pipe", ""},
+        };
+        EXPECT_EQ(found, expected) << name;
+    }
+}
+
+TEST(ScanTree, HundredLevelsDeep) {
+    TempDir dir;
+    std::string relative = "t";
+    for (int i = 0; i < 100; ++i) {
+        relative += "/d";
+    }
+    dir.write(relative + "/deep.c", "a");
+    const auto files = scan(dir.tool("t"));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].path, dir.tool(relative + "/deep.c"));
+    EXPECT_EQ(files[0].checksum, "6b9b9319");
+}
+
+TEST(ScanTree, ManySmallDirectoriesWithFewDescriptors) {
+    TempDir dir;
+    for (int i = 0; i < 300; ++i) {
+        dir.write("t/d" + std::to_string(i) + "/f", "abc");
+    }
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const auto files = scan(dir.tool("t"), ScanOptions{2, false});
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_EQ(files.size(), 300u);
+    for (const auto& f : files) {
+        EXPECT_EQ(f.checksum, "73bb8c64") << f.path;
+    }
+}
+
+TEST(ScanTree, AnErrorOfTheVisitorEndsTheScan) {
+    TempDir dir;
+    for (int i = 0; i < 500; ++i) {
+        dir.write("t/f" + std::to_string(i), "x");
+    }
+    for (const auto& [name, options] : modes) {
+        int visits = 0;
+        EXPECT_THROW(hashes::ScanTree(
+                         dir.tool("t"),
+                         [&](const ScannedFile&) {
+                             if (++visits == 10) {
+                                 throw std::runtime_error("stop");
+                             }
+                         },
+                         options),
+                     std::runtime_error)
+            << name;
+        EXPECT_EQ(visits, 10) << name;
+    }
+}
+
+} // namespace
