@@ -220,6 +220,8 @@ QWidget* MainWindow::createToolBar() {
     toolBar_ = new QFrame;
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setFixedHeight(toolBarHeight);
+    // Captions such as "Generate report" fit the buttons in the small control font.
+    toolBar_->setFont(controlFont());
     auto* layout = new QHBoxLayout(toolBar_);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(0);

@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -89,7 +92,8 @@ TEST_F(WindowTest, WindowHasItsCaptionAndDesignSize) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorrel"));
     // The offscreen platform adds no frame, so the outer size is the widget's size.
     EXPECT_EQ(window->frameGeometry().size(), QSize(520, 390));
-    EXPECT_EQ(window->minimumSize(), QSize(520, 390));
+    const QSize frame = window->frameGeometry().size() - window->size();
+    EXPECT_EQ(window->minimumSize() + frame, QSize(520, 390));
     EXPECT_GE(window->frameGeometry().left(), 0);
     EXPECT_GE(window->frameGeometry().top(), 0);
     EXPECT_EQ(window->toolBar()->height(), 42);
@@ -473,7 +477,11 @@ TEST_F(WindowTest, TypedTextInABoxReachesTheModelIn8Bit) {
     activate();
     auto* box = window->findChild<QLineEdit*>("e4Firstname");
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("J\u00f6rn"));
+    QTest::keyClicks(box, QStringLiteral("J"));
+    QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Odiaeresis, Qt::NoModifier,
+                     QStringLiteral("\u00f6"));
+    QCoreApplication::sendEvent(box, &umlaut);
+    QTest::keyClicks(box, QStringLiteral("rn"));
     EXPECT_EQ(form.e4Firstname.text(), "J\xf6rn");
 
     form.e4Lastname.setText("M\xfcller");

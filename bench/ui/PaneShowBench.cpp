@@ -1,0 +1,71 @@
+// Shows a text pane of a million lines and reports how long the window takes:
+//   quorrel_pane_bench [lines] [wrap]
+// "wrap" measures a pane whose long lines wrap (the documentation pane).
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "core/controls/Pane.h"
+#include "ui/PaneView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+double seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const long lines = argc > 1 ? std::stol(argv[1]) : 1000000;
+    const bool wrap = argc > 2 && std::string(argv[2]) == "wrap";
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(lines) * 60);
+    for (long i = 0; i < lines; ++i) {
+        text += "13.12.2004 14:05:09 line " + std::to_string(i) +
+                " of the protocol, with \xe4\xf6\xfc\xa0 bytes\r\n";
+    }
+    Pane pane;
+    pane.setText(text);
+    const auto guard = [](const std::function<void()>& handler) { handler(); };
+    PaneView view(pane, PaneLook{wrap ? 12 : 11, wrap, !wrap}, guard);
+    view.resize(800, 600);
+
+    QElapsedTimer timer;
+    timer.start();
+    view.show();
+    settle();
+    view.repaint();
+    const double show = seconds(timer);
+    const bool intact = view.bytes() == pane.text();
+
+    // An operation that adds 50,000 lines: the view catches up once, with the tail only.
+    timer.restart();
+    for (int i = 0; i < 50000; ++i) {
+        pane.addLine("appended line " + std::to_string(i));
+    }
+    const double add = seconds(timer);
+    timer.restart();
+    settle();
+    view.repaint();
+    const double catchUp = seconds(timer);
+
+    std::printf("pane of %ld lines (%.1f MB%s): shown in %.2f s, bytes intact: %s\n", lines,
+                static_cast<double>(text.size()) / 1e6, wrap ? ", wrapped" : "", show,
+                intact ? "yes" : "NO");
+    std::printf("50000 appended lines: model %.3f s, view caught up in %.3f s, intact: %s\n", add,
+                catchUp, view.bytes() == pane.text() ? "yes" : "NO");
+    return intact ? 0 : 1;
+}
