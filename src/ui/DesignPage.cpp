@@ -7,9 +7,9 @@
 DesignPage::DesignPage(int designWidth, QWidget* parent)
     : QWidget(parent), designWidth_(designWidth) {}
 
-void DesignPage::place(QWidget* widget, QRect design, bool widensWithPage) {
+void DesignPage::place(QWidget* widget, QRect design, bool widensWithPage, bool fitsContent) {
     widget->setParent(this);
-    placed_.push_back({widget, design, widensWithPage});
+    placed_.push_back({widget, design, widensWithPage, fitsContent});
     layoutChildren();
 }
 
@@ -24,6 +24,9 @@ void DesignPage::layoutChildren() {
         QRect r = p.design;
         if (p.widens) {
             r.setWidth(std::max(p.design.width() + extra, 0));
+        }
+        if (p.fits) {
+            r.setWidth(std::max(r.width(), p.widget->sizeHint().width()));
         }
         p.widget->setGeometry(r);
     }

@@ -14,8 +14,10 @@ public:
     /// designWidth: the page's width at the window's design size.
     explicit DesignPage(int designWidth, QWidget* parent = nullptr);
 
-    /// Places the widget (made a child of the page) at its design rectangle.
-    void place(QWidget* widget, QRect design, bool widensWithPage = false);
+    /// Places the widget (made a child of the page) at its design rectangle; a widget that
+    /// fits its content is never narrower than its content needs.
+    void place(QWidget* widget, QRect design, bool widensWithPage = false,
+               bool fitsContent = false);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -25,6 +27,7 @@ private:
         QWidget* widget;
         QRect design;
         bool widens;
+        bool fits;
     };
     void layoutChildren();
 

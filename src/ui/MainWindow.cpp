@@ -53,7 +53,10 @@ QString text(const std::string& bytes) {
 /// The font of labels, check boxes, edit boxes and drop-down lists; where the system lacks
 /// it, a sans-serif face of the same height stands in.
 QFont controlFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans Narrow"),
+                      QStringLiteral("DejaVu Sans Condensed")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
@@ -337,7 +340,8 @@ QWidget* MainWindow::createSettingsPage() {
                                     int width, bool widens = false) {
         auto* box = new QCheckBox(text(caption));
         box->setObjectName(QString::fromLatin1(name));
-        page->place(box, QRect(controlLeft, top, width, 17), widens);
+        // A caption longer in the stand-in font than in the design's font is not cut off.
+        page->place(box, QRect(controlLeft, top, width, 17), widens, true);
         connect(box, &QCheckBox::clicked, this,
                 [this, &model](bool checked) { guard([&] { model.setChecked(checked); }); });
         checks_.push_back({&model, box});
