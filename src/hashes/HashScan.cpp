@@ -70,7 +70,10 @@ enum JobState : int { Queued, Claimed, Done };
 struct Job {
     std::shared_ptr<Directory> directory;
     std::string name;
-    // False for an entry the listing did not report as a regular file (a link, a pipe, a
+    // Whether the entry's own status is known yet; the walk leaves it to the reader when
+    // the listing tells files from directories by itself.
+    bool statted = false;
+    // False for an entry that is not a regular file by its own status (a link, a pipe, a
     // device): it is checked once open, and read only when it is a regular file.
     bool regular = false;
     ScannedFile file;
@@ -78,6 +81,13 @@ struct Job {
 };
 
 void hashJob(Job& job, std::vector<unsigned char>& buffer) {
+    if (!job.statted) {
+        struct stat st {};
+        if (::fstatat(job.directory->fd(), job.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            job.regular = S_ISREG(st.st_mode);
+            job.file.modified = st.st_mtim.tv_sec;
+        }
+    }
     // Non-blocking, so that a named pipe cannot stall the scan.
     const int fd =
         ::openat(job.directory->fd(), job.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -175,17 +185,19 @@ private:
             if (isDotEntry(name)) {
                 continue;
             }
-            struct stat st {};
-            bool isDirectory = false;
+            bool isDirectory = e->d_type == DT_DIR;
+            bool statted = false;
             bool regular = false;
             std::int64_t modified = 0;
-            if (::fstatat(directory->fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-                isDirectory = S_ISDIR(st.st_mode);
-                regular = S_ISREG(st.st_mode);
-                modified = st.st_mtim.tv_sec;
-            } else {
-                // Vanished since it was listed: keep what the listing itself knows.
-                isDirectory = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN) {
+                // A file system that does not tell kinds apart in its listing.
+                struct stat st {};
+                if (::fstatat(directory->fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                    isDirectory = S_ISDIR(st.st_mode);
+                    regular = S_ISREG(st.st_mode);
+                    modified = st.st_mtim.tv_sec;
+                }
+                statted = true;
             }
             std::string entryPath;
             entryPath.reserve(path.size() + 1 + name.size());
@@ -203,12 +215,12 @@ private:
                 }
                 continue;
             }
-            publish(directory, name, regular, std::move(entryPath), modified);
+            publish(directory, name, statted, regular, std::move(entryPath), modified);
         }
     }
 
-    void publish(const std::shared_ptr<Directory>& directory, std::string_view name, bool regular,
-                 std::string path, std::int64_t modified) {
+    void publish(const std::shared_ptr<Directory>& directory, std::string_view name, bool statted,
+                 bool regular, std::string path, std::int64_t modified) {
         const std::uint64_t index = published_.load(std::memory_order_relaxed);
         if (index - emitted_ >= window_) {
             emitOldest();
@@ -216,6 +228,7 @@ private:
         Job& job = slot(index);
         job.directory = directory;
         job.name.assign(name);
+        job.statted = statted;
         job.regular = regular;
         job.file.path = std::move(path);
         job.file.checksum.clear();

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The hash scan against GNU cksum over the same files and the read floor, on two game-like
+# trees (5,000 files / 100 MB and 50,000 files / 2 GB, fixed seed), in one hyperfine run
+# each; then "Generate local hashes" through the form against the command line on the
+# small tree. The page cache is warm in every run: the scan's own cost is measured.
+#
+# Usage: bench/hash-scan.sh [build-dir] [tree-dir]
+#   build-dir  default build/release (cmake --preset release && cmake --build --preset release)
+#   tree-dir   where the trees are made, default /tmp/quorrel-trees; never inside the repo.
+#              Trees that exist are reused; KEEP_TREES=1 keeps them afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+trees="${2:-/tmp/quorrel-trees}"
+runs="${RUNS:-10}"
+
+cli="$build/src/cli/quorrel-cli"
+floor="$build/bench/hashes/quorrel-read-floor"
+maker="$build/bench/hashes/quorrel-make-game-tree"
+form="$build/bench/hashes/quorrel-bench-form-hashes"
+for exe in "$cli" "$floor" "$maker" "$form"; do
+  [ -x "$exe" ] || { echo "build $exe first (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
+done
+case "$(realpath -m "$trees")/" in
+  "$(pwd)"/*) echo "tree-dir must lie outside the repository" >&2; exit 2 ;;
+esac
+command -v hyperfine >/dev/null || { echo "hyperfine is needed" >&2; exit 2; }
+
+mkdir -p "$trees"
+if [ "${KEEP_TREES:-0}" != 1 ]; then
+  trap 'rm -rf "$trees/small" "$trees/large" "$trees"/*.list' EXIT
+fi
+
+make_tree() { # name files megabytes
+  if [ ! -d "$trees/$1" ]; then
+    "$maker" "$trees/$1" "$2" "$3"
+  fi
+  # cksum gets its file list ready made: its run is the checksums alone.
+  (cd "$trees/$1" && find . -type f -print0) > "$trees/$1.list"
+}
+
+compare() { # name
+  local tree="$trees/$1"
+  echo
+  echo "== $1: $(tr -cd '\0' < "$tree.list" | wc -c) files, $(du -sh "$tree" | cut -f1)"
+  hyperfine -N --warmup 2 --runs "$runs" --export-markdown "$trees/$1.md" \
+    -n "quorrel-cli hash-table --build" "$cli hash-table --build $tree" \
+    -n "cksum" "bash -c 'cd $tree && xargs -0 -a $tree.list cksum >/dev/null'" \
+    -n "read floor" "$floor $tree"
+}
+
+make_tree small 5000 100
+make_tree large 50000 2048
+compare small
+compare large
+
+echo
+echo "== Generate local hashes through the form (protocol pane, hash pane, log file) vs the command line"
+hyperfine -N --warmup 2 --runs "$runs" \
+  -n "quorrel-cli hash-table --game" "$cli hash-table --game $trees/small" \
+  -n "form: Generate local hashes" "$form $trees/small"
