@@ -10,10 +10,6 @@
 
 namespace {
 
-[[noreturn]] void pending(const char* name) {
-    throw platform::Error(std::string(name) + " is not available yet");
-}
-
 std::string referenceCopyOf(const std::string& hashFileName) {
     return platform::changeExtension(hashFileName, ".crc_org");
 }
@@ -115,9 +111,4 @@ std::int32_t TMainForm::LookupBuildFileDate(std::string_view path) const {
 std::string TMainForm::LookupBuildChecksum(std::string_view path) const {
     const auto line = hashes::FindHashLine(m4Hashes.text(), path);
     return line ? ExtractField(*line, "\t", 2) : std::string("00000000");
-}
-
-// Lands with the report.
-std::vector<std::string> TMainForm::SummariseErrorLog() const {
-    pending("SummariseErrorLog");
 }
