@@ -449,6 +449,8 @@ QWidget* MainWindow::createHashesPage() {
     hashesSplitter_->addWidget(paneOn(form_.m4Hashes, 12));
     hashesSplitter_->setStretchFactor(1, 1);
     tree->hide();
+    // The tree keeps its width when the page is first laid out or resized.
+    hashesSplitter_->installEventFilter(this);
     connect(hashesSplitter_, &QSplitter::splitterMoved, this, [this] {
         const int width = hashesSplitter_->sizes().value(0);
         appliedTreeWidth_ = width;
@@ -507,8 +509,11 @@ void MainWindow::connectModel() {
     });
 
     PaneView* hashes = paneView(form_.m4Hashes);
-    connect(hashes, &QsciScintillaBase::SCN_DOUBLECLICK, this,
-            [this] { guard([this] { form_.m4HashesDblClick(); }); });
+    connect(hashes, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this] {
+        form_.ts4HashesWidth = hashesSplitter_->width();
+        guard([this] { form_.m4HashesDblClick(); });
+    });
+    connect(&form_, &TMainForm::toolButtonChanged, this, later);
     connect(&form_.stv4Codebase, &FolderTree::focusEntered, this,
             [this] { guard([this] { form_.stv4CodebaseEnter(); }); });
     connect(&form_.stv4Codebase, &FolderTree::focusLeft, this,
@@ -625,14 +630,14 @@ void MainWindow::refreshHashesPage() {
     const FolderTree& model = form_.stv4Codebase;
     if (model.visible() && model.width() != appliedTreeWidth_) {
         appliedTreeWidth_ = model.width();
-        const int total = hashesSplitter_->width();
+        const int total = hashesSplitter_->width() - hashesSplitter_->handleWidth();
         tree->setVisible(true);
         hashesSplitter_->setSizes({model.width(), std::max(total - model.width(), 0)});
     }
     if (!model.visible()) {
+        tree->setVisible(false);
         appliedTreeWidth_ = -1;
     }
-    (void)tree;
 }
 
 // --- Window events ---------------------------------------------------------------------------
@@ -652,6 +657,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const int width = toolBar_->width();
         guard([&] { form_.FormResize(width); });
         refreshCall_->schedule();
+    } else if (watched == hashesSplitter_) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            form_.ts4HashesWidth = hashesSplitter_->width();
+            appliedTreeWidth_ = -1;
+            refreshHashesPage();
+        }
     } else if (event->type() == QEvent::ToolTip && watched != toolBar_) {
         // No tool bar button carries a hint of its own.
         return true;

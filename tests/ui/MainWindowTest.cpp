@@ -370,23 +370,21 @@ TEST_F(WindowTest, SpacerKeepsExitAtTheRightEnd) {
     EXPECT_EQ(exit->geometry().right(), bar->width() - 4);
 }
 
-TEST_F(WindowTest, ButtonSixShowsTheActionTheFormGivesIt) {
+TEST_F(WindowTest, DoubleClickShowsTheFolderTreeAndItsFocusChoosesButtonSix) {
     findGame();
-    // Stands in for the hashes page's own handlers, which give the button its action.
-    QObject::connect(&form.stv4Codebase, &FolderTree::focusEntered,
-                     [&] { form.tb4GenerateBuildHashTable = &form.a4GenerateBuildHashTable; });
-    QObject::connect(&form.stv4Codebase, &FolderTree::focusLeft,
-                     [&] { form.tb4GenerateBuildHashTable = &form.a4Disabled; });
     activate();
     form.pc4System.setActiveIndex(6);
     form.PageControl.setTabVisible(5, true);
     form.PageControl.setActiveIndex(5);
-    form.stv4Codebase.setVisible(true);
-    form.stv4Codebase.setWidth(200);
     settle();
-
     FolderTreeView* tree = window->folderTreeView(form.stv4Codebase);
+    EXPECT_FALSE(tree->isVisible());
+
+    emit window->paneView(form.m4Hashes)->SCN_DOUBLECLICK(0, 0, 0);
+    settle();
     ASSERT_TRUE(tree->isVisible());
+    EXPECT_EQ(tree->width(), form.stv4Codebase.width());
+    EXPECT_GT(tree->width(), 0);
     tree->setFocus();
     settle();
     EXPECT_TRUE(form.stv4Codebase.hasFocus());
