@@ -41,8 +41,7 @@ FileFacts examine(const TMainForm& form, const std::string& file) {
 }
 
 std::vector<report::ErrorRecord> summarise(const Pane& errorLog) {
-    const std::vector<std::string_view> lines = errorLog.lines();
-    return report::SummariseLines(lines);
+    return report::SummariseText(errorLog.text());
 }
 
 } // namespace
@@ -51,6 +50,9 @@ void BuildReport(TMainForm& form) {
     std::string text;
     report::AppendHeading(text);
     form.m4Report.setText(text);
+    // The logs make up nearly all of a long report: room for them at once, not by doubling.
+    text.reserve(form.m4ErrorLog.text().size() + form.m4CompileLog.text().size() +
+                 form.m4SystemLog.text().size() + 64 * 1024);
     form.addLogEvent(" Generating report now ...");
     const std::vector<report::ErrorRecord> records = summarise(form.m4ErrorLog);
     // Many errors name the same file; its dates and checksum are the same for each of them.

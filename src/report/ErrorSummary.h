@@ -37,6 +37,10 @@ std::string FormatRecord(const ErrorRecord& record);
 /// The most frequent error is the last record.
 std::vector<ErrorRecord> SummariseLines(std::span<const std::string_view> lines);
 
+/// As SummariseLines, over the lines of a text (lines end at CR LF, a lone CR or a lone LF;
+/// a line end at the very end opens no further line).
+std::vector<ErrorRecord> SummariseText(std::string_view text);
+
 /// The order of SummariseLines: true when a sorts before b.
 bool RecordLess(const ErrorRecord& a, const ErrorRecord& b);
 

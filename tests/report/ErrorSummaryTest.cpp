@@ -215,9 +215,34 @@ TEST(SummariseLines, AgreesWithAPlainCountOnGeneratedLogs) {
         std::sort(expected.begin(), expected.end(), report::RecordLess);
         const auto actual = summarise(lines);
         ASSERT_EQ(actual.size(), expected.size()) << "round " << round;
+        std::string text;
+        for (const auto& line : lines) {
+            text += line + "\r\n";
+        }
+        // The same log read from its text (whose lines hold no line breaks here).
+        EXPECT_EQ(report::SummariseText(text), actual) << "round " << round;
         for (std::size_t i = 0; i < actual.size(); ++i) {
             // Distinct entries may give records of equal text; those may come in either order.
             EXPECT_EQ(FormatRecord(actual[i]), FormatRecord(expected[i])) << "round " << round;
         }
+    }
+}
+
+TEST(SummariseText, ReadsLinesAsAPaneDoes) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r\rc", {"a", "b", "", "c"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(report::SummariseText(c.text), summarise(c.lines)) << c.text;
     }
 }
