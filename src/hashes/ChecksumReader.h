@@ -16,10 +16,15 @@ inline constexpr std::size_t chunkSize = 128 * 1024;
 std::string checksumTextOf(std::uint32_t crc);
 
 #ifndef _WIN32
-/// The CRC of an open file from its current position to its end, read in chunks into the
-/// buffer. Nothing when the file is empty or a read fails: a file read only in part has
-/// no checksum. The descriptor stays open.
-std::optional<std::uint32_t> crcOfDescriptor(int fd, std::vector<unsigned char>& buffer);
+/// The CRC of an open regular file from its current position to its end, read in chunks
+/// into the buffer. Nothing when the file is empty or a read fails: a file read only in part
+/// has no checksum. The descriptor stays open.
+///
+/// knownSize is the file's size from its status, or negative. A regular file's read that
+/// returns less than asked for has met the end of the file; once the bytes read reach the
+/// known size such a read ends the reading without asking once more only to be told so.
+std::optional<std::uint32_t> crcOfDescriptor(int fd, std::vector<unsigned char>& buffer,
+                                             std::int64_t knownSize);
 #endif
 
 } // namespace hashes::detail

@@ -31,7 +31,8 @@ std::string checksumTextOf(std::uint32_t crc) {
 }
 
 #ifndef _WIN32
-std::optional<std::uint32_t> crcOfDescriptor(int fd, std::vector<unsigned char>& buffer) {
+std::optional<std::uint32_t> crcOfDescriptor(int fd, std::vector<unsigned char>& buffer,
+                                             std::int64_t knownSize) {
     if (buffer.size() < chunkSize) {
         buffer.resize(chunkSize);
     }
@@ -50,6 +51,10 @@ std::optional<std::uint32_t> crcOfDescriptor(int fd, std::vector<unsigned char>&
         }
         crc = crc32_ieee(crc, buffer.data(), static_cast<std::uint64_t>(n));
         total += static_cast<std::uint64_t>(n);
+        if (knownSize >= 0 && static_cast<std::size_t>(n) < buffer.size() &&
+            total >= static_cast<std::uint64_t>(knownSize)) {
+            break;
+        }
     }
     if (total == 0) {
         return std::nullopt;
@@ -99,7 +104,7 @@ std::string HashFile(std::string_view path) {
     std::optional<std::uint32_t> crc;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         thread_local std::vector<unsigned char> buffer;
-        crc = detail::crcOfDescriptor(fd, buffer);
+        crc = detail::crcOfDescriptor(fd, buffer, st.st_size);
     }
     ::close(fd);
     return crc ? detail::checksumTextOf(*crc) : std::string();

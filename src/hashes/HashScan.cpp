@@ -67,43 +67,64 @@ private:
 
 enum JobState : int { Queued, Claimed, Done };
 
+// What the walk knows of an entry. Its status is left to the reader where the listing
+// tells files from directories by itself: a file listed as regular gets its status from
+// the open file, which spares looking its name up twice.
+enum class Listed {
+    Known,       // the walk took the entry's status
+    RegularFile, // listed as a regular file
+    Other,       // a link, a pipe, a device: its own time, and read only if it opens as a file
+};
+
 struct Job {
     std::shared_ptr<Directory> directory;
     std::string name;
-    // Whether the entry's own status is known yet; the walk leaves it to the reader when
-    // the listing tells files from directories by itself.
-    bool statted = false;
-    // False for an entry that is not a regular file by its own status (a link, a pipe, a
-    // device): it is checked once open, and read only when it is a regular file.
+    Listed listed = Listed::Other;
+    // For Listed::Known: whether it is a regular file, and its size.
     bool regular = false;
+    std::int64_t size = -1;
     ScannedFile file;
     std::atomic<int> state{Done};
 };
 
 void hashJob(Job& job, std::vector<unsigned char>& buffer) {
-    if (!job.statted) {
+    const int directory = job.directory->fd();
+    const auto takeEntryTime = [&] {
         struct stat st {};
-        if (::fstatat(job.directory->fd(), job.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            job.regular = S_ISREG(st.st_mode);
+        if (::fstatat(directory, job.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             job.file.modified = st.st_mtim.tv_sec;
         }
+    };
+    if (job.listed == Listed::Other) {
+        takeEntryTime(); // the link's own time, not its target's
     }
     // Non-blocking, so that a named pipe cannot stall the scan.
-    const int fd =
-        ::openat(job.directory->fd(), job.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0) {
-        bool readable = job.regular;
-        if (!readable) {
-            struct stat st {};
-            readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int fd = ::openat(directory, job.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (job.listed == Listed::RegularFile) {
+            takeEntryTime();
         }
-        if (readable) {
-            if (const auto crc = detail::crcOfDescriptor(fd, buffer)) {
-                job.file.checksum = detail::checksumTextOf(*crc);
+        job.directory.reset();
+        return;
+    }
+    bool readable = job.listed == Listed::Known && job.regular;
+    std::int64_t size = job.size;
+    if (!readable) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) {
+            readable = S_ISREG(st.st_mode);
+            size = st.st_size;
+            if (job.listed == Listed::RegularFile) {
+                job.file.modified = st.st_mtim.tv_sec;
             }
         }
-        ::close(fd);
     }
+    if (readable) {
+        if (const auto crc = detail::crcOfDescriptor(fd, buffer, size)) {
+            job.file.checksum = detail::checksumTextOf(*crc);
+        }
+    }
+    ::close(fd);
     job.directory.reset();
 }
 
@@ -113,8 +134,9 @@ void hashJob(Job& job, std::vector<unsigned char>& buffer) {
 // done yet the caller reads a file itself rather than wait.
 class Scanner {
 public:
-    Scanner(const std::function<void(const ScannedFile&)>& visit, int helpers)
-        : visit_(visit), window_(helpers > 0 ? windowSize() : 1), ring_(new Job[window_]) {
+    Scanner(const std::function<void(const ScannedFile&)>& visit, int helpers, bool statEveryEntry)
+        : visit_(visit), statEveryEntry_(statEveryEntry), window_(helpers > 0 ? windowSize() : 1),
+          ring_(new Job[window_]) {
         for (int i = 0; i < helpers; ++i) {
             try {
                 threads_.emplace_back([this] { helperLoop(); });
@@ -186,18 +208,20 @@ private:
                 continue;
             }
             bool isDirectory = e->d_type == DT_DIR;
-            bool statted = false;
+            Listed listed = e->d_type == DT_REG ? Listed::RegularFile : Listed::Other;
             bool regular = false;
+            std::int64_t size = -1;
             std::int64_t modified = 0;
-            if (e->d_type == DT_UNKNOWN) {
+            if (e->d_type == DT_UNKNOWN || statEveryEntry_) {
                 // A file system that does not tell kinds apart in its listing.
                 struct stat st {};
                 if (::fstatat(directory->fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
                     isDirectory = S_ISDIR(st.st_mode);
                     regular = S_ISREG(st.st_mode);
+                    size = st.st_size;
                     modified = st.st_mtim.tv_sec;
                 }
-                statted = true;
+                listed = Listed::Known;
             }
             std::string entryPath;
             entryPath.reserve(path.size() + 1 + name.size());
@@ -215,12 +239,12 @@ private:
                 }
                 continue;
             }
-            publish(directory, name, statted, regular, std::move(entryPath), modified);
+            publish(directory, name, listed, regular, size, std::move(entryPath), modified);
         }
     }
 
-    void publish(const std::shared_ptr<Directory>& directory, std::string_view name, bool statted,
-                 bool regular, std::string path, std::int64_t modified) {
+    void publish(const std::shared_ptr<Directory>& directory, std::string_view name, Listed listed,
+                 bool regular, std::int64_t size, std::string path, std::int64_t modified) {
         const std::uint64_t index = published_.load(std::memory_order_relaxed);
         if (index - emitted_ >= window_) {
             emitOldest();
@@ -228,8 +252,9 @@ private:
         Job& job = slot(index);
         job.directory = directory;
         job.name.assign(name);
-        job.statted = statted;
+        job.listed = listed;
         job.regular = regular;
+        job.size = size;
         job.file.path = std::move(path);
         job.file.checksum.clear();
         job.file.modified = modified;
@@ -334,6 +359,7 @@ private:
     Job& slot(std::uint64_t index) { return ring_[index % window_]; }
 
     const std::function<void(const ScannedFile&)>& visit_;
+    const bool statEveryEntry_;
     const std::uint64_t window_;
     std::unique_ptr<Job[]> ring_;
     std::vector<std::thread> threads_;
@@ -358,7 +384,7 @@ void ScanTree(std::string_view directory, const std::function<void(const Scanned
         if (helpers < 0) {
             helpers = std::max(0, static_cast<int>(std::thread::hardware_concurrency()) - 1);
         }
-        Scanner scanner(visit, helpers);
+        Scanner scanner(visit, helpers, options.statEveryEntry);
         scanner.run(directory);
         return;
     }

@@ -24,6 +24,9 @@ struct ScanOptions {
     /// Enumerates through the platform layer and hashes with HashFile, one file after the
     /// other: the plain form of the scan, which the fast one has to match.
     bool portable = false;
+    /// Takes every entry's status while walking, as on file systems whose listing does not
+    /// tell files from directories.
+    bool statEveryEntry = false;
 };
 
 /// Visits every file below the directory (a path without a trailing separator; "" is the

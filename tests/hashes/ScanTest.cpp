@@ -51,9 +51,13 @@ void listDepthFirst(const std::string& directory, std::vector<ScannedFile>& out)
 
 // The ways of scanning that must give the same result.
 const std::vector<std::pair<std::string, ScanOptions>> modes = {
-    {"sequential", ScanOptions{0, false}},    {"one helper", ScanOptions{1, false}},
-    {"three helpers", ScanOptions{3, false}}, {"default", ScanOptions{}},
+    {"sequential", ScanOptions{0, false}},
+    {"one helper", ScanOptions{1, false}},
+    {"three helpers", ScanOptions{3, false}},
+    {"default", ScanOptions{}},
     {"portable", ScanOptions{0, true}},
+    {"status in the walk", ScanOptions{0, false, true}},
+    {"status in the walk, two helpers", ScanOptions{2, false, true}},
 };
 
 // A tree whose subdirectories come between files in the listing, with contents known by
