@@ -83,7 +83,9 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "quorrel-cli report: " << e.what() << "\n";
         return 1;
     }
-    const std::string bytes = form.m4Report.savedBytes();
+    // The report ends with a line end, so its text is exactly the bytes the window saves;
+    // writing it as it stands spares a copy of logs that may run to a hundred megabytes.
+    const std::string& bytes = form.m4Report.text();
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     return out ? 0 : 1;
