@@ -19,9 +19,7 @@ for n in $sizes; do
 done
 
 hyperfine --warmup 2 --runs 10 --parameter-list n "${sizes// /,}" \
-  -n "quorrel-cli report ({n})" \
   "$cli report --game $work/game-{n} --table $work/game-{n}/hashes.crc > $work/report-{n}.txt" \
-  -n "pipeline ({n})" \
   "LC_ALL=C sh -c \"tr -d '\\r' < $work/game-{n}/error.log | paste - - | sort -f | uniq -c | sort -rn\" > $work/pipeline-{n}.txt" \
   --export-json "$work/result.json" >/dev/null
 
@@ -31,7 +29,7 @@ results = json.load(open(sys.argv[1]))["results"]
 by = {}
 for r in results:
     n = r["parameters"]["n"]
-    kind = "cli" if r["command"].startswith("quorrel-cli") else "pipeline"
+    kind = "cli" if " report --game " in r["command"] else "pipeline"
     by.setdefault(n, {})[kind] = r["median"]
 for n in sorted(by, key=int):
     cli, pipe = by[n]["cli"], by[n]["pipeline"]
