@@ -19,7 +19,9 @@ void settle() {
     }
 }
 
-double seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
+double seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
 
 } // namespace
 
@@ -46,9 +48,13 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     view.show();
+    const double filled = seconds(timer);
     settle();
+    const double events = seconds(timer);
     view.repaint();
     const double show = seconds(timer);
+    std::printf("show: text in %.2f s, events done at %.2f s, painted at %.2f s\n", filled, events,
+                show);
     const bool intact = view.bytes() == pane.text();
 
     // An operation that adds 50,000 lines: the view catches up once, with the tail only.

@@ -27,6 +27,9 @@ PaneView::PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent)
     }
     setFolding(NoFoldStyle);
     setWrapMode(look.wrap ? WrapWord : WrapNone);
+    // A layout cache of the whole document would lay out every line of a large wrapped text
+    // before showing it; the visible page is enough.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     SendScintilla(SCI_SETHSCROLLBAR, look.horizontalScrollBar && !look.wrap ? 1 : 0);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -82,11 +85,24 @@ void PaneView::sync() {
     shownSize_ = text.size();
 }
 
+void PaneView::insertUnwrapped(const char* bytes, std::size_t size) {
+    // Inserting into a wrapping editor costs per line; wrapping afterwards is done for the
+    // visible lines first and for the rest while the editor is idle.
+    const long wrap = SendScintilla(SCI_GETWRAPMODE);
+    if (wrap != SC_WRAP_NONE) {
+        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    }
+    // Appending with a length keeps NUL bytes, which a plain set-text call would cut off.
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), bytes);
+    if (wrap != SC_WRAP_NONE) {
+        SendScintilla(SCI_SETWRAPMODE, wrap);
+    }
+}
+
 void PaneView::replaceAll(const std::string& text) {
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
-    // Appending with a length keeps NUL bytes, which a plain set-text call would cut off.
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    insertUnwrapped(text.data(), text.size());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_GOTOPOS, 0);
@@ -95,7 +111,7 @@ void PaneView::replaceAll(const std::string& text) {
 void PaneView::appendTail(const std::string& text) {
     const std::size_t tail = text.size() - shownSize_;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(tail), text.data() + shownSize_);
+    insertUnwrapped(text.data() + shownSize_, tail);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     // Added lines are shown as they arrive, as a protocol is read.

@@ -42,6 +42,7 @@ protected:
 private:
     void modelChanged();
     void sync();
+    void insertUnwrapped(const char* bytes, std::size_t size);
     void replaceAll(const std::string& text);
     void appendTail(const std::string& text);
     void userEdited();
