@@ -34,8 +34,8 @@ bool readableDirectory(const std::string& dir, std::ostream& err) {
 } // namespace
 
 // The table comes from the window's own operations, run on a form that is never shown and
-// whose protocol stays in memory: the output is what the window writes to the hash table
-// file for the same tree.
+// keeps no protocol: the output is what the window writes to the hash table file for the
+// same tree.
 int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
                         std::ostream& err) {
     if (args.size() != 2 || (args[0] != "--game" && args[0] != "--build")) {
@@ -59,6 +59,12 @@ int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
         environment.clock = &clock;
         environment.locale = platform::LocaleFormat::system();
         TMainForm form(std::move(environment));
+        // Nobody reads the protocol here; a line per file would only fill memory.
+        QObject::connect(&form.m4Log, &Pane::changed, [&form] {
+            if (!form.m4Log.text().empty()) {
+                form.m4Log.clear();
+            }
+        });
         form.m4Hashes.clear();
         if (game) {
             // The window scans "program" in the game directory, its current directory.
@@ -70,8 +76,12 @@ int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
         } else {
             form.ScanBuildHashes(platform::fromNative(dir));
         }
-        const std::string bytes = form.m4Hashes.savedBytes();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        // The bytes of Pane::saveToFile, written without another copy of the table.
+        const std::string& text = form.m4Hashes.text();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!text.empty() && !text.ends_with("\r\n")) {
+            out.write("\r\n", 2);
+        }
         out.flush();
         if (!out) {
             err << "quorrel-cli: hash-table: cannot write the table\n";

@@ -26,22 +26,28 @@ private:
     Pane& pane_;
 };
 
-} // namespace
-
-void TMainForm::ScanHashes(const std::string& directory) {
-    const platform::LocaleFormat& format = locale();
+// The scan's lines for every file below the directory; the hash lines leave out the first
+// pathStart bytes of each path.
+void scanInto(TMainForm& form, const std::string& directory, std::size_t pathStart) {
+    const platform::LocaleFormat& format = form.locale();
     hashes::ScanTree(directory, [&](const hashes::ScannedFile& file) {
-        addLog(hashes::ScanProtocolLine(file));
-        m4Hashes.addLine(hashes::HashLine(file, format));
+        form.addLog(hashes::ScanProtocolLine(file));
+        form.m4Hashes.addLine(hashes::HashLine(file, format, pathStart));
     });
 }
 
+} // namespace
+
+void TMainForm::ScanHashes(const std::string& directory) {
+    scanInto(*this, directory, 0);
+}
+
 void TMainForm::ScanBuildHashes(const std::string& folder) {
-    // Only the folder's own part is taken off, and only at the start of a path: a root, a
-    // network share and a POSIX folder all give paths relative to the folder.
+    // Every path begins with the folder and one separator, which the table leaves out: a
+    // drive's root, a network share and a POSIX folder alike give relative paths, and a
+    // folder's name that recurs deeper in its own tree stays there.
     const std::string root = hashes::BuildScanRoot(folder);
-    ScanHashes(root);
-    m4Hashes.setText(hashes::StripFolderPrefix(m4Hashes.text(), root));
+    scanInto(*this, root, root.size() + 1);
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {

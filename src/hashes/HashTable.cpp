@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Error.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace hashes {
@@ -12,9 +13,11 @@ namespace {
 constexpr std::string_view crlf = "\r\n";
 } // namespace
 
-std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale) {
+std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale,
+                     std::size_t pathStart) {
     const platform::DateTime when = platform::localFileTime(file.modified);
-    std::string line = platform::lowerCase(file.path);
+    std::string line = platform::lowerCase(
+        std::string_view(file.path).substr(std::min(pathStart, file.path.size())));
     line += '\t';
     line += file.checksum;
     line += '\t';
@@ -39,24 +42,6 @@ std::string BuildScanRoot(std::string_view folder) {
         folder.remove_suffix(1);
     }
     return std::string(folder);
-}
-
-std::string StripFolderPrefix(std::string_view tableText, std::string_view scanRoot) {
-    const std::string prefix = platform::lowerCase(scanRoot) + "\\";
-    std::string result;
-    result.reserve(tableText.size());
-    std::size_t begin = 0;
-    while (begin < tableText.size()) {
-        auto end = tableText.find(crlf, begin);
-        end = end == std::string_view::npos ? tableText.size() : end + crlf.size();
-        std::string_view line = tableText.substr(begin, end - begin);
-        if (line.starts_with(prefix)) {
-            line.remove_prefix(prefix.size());
-        }
-        result += line;
-        begin = end;
-    }
-    return result;
 }
 
 std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path) {

@@ -13,20 +13,19 @@ namespace hashes {
 
 /// The hash line of a file: its lower-cased path, its checksum, its packed date in decimal
 /// and its date text, separated by TABs. A time outside the packed range gets 0 as packed
-/// date and still its real date text.
-std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale);
+/// date and still its real date text. The first pathStart bytes of the path are left out:
+/// a build table's paths are relative to its folder.
+std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale,
+                     std::size_t pathStart = 0);
 
 /// The protocol line of a file: four blanks, the checksum, " : " and the path as scanned.
 std::string ScanProtocolLine(const ScannedFile& file);
 
 /// The directory a build scan starts from for a selected folder: the folder without its
-/// trailing separators ("C:\" gives "C:", "\" gives "", the root).
+/// trailing separators ("C:\" gives "C:", "\" gives "", the root). Every path the scan
+/// builds begins with it and one separator, which a build table leaves out, so that its
+/// paths have no leading separator for a drive's root, a share or a POSIX folder either.
 std::string BuildScanRoot(std::string_view folder);
-
-/// The table with the scan root (lower-cased) and the separator after it removed from the
-/// start of every line that begins with them: paths relative to the folder, with no
-/// leading separator. The rest of every line stays as it is.
-std::string StripFolderPrefix(std::string_view tableText, std::string_view scanRoot);
 
 /// The first line of a table (CR LF lines) whose path field, the text before the first
 /// TAB, equals the path when letter case is ignored.

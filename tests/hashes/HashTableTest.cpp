@@ -78,27 +78,25 @@ TEST(BuildScanRoot, TrailingSeparatorsGo) {
     }
 }
 
-TEST(StripFolderPrefix, OnlyTheLeadingFolderPartGoes) {
+TEST(HashLine, BuildTablesLeaveOutTheFolderPart) {
     const struct {
         const char* root;
-        const char* table;
-        const char* expected;
+        const char* path;
+        const char* start;
     } cases[] = {
-        {"C:\\Build", "c:\\build\\program\\ships\\ships.c\tx\t1\td\r\n",
-         "program\\ships\\ships.c\tx\t1\td\r\n"},
+        {"C:\\Build", "C:\\Build\\Program\\Ships\\Ships.c", "program\\ships\\ships.c\t"},
         // A POSIX folder can occur again below itself; only the start is the folder.
-        {"\\tmp\\b", "\\tmp\\b\\tmp\\b\\x\t\t0\td\r\n\\tmp\\b\\y\t\t0\td\r\n",
-         "tmp\\b\\x\t\t0\td\r\ny\t\t0\td\r\n"},
+        {"\\tmp\\b", "\\tmp\\b\\tmp\\b\\x", "tmp\\b\\x\t"},
         // The root of a drive, the POSIX root and a share leave no leading separator.
-        {"C:", "c:\\a.c\t\t0\td\r\n", "a.c\t\t0\td\r\n"},
-        {"", "\\bin\\a\t\t0\td\r\n", "bin\\a\t\t0\td\r\n"},
-        {"\\\\Server\\Share", "\\\\server\\share\\a\t\t0\td\r\n", "a\t\t0\td\r\n"},
-        // Lines of another folder and a last line without a break stay as they are.
-        {"C:\\Build", "d:\\other\t\t0\td\r\nc:\\build\\z", "d:\\other\t\t0\td\r\nz"},
-        {"C:\\Build", "", ""},
+        {"C:", "C:\\A.c", "a.c\t"},
+        {"", "\\bin\\a", "bin\\a\t"},
+        {"\\\\Server\\Share", "\\\\Server\\Share\\a", "a\t"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hashes::StripFolderPrefix(c.table, c.root), c.expected) << c.root;
+        const std::string root = c.root;
+        const std::string line =
+            hashes::HashLine({c.path, "", 0}, platform::LocaleFormat{}, root.size() + 1);
+        EXPECT_TRUE(line.starts_with(c.start)) << c.root << ": " << line;
     }
 }
 
