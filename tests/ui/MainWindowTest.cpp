@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 
 namespace {
@@ -48,6 +50,8 @@ protected:
     }
 
     void findGame() {
+        // What the game actions do then lands in the test's own directory.
+        std::filesystem::current_path(harness.dir.path());
         form.GameFound = true;
         form.UpdateActionStates();
         settle();
