@@ -18,17 +18,21 @@ struct FileSetCase {
 
 TEST(FileSet, DerivedFromTheExecutablesPath) {
     const FileSetCase cases[] = {
-        {R"(D:\Apps\My.Tool.EXE)", false,
-         {R"(D:\Apps\)", R"(d:\apps\my.tool.ini)", R"(d:\apps\my.tool.txt)", R"(d:\apps\my.tool.crc)",
-          R"(d:\apps\my.tool.loc)", R"(D:\Apps\My.Tool.log)"}},
+        {R"(D:\Apps\My.Tool.EXE)",
+         false,
+         {R"(D:\Apps\)", R"(d:\apps\my.tool.ini)", R"(d:\apps\my.tool.txt)",
+          R"(d:\apps\my.tool.crc)", R"(d:\apps\my.tool.loc)", R"(D:\Apps\My.Tool.log)"}},
         // Where letter case tells directories apart, the directory is kept as it is.
-        {R"(D:\Apps\My.Tool.EXE)", true,
-         {R"(D:\Apps\)", R"(D:\Apps\my.tool.ini)", R"(D:\Apps\my.tool.txt)", R"(D:\Apps\my.tool.crc)",
-          R"(D:\Apps\my.tool.loc)", R"(D:\Apps\My.Tool.log)"}},
-        {R"(\opt\Q\quorrel)", true,
+        {R"(D:\Apps\My.Tool.EXE)",
+         true,
+         {R"(D:\Apps\)", R"(D:\Apps\my.tool.ini)", R"(D:\Apps\my.tool.txt)",
+          R"(D:\Apps\my.tool.crc)", R"(D:\Apps\my.tool.loc)", R"(D:\Apps\My.Tool.log)"}},
+        {R"(\opt\Q\quorrel)",
+         true,
          {R"(\opt\Q\)", R"(\opt\Q\quorrel.ini)", R"(\opt\Q\quorrel.txt)", R"(\opt\Q\quorrel.crc)",
           R"(\opt\Q\quorrel.loc)", R"(\opt\Q\quorrel.log)"}},
-        {R"(C:\a.b\Tool)", false,
+        {R"(C:\a.b\Tool)",
+         false,
          {R"(C:\a.b\)", R"(c:\a.b\tool.ini)", R"(c:\a.b\tool.txt)", R"(c:\a.b\tool.crc)",
           R"(c:\a.b\tool.loc)", R"(C:\a.b\Tool.log)"}},
     };
@@ -56,7 +60,8 @@ TEST(Startup, WithoutConfigurationTheProtocolHoldsTwoLinesAndGameActionsAreOff) 
     }
     // The protocol of a first run is kept in the default log file.
     EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")),
-              h.stamp() + " Quorrel started\r\n Error: Configuration file " + ini + " not found!\r\n");
+              h.stamp() + " Quorrel started\r\n Error: Configuration file " + ini +
+                  " not found!\r\n");
     EXPECT_FALSE(h.form->ConfigChanged);
     EXPECT_TRUE(h.dialogs.shown().empty());
 }
@@ -110,7 +115,8 @@ TEST(Startup, LoadsTheToolFilesIntoTheirPanesByteForByte) {
     EXPECT_EQ(h.form->cb4StartLocation.items().size(), 3u);
     EXPECT_EQ(h.form->cb4StartLocation.text(), " loc a");
     const Lines log = h.log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "       Warning: documentation file not found"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "       Warning: documentation file not found"),
+              0);
     EXPECT_FALSE(h.form->ConfigChanged);
 }
 
@@ -170,7 +176,8 @@ TEST(Startup, AnUnwritableLogFileShowsOneErrorPerLineAndThePaneKeepsTheLines) {
 
 TEST(Startup, SecondaryConfigurationIsUsedWhenItExists) {
     FormHarness h;
-    h.dir.write("other/second.ini", "[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-second") + "\r\n");
+    h.dir.write("other/second.ini",
+                "[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-second") + "\r\n");
     h.writeConfig("[Main]\r\nConfigFile=" + h.dir.tool("other/second.ini") +
                   "\r\n[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-primary") + "\r\n");
     h.form->FormCreate();
@@ -188,11 +195,12 @@ TEST(Startup, SecondaryConfigurationIsUsedWhenItExists) {
 
 TEST(Startup, MissingSecondaryConfigurationKeepsThePrimary) {
     FormHarness h;
-    h.writeConfig("[Main]\r\nConfigFile=" + h.dir.tool("gone.ini") + "\r\n[Zorv]\r\nZorvDirectory=" +
-                  h.dir.tool("from-primary") + "\r\n");
+    h.writeConfig("[Main]\r\nConfigFile=" + h.dir.tool("gone.ini") +
+                  "\r\n[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-primary") + "\r\n");
     h.form->FormCreate();
     const Lines log = h.log();
-    const auto at = std::find(log.begin(), log.end(), " Error: Secondary configuration file not found :");
+    const auto at =
+        std::find(log.begin(), log.end(), " Error: Secondary configuration file not found :");
     ASSERT_NE(at, log.end());
     EXPECT_EQ(*(at + 1), "    " + h.dir.tool("gone.ini"));
     EXPECT_EQ(h.form->ConfigFileName, h.dir.tool("app") + "\\quorrel.ini");
@@ -206,7 +214,8 @@ TEST(Startup, EmptyGameDirectoryMeansTheToolsDirectory) {
     EXPECT_EQ(h.form->GameDirectory, ".\\");
     // ".\" exists, so the check runs against the tool's directory, which holds no game.
     const Lines log = h.log();
-    EXPECT_NE(std::find(log.begin(), log.end(), "    Error: Zorv engine (engine.exe) not found"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "    Error: Zorv engine (engine.exe) not found"),
+              log.end());
 }
 
 struct TabCase {
@@ -215,8 +224,11 @@ struct TabCase {
 };
 
 TEST(Startup, SystemAndDirectoryTabsShowOnlyWithTheArgumentSystem) {
-    const TabCase cases[] = {{{}, false}, {{"system"}, true}, {{"System"}, false},
-                             {{"SYSTEM"}, false}, {{"other", "system"}, false}};
+    const TabCase cases[] = {{{}, false},
+                             {{"system"}, true},
+                             {{"System"}, false},
+                             {{"SYSTEM"}, false},
+                             {{"other", "system"}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
         FormHarness h(c.arguments);
@@ -238,11 +250,13 @@ TEST(Startup, OddConfigurationFilesAreReadWithoutHarm) {
         {"empty", ""},
         {"binary", std::string("\x00\xff\x01[Zorv\x00]\r\n\x80=\x81", 14)},
         {"no final break and odd spacing", "  [ zorv ]  \r\n  zorvdirectory   =   \"\"  "},
+        {"huge", std::string(100u << 20, 'x') + "\r\n[Zorv]\r\nZorvDirectory=\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormHarness h;
         h.writeConfig(c.bytes);
+        // Nothing here names a game directory, so the tool's own directory is checked.
         h.form->FormCreate();
         EXPECT_EQ(h.form->GameDirectory, ".\\");
         EXPECT_EQ(readBytes(h.dir.native("app/quorrel.ini")), c.bytes); // never written
