@@ -14,8 +14,9 @@ fi
 cp examples/quorrel.txt "$app_dir/quorrel.txt"
 [ -f "$app_dir/quorrel.loc" ] || cp examples/quorrel.loc "$app_dir/quorrel.loc"
 if [ ! -f "$app_dir/quorrel.ini" ]; then
+  # Paths in the tool's own form, with backslashes, as on every platform.
   printf '[Main]\r\nLogFile=%s\r\n[Zorv]\r\nZorvDirectory=%s\r\n' \
-    "$demo/quorrel.log" "$demo/game" > "$app_dir/quorrel.ini"
+    "${demo//\//\\}\\quorrel.log" "${demo//\//\\}\\game" > "$app_dir/quorrel.ini"
 fi
 # The build's hash table: the demo's scripts as shipped.
 if [ ! -f "$app_dir/quorrel.crc" ]; then
