@@ -28,7 +28,7 @@ command -v hyperfine >/dev/null || { echo "hyperfine is needed" >&2; exit 2; }
 
 mkdir -p "$trees"
 if [ "${KEEP_TREES:-0}" != 1 ]; then
-  trap 'rm -rf "$trees/small" "$trees/large" "$trees"/*.list' EXIT
+  trap 'rm -rf "$trees/small" "$trees/large" "$trees"/*.list "$trees"/*.json' EXIT
 fi
 
 make_tree() { # name files megabytes
@@ -39,14 +39,27 @@ make_tree() { # name files megabytes
   (cd "$trees/$1" && find . -type f -print0) > "$trees/$1.list"
 }
 
+# Medians from hyperfine's JSON, and each command's median over the first one's.
+medians() { # json
+  python3 - "$1" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+first = results[0]["median"]
+for r in results:
+    print("  median %8.1f ms  %5.2fx of %s: %s" % (r["median"] * 1000, r["median"] / first,
+                                                 results[0]["command"], r["command"]))
+PY
+}
+
 compare() { # name
   local tree="$trees/$1"
   echo
   echo "== $1: $(tr -cd '\0' < "$tree.list" | wc -c) files, $(du -sh "$tree" | cut -f1)"
-  hyperfine -N --warmup 2 --runs "$runs" --export-markdown "$trees/$1.md" \
+  hyperfine -N --warmup 2 --runs "$runs" --export-json "$trees/$1.json" \
     -n "quorrel-cli hash-table --build" "$cli hash-table --build $tree" \
     -n "cksum" "bash -c 'cd $tree && xargs -0 -a $tree.list cksum >/dev/null'" \
     -n "read floor" "$floor $tree"
+  medians "$trees/$1.json"
 }
 
 make_tree small 5000 100
@@ -56,6 +69,7 @@ compare large
 
 echo
 echo "== Generate local hashes through the form (protocol pane, hash pane, log file) vs the command line"
-hyperfine -N --warmup 2 --runs "$runs" \
+hyperfine -N --warmup 2 --runs "$runs" --export-json "$trees/form.json" \
   -n "quorrel-cli hash-table --game" "$cli hash-table --game $trees/small" \
   -n "form: Generate local hashes" "$form $trees/small"
+medians "$trees/form.json"
