@@ -43,8 +43,10 @@ void TMainForm::deriveFileNames() {
 void TMainForm::readConfiguration() {
     addLog(" Read primary configuration file: ");
     addLog("    " + ConfigFileName);
-    const std::string secondary = platform::readProfileString(ConfigFileName, "Main", "ConfigFile", "");
-    const std::string configuredLog = platform::readProfileString(ConfigFileName, "Main", "LogFile", "");
+    const std::string secondary =
+        platform::readProfileString(ConfigFileName, "Main", "ConfigFile", "");
+    const std::string configuredLog =
+        platform::readProfileString(ConfigFileName, "Main", "LogFile", "");
     if (!configuredLog.empty()) {
         LogFileName = configuredLog;
         const std::string directory = platform::directoryPart(LogFileName);
@@ -128,7 +130,9 @@ void TMainForm::checkConfiguredGameDirectory() {
     addLog("");
 }
 
-void TMainForm::writeStartupBlock() { protocolFile_.append(LogFileName, m4Log.savedBytes()); }
+void TMainForm::writeStartupBlock() {
+    protocolFile_.append(LogFileName, m4Log.savedBytes());
+}
 
 void TMainForm::connectNotifications() {
     sp4Hashes.setWidth(0);
@@ -160,8 +164,8 @@ void TMainForm::FillLocationList() {
 
 void TMainForm::attachEuroClick() {
     if (!euroClick_) {
-        euroClick_ =
-            connect(&cb4Euro, &CheckBox::clicked, this, [this] { guard([this] { cb4EuroClick(); }); });
+        euroClick_ = connect(&cb4Euro, &CheckBox::clicked, this,
+                             [this] { guard([this] { cb4EuroClick(); }); });
     }
 }
 

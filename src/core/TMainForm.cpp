@@ -32,13 +32,12 @@ Action::Design checkDesign(std::string name, std::string caption, int tag) {
 } // namespace
 
 TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
-    : QObject(parent),
-      PageControl({{"TabSheet1", "&Protocol", true},
-                   {"TabSheet3", "Settings", true},
-                   {"ts4ZorvDirectorySelect", "ZorvDirectory", true},
-                   {"ts4Report", "Report", true},
-                   {"TabSheet4", "&Help", true},
-                   {"ts4System", "System", true}}),
+    : QObject(parent), PageControl({{"TabSheet1", "&Protocol", true},
+                                    {"TabSheet3", "Settings", true},
+                                    {"ts4ZorvDirectorySelect", "ZorvDirectory", true},
+                                    {"ts4Report", "Report", true},
+                                    {"TabSheet4", "&Help", true},
+                                    {"ts4System", "System", true}}),
       pc4System({{"TabSheet2", "BuildSettings.h", true},
                  {"TabSheet5", "engine.ini", true},
                  {"TabSheet11", "error.log", true},
@@ -61,22 +60,32 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
       a4DefaultSize(design("a4DefaultSize", "&Default size", 1, "Ctrl+N",
                            "Resize to default size|Resize the program window to the default size "
                            "(Suitable for screen resolution of 1024x768 and above)")),
-      a4MinSize(design("a4MinSize", "&Minimale Gr\xf6\xdf"
-                                    "e",
+      a4MinSize(design("a4MinSize",
+                       "&Minimale Gr\xf6\xdf"
+                       "e",
                        1, "Ctrl+M",
                        "Resize to minimum size|Resize the program window to the minimum size "
                        "(Suitable for screen resolution of 800x600)")),
       a4LoadConfig(design("a4LoadConfig", "&Load configuration", 1)),
-      a4SaveConfig(design("a4SaveConfig", "&Save configuration", 1)),
-      a4Disabled(disabledDesign()),
+      a4SaveConfig(design("a4SaveConfig", "&Save configuration", 1)), a4Disabled(disabledDesign()),
       env_(std::move(environment)) {
-    actions_ = {&a4StartGame,      &a4Analyse,          &a4SaveSettings,
-                &a4ReadSetting,    &a4GenerateLocalHashtable,
-                &a4GenerateBuildHashTable,              &a4RestoreBuildHashTable,
-                &a4InitialiseLocationList,              &a4DeLocalizeBat,
-                &a4AdvancedMode,   &a4SearchZorvDirectory, &a4Exit,
-                &a4DefaultSize,    &a4MinSize,          &a4LoadConfig,
-                &a4SaveConfig,     &a4Disabled};
+    actions_ = {&a4StartGame,
+                &a4Analyse,
+                &a4SaveSettings,
+                &a4ReadSetting,
+                &a4GenerateLocalHashtable,
+                &a4GenerateBuildHashTable,
+                &a4RestoreBuildHashTable,
+                &a4InitialiseLocationList,
+                &a4DeLocalizeBat,
+                &a4AdvancedMode,
+                &a4SearchZorvDirectory,
+                &a4Exit,
+                &a4DefaultSize,
+                &a4MinSize,
+                &a4LoadConfig,
+                &a4SaveConfig,
+                &a4Disabled};
     tb4GenerateBuildHashTable = &a4Disabled;
     cb4Debug.setChecked(true);
     cb4EuroFiles.setEnabled(false);
@@ -106,7 +115,9 @@ std::string TMainForm::timeStamp() const {
     return platform::defaultDateTimeText(clock().now(), locale());
 }
 
-void TMainForm::addLog(std::string_view line) { m4Log.addLine(line); }
+void TMainForm::addLog(std::string_view line) {
+    m4Log.addLine(line);
+}
 
 void TMainForm::addLogEvent(std::string_view text) {
     std::string line = timeStamp();
@@ -125,7 +136,8 @@ void TMainForm::OnLogChange() {
 
 void TMainForm::connectActions() {
     const auto bind = [this](Action& action, void (TMainForm::*operation)()) {
-        connect(&action, &Action::triggered, this, [this, operation] { guard([this, operation] { (this->*operation)(); }); });
+        connect(&action, &Action::triggered, this,
+                [this, operation] { guard([this, operation] { (this->*operation)(); }); });
     };
     bind(a4Exit, &TMainForm::a4ExitExecute);
     bind(a4LoadConfig, &TMainForm::a4LoadConfigExecute);

@@ -78,7 +78,9 @@ std::string fromUnicode(const QString& text) {
     return bytes;
 }
 
-unsigned char lowerByte(unsigned char c) noexcept { return lowerTable[c]; }
+unsigned char lowerByte(unsigned char c) noexcept {
+    return lowerTable[c];
+}
 
 std::string lowerCase(std::string_view text) {
     std::string result(text);

@@ -26,17 +26,33 @@ std::string pictureFromQt(const QString& format, char dateSeparator, char timeSe
             ++run;
         }
         switch (c) {
-        case 'y': picture += run >= 3 ? "yyyy" : "yy"; break;
-        case 'M': picture += run >= 2 ? "mm" : "m"; break;
-        case 'd': picture += run >= 2 ? "dd" : "d"; break;
+        case 'y':
+            picture += run >= 3 ? "yyyy" : "yy";
+            break;
+        case 'M':
+            picture += run >= 2 ? "mm" : "m";
+            break;
+        case 'd':
+            picture += run >= 2 ? "dd" : "d";
+            break;
         case 'H':
-        case 'h': picture += run >= 2 ? "hh" : "h"; break;
-        case 'm': picture += run >= 2 ? "nn" : "n"; break;
-        case 's': picture += run >= 2 ? "ss" : "s"; break;
+        case 'h':
+            picture += run >= 2 ? "hh" : "h";
+            break;
+        case 'm':
+            picture += run >= 2 ? "nn" : "n";
+            break;
+        case 's':
+            picture += run >= 2 ? "ss" : "s";
+            break;
         case 'A':
-        case 'a': picture += "ampm"; run = (i + 1 < f.size() && (f[i + 1] == 'P' || f[i + 1] == 'p')) ? 2 : 1; break;
+        case 'a':
+            picture += "ampm";
+            run = (i + 1 < f.size() && (f[i + 1] == 'P' || f[i + 1] == 'p')) ? 2 : 1;
+            break;
         case 't':
-        case 'z': break;
+        case 'z':
+            break;
         default:
             if (c == dateSeparator) {
                 picture.append(static_cast<std::size_t>(run), '/');
@@ -57,7 +73,8 @@ std::string pictureFromQt(const QString& format, char dateSeparator, char timeSe
 char firstSeparator(const QString& format, const char* fieldLetters) {
     for (const QChar ch : format) {
         const char c = static_cast<char>(ch.toLatin1());
-        if (c != 0 && !std::isalpha(static_cast<unsigned char>(c)) && !std::strchr(fieldLetters, c)) {
+        if (c != 0 && !std::isalpha(static_cast<unsigned char>(c)) &&
+            !std::strchr(fieldLetters, c)) {
             return c;
         }
     }
@@ -134,15 +151,32 @@ std::string formatDateTime(std::string_view picture, const DateTime& v,
             continue;
         }
         switch (lower) {
-        case 'y': out += run >= 3 ? std::to_string(v.year) : twoDigits(v.year % 100); break;
-        case 'm': out += run >= 2 ? twoDigits(v.month) : std::to_string(v.month); break;
-        case 'd': out += run >= 2 ? twoDigits(v.day) : std::to_string(v.day); break;
-        case 'h': out += run >= 2 ? twoDigits(hour) : std::to_string(hour); break;
-        case 'n': out += run >= 2 ? twoDigits(v.minute) : std::to_string(v.minute); break;
-        case 's': out += run >= 2 ? twoDigits(v.second) : std::to_string(v.second); break;
-        case ':': out.append(run, locale.timeSeparator); break;
-        case '/': out.append(run, locale.dateSeparator); break;
-        default: out.append(picture.substr(i, run));
+        case 'y':
+            out += run >= 3 ? std::to_string(v.year) : twoDigits(v.year % 100);
+            break;
+        case 'm':
+            out += run >= 2 ? twoDigits(v.month) : std::to_string(v.month);
+            break;
+        case 'd':
+            out += run >= 2 ? twoDigits(v.day) : std::to_string(v.day);
+            break;
+        case 'h':
+            out += run >= 2 ? twoDigits(hour) : std::to_string(hour);
+            break;
+        case 'n':
+            out += run >= 2 ? twoDigits(v.minute) : std::to_string(v.minute);
+            break;
+        case 's':
+            out += run >= 2 ? twoDigits(v.second) : std::to_string(v.second);
+            break;
+        case ':':
+            out.append(run, locale.timeSeparator);
+            break;
+        case '/':
+            out.append(run, locale.dateSeparator);
+            break;
+        default:
+            out.append(picture.substr(i, run));
         }
         i += run;
     }

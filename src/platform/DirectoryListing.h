@@ -10,9 +10,9 @@ namespace platform {
 
 /// One entry of a directory listing, with every attribute included.
 struct DirectoryEntry {
-    std::string name;            // the entry's name as the file system spells it
-    bool isDirectory = false;    // as the listing reports it; a link is not followed
-    std::int64_t modified = 0;   // last modification, seconds since 1970 (UTC)
+    std::string name;          // the entry's name as the file system spells it
+    bool isDirectory = false;  // as the listing reports it; a link is not followed
+    std::int64_t modified = 0; // last modification, seconds since 1970 (UTC)
 };
 
 /// Calls the visitor for each entry of the directory in the platform's listing order,

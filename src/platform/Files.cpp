@@ -4,8 +4,8 @@
 #include "platform/Paths.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -24,7 +24,9 @@ namespace platform {
 
 namespace {
 
-std::string cannotOpen(std::string_view path) { return "Cannot open file " + std::string(path); }
+std::string cannotOpen(std::string_view path) {
+    return "Cannot open file " + std::string(path);
+}
 std::string cannotCreate(std::string_view path) {
     return "Cannot create file " + std::string(path);
 }
@@ -72,8 +74,7 @@ bool writeAll(int fd, std::string_view bytes) {
 std::string temporaryNameBeside(const std::string& native) {
     static std::mt19937_64 random{std::random_device{}()};
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                  static_cast<unsigned long long>(random()));
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
     return native + suffix;
 }
 
@@ -143,15 +144,15 @@ void writeFile(std::string_view path, std::string_view bytes) {
 
 void appendFile(std::string_view path, std::string_view bytes) {
     const std::string native = toNative(path);
-    HANDLE h = CreateFileA(native.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(native.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const int code = static_cast<int>(GetLastError());
         throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
     }
     DWORD written = 0;
-    const bool ok = bytes.empty() || WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                               &written, nullptr);
+    const bool ok = bytes.empty() ||
+                    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     const int code = ok ? 0 : static_cast<int>(GetLastError());
     CloseHandle(h);
     if (!ok) {
@@ -162,7 +163,6 @@ void appendFile(std::string_view path, std::string_view bytes) {
 #else
 
 namespace {
-
 
 // Large buffers are filled page by page; on virtual machines every page fault is costly,
 // so ask for huge pages where the kernel grants them on request.

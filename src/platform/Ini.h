@@ -9,8 +9,8 @@ namespace platform {
 
 /// The value of the key, or the default (without its trailing blanks) when the file,
 /// the section or the key is missing.
-std::string readProfileString(std::string_view file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue);
+std::string readProfileString(std::string_view file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue);
 
 /// Writes one key at once. Raises "Unable to write to <file>" when the file cannot be
 /// written (missing directory, read-only file); the file is then unchanged.

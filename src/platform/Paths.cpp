@@ -57,7 +57,9 @@ bool directoryExists(std::string_view path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool entryExists(std::string_view path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+bool entryExists(std::string_view path) {
+    return attributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool setCurrentDirectory(std::string_view path) {
     if (!SetCurrentDirectoryA(toNative(path).c_str())) {
@@ -109,7 +111,9 @@ std::string currentDirectory() {
 }
 #endif
 
-unsigned currentDirectoryGeneration() { return directoryGeneration.load(); }
+unsigned currentDirectoryGeneration() {
+    return directoryGeneration.load();
+}
 
 bool createDirectories(std::string_view path) {
     if (path.empty()) {

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool inSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+bool inSet(char c, std::string_view set) {
+    return set.find(c) != std::string_view::npos;
+}
 
 } // namespace
 
@@ -62,7 +64,8 @@ std::string TranslateChars(std::string_view text, std::string_view sourceSet,
                            std::string_view targetSet) {
     std::string padded(targetSet);
     if (sourceSet.size() > targetSet.size() && !targetSet.empty()) {
-        padded += RepeatChar(targetSet.back(), static_cast<int>(sourceSet.size() - targetSet.size()));
+        padded +=
+            RepeatChar(targetSet.back(), static_cast<int>(sourceSet.size() - targetSet.size()));
     }
     std::string result(text);
     for (char& c : result) {

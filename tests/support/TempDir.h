@@ -16,7 +16,8 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorrel-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorrel-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     TempDir(const TempDir&) = delete;
@@ -52,7 +53,8 @@ public:
     std::string write(std::string_view relative, std::string_view bytes) const {
         const auto p = path_ / std::string(relative);
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return p.string();
     }
     std::string mkdir(std::string_view relative) const {
@@ -60,9 +62,7 @@ public:
         std::filesystem::create_directories(p);
         return p.string();
     }
-    void makeReadOnly(std::string_view relative) const {
-        ::chmod(native(relative).c_str(), 0444);
-    }
+    void makeReadOnly(std::string_view relative) const { ::chmod(native(relative).c_str(), 0444); }
 
 private:
     std::filesystem::path path_;

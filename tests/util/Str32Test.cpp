@@ -78,10 +78,10 @@ struct FieldCase {
 
 TEST(ExtractField, Table) {
     const FieldCase cases[] = {
-        {"a\tb\tc", "\t", 2, "b"},   {"a,,c", ",", 2, ""},      {"a:b;c", ":;", 3, "c"},
-        {"abc", ",", 1, "abc"},      {"abc", ",", 2, ""},       {"abc", ",", 0, ""},
-        {"abc,", ",", 2, ""},        {"", ",", 1, ""},          {"abc", ",", -1, ""},
-        {",a", ",", 1, ""},          {",a", ",", 2, "a"},       {"a,b", "", 1, "a,b"},
+        {"a\tb\tc", "\t", 2, "b"}, {"a,,c", ",", 2, ""}, {"a:b;c", ":;", 3, "c"},
+        {"abc", ",", 1, "abc"},    {"abc", ",", 2, ""},  {"abc", ",", 0, ""},
+        {"abc,", ",", 2, ""},      {"", ",", 1, ""},     {"abc", ",", -1, ""},
+        {",a", ",", 1, ""},        {",a", ",", 2, "a"},  {"a,b", "", 1, "a,b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + " n=" + std::to_string(c.n));

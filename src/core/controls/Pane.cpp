@@ -6,7 +6,9 @@
 namespace {
 constexpr std::string_view crlf = "\r\n";
 
-bool endsWithBreak(const std::string& text) { return text.ends_with(crlf); }
+bool endsWithBreak(const std::string& text) {
+    return text.ends_with(crlf);
+}
 } // namespace
 
 void Pane::setText(std::string text) {
@@ -18,7 +20,9 @@ void Pane::setText(std::string text) {
     replaced();
 }
 
-void Pane::loadFromFile(std::string_view path) { setText(platform::readFile(path)); }
+void Pane::loadFromFile(std::string_view path) {
+    setText(platform::readFile(path));
+}
 
 std::string Pane::savedBytes() const {
     if (text_.empty() || endsWithBreak(text_)) {
@@ -27,7 +31,9 @@ std::string Pane::savedBytes() const {
     return text_ + std::string(crlf);
 }
 
-void Pane::saveToFile(std::string_view path) const { platform::writeFile(path, savedBytes()); }
+void Pane::saveToFile(std::string_view path) const {
+    platform::writeFile(path, savedBytes());
+}
 
 void Pane::ensureIndex() const {
     if (indexValid_) {
@@ -67,7 +73,9 @@ std::string_view Pane::line(std::size_t index) const {
     return all.substr(begin, end - begin);
 }
 
-std::vector<std::string_view> Pane::lines() const { return SplitLines(text_); }
+std::vector<std::string_view> Pane::lines() const {
+    return SplitLines(text_);
+}
 
 std::string_view Pane::lastLine() const {
     std::string_view all(text_);
@@ -99,9 +107,13 @@ void Pane::addLine(std::string_view line) {
     emit changed();
 }
 
-void Pane::setLines(const std::vector<std::string>& lines) { setText(JoinLines(lines)); }
+void Pane::setLines(const std::vector<std::string>& lines) {
+    setText(JoinLines(lines));
+}
 
-void Pane::clear() { setText({}); }
+void Pane::clear() {
+    setText({});
+}
 
 void Pane::replaced() {
     ++revision_;
@@ -111,7 +123,9 @@ void Pane::replaced() {
     emit changed();
 }
 
-void Pane::beginUpdate() { ++suspended_; }
+void Pane::beginUpdate() {
+    ++suspended_;
+}
 
 void Pane::endUpdate() {
     if (suspended_ > 0 && --suspended_ == 0) {
