@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Dialogs.h"
-#include "core/ProtocolFile.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -10,6 +9,7 @@
 #include "core/controls/PageSet.h"
 #include "core/controls/Pane.h"
 #include "core/controls/Panel.h"
+#include "platform/AppendingFile.h"
 #include "platform/DateTime.h"
 
 #include <QObject>
@@ -221,7 +221,7 @@ private:
 
     FormEnvironment env_;
     std::vector<Action*> actions_;
-    ProtocolFile protocolFile_;
+    platform::AppendingFile protocolFile_;
     QMetaObject::Connection euroClick_;
     bool quitRequested_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#ifndef _WIN32
+#include "platform/PosixIo.h"
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -53,22 +56,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 #endif
 
 std::string temporaryNameBeside(const std::string& native) {
@@ -237,8 +224,7 @@ std::string readFile(std::string_view path) {
 
 bool isReadOnly(std::string_view path) {
     struct stat st {};
-    return ::stat(toNative(path).c_str(), &st) == 0 &&
-           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ::stat(toNative(path).c_str(), &st) == 0 && !posix::hasWriteBit(st.st_mode);
 }
 
 void writeFile(std::string_view path, std::string_view bytes) {
@@ -253,7 +239,7 @@ void writeFile(std::string_view path, std::string_view bytes) {
     }
     struct stat st {};
     const bool exists = ::stat(native.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+    if (exists && (S_ISDIR(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
         throw Error(cannotCreate(path));
     }
     const std::string temp = temporaryNameBeside(native);
@@ -273,7 +259,7 @@ void writeFile(std::string_view path, std::string_view bytes) {
             // Keeping the owner is best effort; an ordinary user can only keep their own.
         }
     }
-    const bool ok = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const bool ok = posix::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const int closed = ::close(fd.release());
     if (!ok || closed != 0) {
         ::unlink(temp.c_str());
@@ -287,11 +273,7 @@ void writeFile(std::string_view path, std::string_view bytes) {
 
 void appendFile(std::string_view path, std::string_view bytes) {
     const std::string native = toNative(path);
-    const auto fail = [&](int code) {
-        throw InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
-                             "): " + std::string(path),
-                         code);
-    };
+    const auto fail = [&](int code) { throw posix::appendError(path, code); };
     if (isReadOnly(path)) {
         fail(EACCES);
     }
@@ -299,13 +281,44 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (fd.get() < 0) {
         fail(errno);
     }
-    if (!writeAll(fd.get(), bytes)) {
+    if (!posix::writeAll(fd.get(), bytes)) {
         fail(errno);
     }
     if (::close(fd.release()) != 0) {
         fail(errno);
     }
 }
+
+#endif
+
+#ifndef _WIN32
+
+namespace posix {
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+InOutError appendError(std::string_view path, int code) {
+    return InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
+                          "): " + std::string(path),
+                      code);
+}
+
+} // namespace posix
 
 #endif
 

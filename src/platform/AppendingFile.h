@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-/// Writes protocol lines to the log file: each call's bytes reach the operating system
+namespace platform {
+
+/// Appends to a file such as the protocol's log file: each call's bytes reach the operating system
 /// before it returns, and a relative file name is taken in the current directory of the
 /// moment.
 ///
@@ -11,12 +13,12 @@
 /// the line. It is used only while the name still leads to the same writable file: a log
 /// file that was removed, replaced, made read-only or, for a relative name, is now another
 /// file, is opened anew, as it would have been on every line.
-class ProtocolFile {
+class AppendingFile {
 public:
-    ProtocolFile() = default;
-    ProtocolFile(const ProtocolFile&) = delete;
-    ProtocolFile& operator=(const ProtocolFile&) = delete;
-    ~ProtocolFile();
+    AppendingFile() = default;
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+    ~AppendingFile();
 
     /// Appends the bytes to the file. Raises platform::InOutError on failure.
     void append(std::string_view fileName, std::string_view bytes);
@@ -30,3 +32,5 @@ private:
     unsigned long long device_ = 0;
     unsigned long long inode_ = 0;
 };
+
+} // namespace platform

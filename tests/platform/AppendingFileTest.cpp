@@ -1,4 +1,4 @@
-#include "core/ProtocolFile.h"
+#include "platform/AppendingFile.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"
@@ -23,10 +23,10 @@ private:
     std::filesystem::path saved_;
 };
 
-TEST(ProtocolFile, EveryLineIsInTheFileWhenAppendReturns) {
+TEST(AppendingFile, EveryLineIsInTheFileWhenAppendReturns) {
     TempDir dir;
     dir.write("p.log", "old\r\n");
-    ProtocolFile file;
+    platform::AppendingFile file;
     std::string expected = "old\r\n";
     for (const std::string line : {"one\r\n", "\r\n", "three \xE4\r\n"}) {
         file.append(dir.tool("p.log"), line);
@@ -35,12 +35,12 @@ TEST(ProtocolFile, EveryLineIsInTheFileWhenAppendReturns) {
     }
 }
 
-TEST(ProtocolFile, RelativeNameFollowsTheCurrentDirectory) {
+TEST(AppendingFile, RelativeNameFollowsTheCurrentDirectory) {
     TempDir dir;
     CurrentDirectory restore;
     dir.mkdir("a");
     dir.mkdir("b");
-    ProtocolFile file;
+    platform::AppendingFile file;
     ASSERT_TRUE(platform::setCurrentDirectory(dir.tool("a")));
     file.append("p.log", "1\r\n");
     ASSERT_TRUE(platform::setCurrentDirectory(dir.tool("b")));
@@ -51,9 +51,9 @@ TEST(ProtocolFile, RelativeNameFollowsTheCurrentDirectory) {
     EXPECT_EQ(readBytes(dir.native("b/p.log")), "2\r\n");
 }
 
-TEST(ProtocolFile, RemovedOrReplacedFileGetsTheNextLines) {
+TEST(AppendingFile, RemovedOrReplacedFileGetsTheNextLines) {
     TempDir dir;
-    ProtocolFile file;
+    platform::AppendingFile file;
     file.append(dir.tool("p.log"), "1\r\n");
     std::filesystem::remove(dir.native("p.log"));
     file.append(dir.tool("p.log"), "2\r\n");
@@ -64,9 +64,9 @@ TEST(ProtocolFile, RemovedOrReplacedFileGetsTheNextLines) {
     EXPECT_EQ(readBytes(dir.native("p.log")), "new\r\n3\r\n");
 }
 
-TEST(ProtocolFile, ReadOnlyFileFailsWithTheSystemsCodeEveryTime) {
+TEST(AppendingFile, ReadOnlyFileFailsWithTheSystemsCodeEveryTime) {
     TempDir dir;
-    ProtocolFile file;
+    platform::AppendingFile file;
     file.append(dir.tool("p.log"), "1\r\n");
     dir.makeReadOnly("p.log");
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -85,9 +85,9 @@ TEST(ProtocolFile, ReadOnlyFileFailsWithTheSystemsCodeEveryTime) {
     EXPECT_EQ(readBytes(dir.native("p.log")), "1\r\n3\r\n");
 }
 
-TEST(ProtocolFile, MissingDirectoryFails) {
+TEST(AppendingFile, MissingDirectoryFails) {
     TempDir dir;
-    ProtocolFile file;
+    platform::AppendingFile file;
     try {
         file.append(dir.tool("none/p.log"), "1\r\n");
         ADD_FAILURE() << "a log file in a missing directory took a line";
