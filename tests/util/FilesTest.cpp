@@ -68,12 +68,28 @@ TEST(FileCopy, ReadOnlyDestinationFailsAndStaysAsItWas) {
     EXPECT_EQ(readBytes(dir.native("dst")), "old");
 }
 
-TEST(FileCopy, UnreadableSourceRaisesTheOpenError) {
+TEST(FileCopy, ADirectoryIsNoSourceAndCopiesNothing) {
     TempDir dir;
     dir.mkdir("adir");
-    // A directory exists but is no file: nothing to copy, no error.
     EXPECT_NO_THROW(FileCopy(dir.tool("adir"), dir.tool("dst")));
     EXPECT_FALSE(std::filesystem::exists(dir.native("dst")));
+}
+
+TEST(FileCopy, AFailedReadNamesBothFilesAndTheCause) {
+    TempDir dir;
+    // Opens as a file but fails on the first read, whoever runs the test.
+    std::filesystem::create_symlink("/proc/self/mem", dir.path() / "src");
+    dir.write("dst", "old");
+    try {
+        FileCopy(dir.tool("src"), dir.tool("dst"));
+        FAIL() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Fehler beim Kopieren der Datei\r\n\r\n" + dir.tool("src") +
+                      "\r\n\r\nnach \r\n\r\n" + dir.tool("dst") +
+                      "\r\n\r\nSystemfehlermeldung: \r\n\r\nStream read error");
+    }
+    EXPECT_EQ(readBytes(dir.native("dst")), "old");
 }
 
 } // namespace
