@@ -1,23 +1,29 @@
 #include "util/LineList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// True when every line break is already a CR LF pair. Two memchr sweeps are far faster
-// than looking at every byte, and most files pass.
+// True when every line break is already a CR LF pair: each CR is followed by an LF and
+// each LF follows a CR. One branch-free pass that the compiler vectorises; most files pass.
 bool onlyCrLf(std::string_view text) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p)));
-         ++p) {
-        if (p + 1 == end || p[1] != '\n') {
-            return false;
-        }
+    const std::size_t n = text.size();
+    if (n == 0) {
+        return true;
     }
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
-         ++p) {
-        if (p == begin || p[-1] != '\r') {
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    if (t[0] == '\n' || t[n - 1] == '\r') {
+        return false;
+    }
+    constexpr std::size_t block = 1 << 16;
+    for (std::size_t begin = 0; begin + 1 < n; begin += block) {
+        const std::size_t end = std::min(n - 1, begin + block);
+        unsigned char odd = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            odd |= static_cast<unsigned char>((t[i] == '\r') ^ (t[i + 1] == '\n'));
+        }
+        if (odd != 0) {
             return false;
         }
     }
