@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// True when every line break is already a CR LF pair: each CR is followed by an LF and
-// each LF follows a CR. One branch-free pass that the compiler vectorises; most files pass.
-bool onlyCrLf(std::string_view text) {
+bool HasOnlyCrLfBreaks(std::string_view text) {
     const std::size_t n = text.size();
     if (n == 0) {
         return true;
@@ -30,11 +26,9 @@ bool onlyCrLf(std::string_view text) {
     return true;
 }
 
-} // namespace
-
 std::string NormalizeLineBreaks(std::string text) {
     // Most files already use CR LF throughout; those are kept without a copy.
-    if (onlyCrLf(text)) {
+    if (HasOnlyCrLfBreaks(text)) {
         return text;
     }
     std::string result;

@@ -7,6 +7,9 @@
 // A line list is a text read and written as lines. Loaded text has every line break (CR LF,
 // a lone CR, a lone LF) made CR LF; a break at the very end opens no further line.
 
+/// True when every line break of the text is a CR LF pair.
+bool HasOnlyCrLfBreaks(std::string_view text);
+
 /// The text with every line break made CR LF.
 std::string NormalizeLineBreaks(std::string text);
 

@@ -94,7 +94,12 @@ void Pane::addLine(std::string_view line) {
         text_ += crlf;
     }
     const std::size_t start = text_.size();
-    text_ += NormalizeLineBreaks(std::string(line));
+    // A pane's whole text (a log added to the report) is already in form: no copy.
+    if (HasOnlyCrLfBreaks(line)) {
+        text_ += line;
+    } else {
+        text_ += NormalizeLineBreaks(std::string(line));
+    }
     text_ += crlf;
     ++revision_;
     if (indexValid_) {
