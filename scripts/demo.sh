@@ -18,10 +18,16 @@ if [ ! -f "$app_dir/quorrel.ini" ]; then
   printf '[Main]\r\nLogFile=%s\r\n[Zorv]\r\nZorvDirectory=%s\r\n' \
     "${demo//\//\\}\\quorrel.log" "${demo//\//\\}\\game" > "$app_dir/quorrel.ini"
 fi
-# The build's hash table: the demo's scripts as shipped.
+# The build's hash table: the demo's scripts as shipped. Then the "player" edits one of
+# them, so that the report has a changed file to show beside the unchanged ones.
 if [ ! -f "$app_dir/quorrel.crc" ]; then
-  build/dev/src/cli/quorrel-cli hash-table --game "$demo/game" > "$app_dir/quorrel.crc" 2>/dev/null \
-    && cp "$app_dir/quorrel.crc" "$app_dir/quorrel.crc_org" || rm -f "$app_dir/quorrel.crc"
+  if build/dev/src/cli/quorrel-cli hash-table --game "$demo/game" > "$app_dir/quorrel.crc"; then
+    cp "$app_dir/quorrel.crc" "$app_dir/quorrel.crc_org"
+    printf '// tuned by the player\r\n' >> "$demo/game/program/ships/ships.c"
+    touch -d "@$(( $(date +%s) + 60 ))" "$demo/game/program/ships/ships.c"
+  else
+    rm -f "$app_dir/quorrel.crc"
+  fi
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
