@@ -174,6 +174,19 @@ TEST(Startup, AnUnwritableLogFileShowsOneErrorPerLineAndThePaneKeepsTheLines) {
     EXPECT_FALSE(h.form->a4Analyse.enabled());
 }
 
+TEST(Startup, ALogDirectoryThatCannotBeCreatedShowsTheErrorAndStartupGoesOn) {
+    FormHarness h;
+    // A file stands where the log's directory would have to be.
+    h.dir.write("blocked", "a file");
+    h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("blocked/logs/tool.log") + "\r\n");
+    h.form->FormCreate();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_NE(h.dialogs.errors()[0].find(h.dir.tool("blocked/logs/tool.log")), std::string::npos);
+    EXPECT_EQ(readBytes(h.dir.native("blocked")), "a file");
+    EXPECT_EQ(h.log()[h.log().size() - 2], " Initialisation finished");
+    EXPECT_TRUE(h.form->a4Exit.enabled());
+}
+
 TEST(Startup, SecondaryConfigurationIsUsedWhenItExists) {
     FormHarness h;
     h.dir.write("other/second.ini",
