@@ -15,22 +15,6 @@ using Lines = std::vector<std::string>;
 
 constexpr int packed20040615 = (24 << 25) + (6 << 21) + (15 << 16) + (13 << 11) + (45 << 5) + 15;
 
-// The paths below a directory in the order a depth-first walk of the platform's listing
-// meets them.
-void listDepthFirst(const std::string& directory, Lines& out) {
-    platform::listDirectory(directory, [&](const platform::DirectoryEntry& e) {
-        if (e.name == "." || e.name == "..") {
-            return;
-        }
-        const std::string path = directory + "\\" + e.name;
-        if (e.isDirectory) {
-            listDepthFirst(path, out);
-        } else {
-            out.push_back(path);
-        }
-    });
-}
-
 Lines paneLines(const Pane& pane) {
     Lines lines;
     for (const auto line : pane.lines()) {
@@ -93,7 +77,8 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
     EXPECT_TRUE(h.dialogs.shown()[0].warning);
 
     Lines files;
-    listDepthFirst("program", files);
+    visitFilesDepthFirst("program",
+                         [&](const std::string& path, const auto&) { files.push_back(path); });
     ASSERT_EQ(files.size(), 4u); // BuildSettings.h, Test.txt, Ships.c, empty.c
     const Lines hashes = paneLines(h.form->m4Hashes);
     ASSERT_EQ(hashes.size(), files.size());
@@ -197,7 +182,8 @@ TEST_F(HashesForm, BuildTableIsRelativeToTheFolderAndMakesTheReferenceCopy) {
 
     EXPECT_EQ(h.dialogs.questions(), Lines{"Do you really want to create a new build hash table?"});
     Lines files;
-    listDepthFirst(folder, files);
+    visitFilesDepthFirst(folder,
+                         [&](const std::string& path, const auto&) { files.push_back(path); });
     const Lines lines = paneLines(h.form->m4Hashes);
     ASSERT_EQ(lines.size(), 2u);
     for (std::size_t i = 0; i < files.size(); ++i) {

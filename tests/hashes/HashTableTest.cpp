@@ -1,23 +1,13 @@
 #include "hashes/HashTable.h"
 #include "platform/Error.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 
 namespace {
-
-std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 
 TEST(HashLine, FourFieldsWithTheLowerCasedPath) {
     const hashes::ScannedFile file{"program\\Test.TXT", "181989fc",

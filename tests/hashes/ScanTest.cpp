@@ -33,22 +33,6 @@ std::vector<std::string> pathsOf(const std::vector<ScannedFile>& files) {
     return paths;
 }
 
-// What a depth-first walk through the platform's own listing meets, with the times that
-// listing reports.
-void listDepthFirst(const std::string& directory, std::vector<ScannedFile>& out) {
-    platform::listDirectory(directory, [&](const platform::DirectoryEntry& e) {
-        if (e.name == "." || e.name == "..") {
-            return;
-        }
-        const std::string path = directory + "\\" + e.name;
-        if (e.isDirectory) {
-            listDepthFirst(path, out);
-        } else {
-            out.push_back({path, "", e.modified});
-        }
-    });
-}
-
 // The ways of scanning that must give the same result.
 const std::vector<std::pair<std::string, ScanOptions>> modes = {
     {"sequential", ScanOptions{0, false}},
@@ -93,7 +77,9 @@ TEST(ScanTree, DepthFirstInListingOrderWithEveryChecksumWhateverTheThreads) {
     TempDir dir;
     const auto contents = makeTree(dir);
     std::vector<ScannedFile> expected;
-    listDepthFirst(dir.tool("tree"), expected);
+    visitFilesDepthFirst(dir.tool("tree"), [&](const std::string& path, const auto& entry) {
+        expected.push_back({path, "", entry.modified});
+    });
     ASSERT_EQ(expected.size(), contents.size());
     for (auto& e : expected) {
         e.checksum = hashes::ChecksumText(contents.at(e.path));

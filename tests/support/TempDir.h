@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DirectoryListing.h"
+
 #include <ctime>
 
 #include <fcntl.h>
@@ -74,9 +76,8 @@ inline std::string readBytes(const std::string& nativePath) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// Sets a file's modification time to a local calendar time.
-inline void setLocalMtime(const std::string& nativePath, int year, int month, int day, int hour,
-                          int minute, int second) {
+/// Seconds since 1970 of a local calendar time.
+inline std::time_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -85,7 +86,30 @@ inline void setLocalMtime(const std::string& nativePath, int year, int month, in
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
+    return std::mktime(&tm);
+}
+
+/// Sets a file's modification time to a local calendar time.
+inline void setLocalMtime(const std::string& nativePath, int year, int month, int day, int hour,
+                          int minute, int second) {
+    const std::time_t t = localSeconds(year, month, day, hour, minute, second);
     struct timespec times[2] = {{t, 0}, {t, 0}};
     ::utimensat(AT_FDCWD, nativePath.c_str(), times, 0);
+}
+
+/// Calls the visitor with the path and entry of every file below the directory, in the
+/// order a depth-first walk of the platform's own listing meets them.
+template <typename Visit>
+void visitFilesDepthFirst(const std::string& directory, const Visit& visit) {
+    platform::listDirectory(directory, [&](const platform::DirectoryEntry& e) {
+        if (e.name == "." || e.name == "..") {
+            return;
+        }
+        const std::string path = directory + "\\" + e.name;
+        if (e.isDirectory) {
+            visitFilesDepthFirst(path, visit);
+        } else {
+            visit(path, e);
+        }
+    });
 }
