@@ -1,16 +1,14 @@
 #include "core/TMainForm.h"
+#include "core/WindowDesign.h"
 
 namespace {
+using namespace window_design;
+
 // The tool bar: five buttons, two separators and the spacer.
 constexpr int toolBarItemCount = 8;
-constexpr int toolBarButtonWidth = 87;
 // What the tool bar's border, the separators and the bar's own indent take.
 constexpr int toolBarFrame = 22;
 
-constexpr int defaultWidth = 768;
-constexpr int defaultHeight = 568;
-constexpr int minimumWidth = 520;
-constexpr int minimumHeight = 390;
 } // namespace
 
 void TMainForm::SetStatusText() {

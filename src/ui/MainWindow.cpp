@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "core/TMainForm.h"
+#include "core/WindowDesign.h"
 #include "platform/CodePage.h"
 #include "ui/DeferredCall.h"
 #include "ui/DesignPage.h"
@@ -34,10 +35,10 @@
 
 namespace {
 
-constexpr int designWidth = 520;
-constexpr int designHeight = 390;
+constexpr int designWidth = window_design::minimumWidth;
+constexpr int designHeight = window_design::minimumHeight;
 constexpr int toolBarHeight = 42;
-constexpr int buttonWidth = 87;
+constexpr int buttonWidth = window_design::toolBarButtonWidth;
 constexpr int buttonHeight = 36;
 constexpr int separatorWidth = 8;
 constexpr int statusBarHeight = 19;
