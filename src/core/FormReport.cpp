@@ -2,6 +2,7 @@
 
 #include "core/TMainForm.h"
 #include "hashes/FileChecksum.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
 #include "report/ReportText.h"
@@ -51,8 +52,8 @@ void BuildReport(TMainForm& form) {
     report::AppendHeading(text);
     form.m4Report.setText(text);
     // The logs make up nearly all of a long report: room for them at once, not by doubling.
-    text.reserve(form.m4ErrorLog.text().size() + form.m4CompileLog.text().size() +
-                 form.m4SystemLog.text().size() + 64 * 1024);
+    platform::reserveLarge(text, form.m4ErrorLog.text().size() + form.m4CompileLog.text().size() +
+                                     form.m4SystemLog.text().size() + 64 * 1024);
     form.addLogEvent(" Generating report now ...");
     const std::vector<report::ErrorRecord> records = summarise(form.m4ErrorLog);
     // Many errors name the same file; its dates and checksum are the same for each of them.

@@ -151,25 +151,6 @@ void appendFile(std::string_view path, std::string_view bytes) {
 
 namespace {
 
-// Large buffers are filled page by page; on virtual machines every page fault is costly,
-// so ask for huge pages where the kernel grants them on request.
-void adviseHugePages(char* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::size_t huge = 2u << 20;
-    if (size < 4 * huge) {
-        return;
-    }
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(huge - 1);
-    if (end > begin) {
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
 // Reads until the end of the file or until the buffer is full; false on a read error.
 bool readInto(int fd, char* data, std::size_t size, std::size_t& done) {
     while (done < size) {
@@ -199,8 +180,7 @@ std::string readFile(std::string_view path) {
     }
     const auto expected = static_cast<std::size_t>(st.st_size);
     std::string bytes;
-    bytes.reserve(expected);
-    adviseHugePages(bytes.data(), bytes.capacity());
+    reserveLarge(bytes, expected);
     bytes.resize(expected);
     std::size_t done = 0;
     if (!readInto(fd.get(), bytes.data(), bytes.size(), done)) {
@@ -321,5 +301,23 @@ InOutError appendError(std::string_view path, int code) {
 } // namespace posix
 
 #endif
+
+void reserveLarge(std::string& text, std::size_t size) {
+    text.reserve(size);
+#if defined(MADV_HUGEPAGE) && !defined(_WIN32)
+    // Large buffers are filled page by page; on virtual machines every page fault is
+    // costly, so ask for huge pages where the kernel grants them on request.
+    constexpr std::size_t huge = 2u << 20;
+    if (text.capacity() < 4 * huge) {
+        return;
+    }
+    const auto data = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto begin = (data + huge - 1) & ~(huge - 1);
+    const auto end = (data + text.capacity()) & ~(huge - 1);
+    if (end > begin) {
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+}
 
 } // namespace platform

@@ -21,6 +21,10 @@ void writeFile(std::string_view path, std::string_view bytes);
 /// and closed within the call. Raises InOutError with the system's error code.
 void appendFile(std::string_view path, std::string_view bytes);
 
+/// Reserves room for a text of this size that is about to be filled; large buffers are
+/// backed by huge pages where the system offers them, since page faults dominate there.
+void reserveLarge(std::string& text, std::size_t size);
+
 /// True when the file exists and has no write permission bit at all.
 bool isReadOnly(std::string_view path);
 
