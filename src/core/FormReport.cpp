@@ -51,11 +51,17 @@ void BuildReport(TMainForm& form) {
     std::string text;
     report::AppendHeading(text);
     form.m4Report.setText(text);
-    // The logs make up nearly all of a long report: room for them at once, not by doubling.
-    platform::reserveLarge(text, form.m4ErrorLog.text().size() + form.m4CompileLog.text().size() +
-                                     form.m4SystemLog.text().size() + 64 * 1024);
     form.addLogEvent(" Generating report now ...");
     const std::vector<report::ErrorRecord> records = summarise(form.m4ErrorLog);
+    // Room for the whole report at once, not by doubling: the logs, and for each error block
+    // its fixed lines plus the record's own texts.
+    std::size_t size = 4096 + form.m4ErrorLog.text().size() + form.m4CompileLog.text().size() +
+                       form.m4SystemLog.text().size();
+    for (const report::ErrorRecord& record : records) {
+        size += 1024 + record.type.size() + record.file.size() + record.line.size() +
+                record.error.size();
+    }
+    platform::reserveLarge(text, size);
     // Many errors name the same file; its dates and checksum are the same for each of them.
     std::unordered_map<std::string, FileFacts> examined;
     try {
