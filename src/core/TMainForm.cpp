@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -137,7 +138,7 @@ void TMainForm::OnLogChange() {
 void TMainForm::connectActions() {
     const auto bind = [this](Action& action, void (TMainForm::*operation)()) {
         connect(&action, &Action::triggered, this,
-                [this, operation] { guard([this, operation] { (this->*operation)(); }); });
+                [this, operation] { guard(std::bind(operation, this)); });
     };
     bind(a4Exit, &TMainForm::a4ExitExecute);
     bind(a4LoadConfig, &TMainForm::a4LoadConfigExecute);

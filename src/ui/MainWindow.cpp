@@ -522,13 +522,12 @@ void MainWindow::connectModel() {
 }
 
 void MainWindow::connectWindowBehaviour() {
-    const auto run = [this](Action& action, void (TMainForm::*operation)()) {
-        connect(&action, &Action::triggered, this,
-                [this, operation] { guard([this, operation] { (form_.*operation)(); }); });
-    };
-    run(form_.a4DefaultSize, &TMainForm::a4DefaultSizeExecute);
-    run(form_.a4MinSize, &TMainForm::a4MinSizeExecute);
-    run(form_.a4AdvancedMode, &TMainForm::a4AdvancedModeExecute);
+    connect(&form_.a4DefaultSize, &Action::triggered, this,
+            [this] { guard([this] { form_.a4DefaultSizeExecute(); }); });
+    connect(&form_.a4MinSize, &Action::triggered, this,
+            [this] { guard([this] { form_.a4MinSizeExecute(); }); });
+    connect(&form_.a4AdvancedMode, &Action::triggered, this,
+            [this] { guard([this] { form_.a4AdvancedModeExecute(); }); });
     connect(&form_.PageControl, &PageSet::userSwitched, this,
             [this] { guard([this] { form_.PageControlChange(); }); });
     connect(&form_.ApplicationHint, &EditBox::changed, this,
