@@ -14,3 +14,9 @@ if [ "$unformatted" != "0" ]; then
 fi
 
 QT_QPA_PLATFORM=offscreen ctest --preset ci --timeout 300 -j "$(nproc)"
+
+# The same tests once more under the address and undefined-behaviour sanitizers.
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 \
+  ctest --preset asan --timeout 600 -j "$(nproc)"
