@@ -61,16 +61,8 @@ const std::string& textOf(Setting setting, const SettingValues& values) {
 
 } // namespace
 
-const std::array<HeaderSetting, 8>& ReaderSettings() {
-    return readerOrder;
-}
-
 const std::array<HeaderSetting, 8>& WriterSettings() {
     return writerOrder;
-}
-
-bool CarriesMarker(std::string_view line, std::string_view marker) {
-    return SpacedLine(line).find(marker) != std::string::npos;
 }
 
 std::string SpacedLine(std::string_view line) {
@@ -95,6 +87,8 @@ std::vector<SettingValue> ReadHeaderLine(std::string_view line) {
     if (line.find(directive) == std::string_view::npos) {
         return found;
     }
+    // A marker is looked for where the value is taken from: in the spaced line, so that
+    // "#define<tab>EURO" carries the setting as "#define EURO" does.
     const std::string spaced = SpacedLine(line);
     const std::string raw = ExtractField(spaced, " ", 3);
     for (const HeaderSetting& s : readerOrder) {

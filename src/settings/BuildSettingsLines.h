@@ -34,18 +34,12 @@ struct HeaderSetting {
     ValueKind kind;
 };
 
-/// The recognised settings in the order the reader tests them.
-const std::array<HeaderSetting, 8>& ReaderSettings();
-/// The same settings in the order the writer replaces them.
+/// The recognised settings in the order the writer replaces them.
 const std::array<HeaderSetting, 8>& WriterSettings();
 
 /// The line with every run of blanks (or of tabs) shrunk to one and every tab made a
 /// blank: the form in which markers are looked for and fields are counted.
 std::string SpacedLine(std::string_view line);
-
-/// True when the spaced line contains the marker anywhere, with the same letter case, so
-/// that "#define<tab>EURO" carries the setting as "#define EURO" does.
-bool CarriesMarker(std::string_view line, std::string_view marker);
 
 /// Field 3 of the spaced line, fields being separated by single blanks.
 std::string RawValue(std::string_view line);
