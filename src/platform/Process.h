@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+// Starting a program and waiting for it. Paths are in the tool's form (see Paths.h).
+namespace platform {
+
+/// What to start. The program is named by its full path, so no search of any folder can
+/// put another file of the same name in its place.
+struct ProcessStart {
+    /// The program file.
+    std::string program;
+    /// The command line the program sees, its own name first ("engine.exe "). On POSIX it is
+    /// split at blanks into the argument vector; double quotes keep blanks in one argument.
+    std::string commandLine;
+    /// The started process's current directory.
+    std::string workingDirectory;
+    /// Windows: the program's window is shown normally, or hidden.
+    bool showWindow = true;
+    /// POSIX: the program that runs Windows programs (a file that begins with "MZ"), with
+    /// the command line's words as its arguments; a bare name is looked up on PATH.
+    std::string launcher;
+};
+
+/// A started program, released when this ends (its handles closed; on POSIX a program
+/// that still runs is reaped once it ends, so it never lingers as a zombie).
+class Process {
+public:
+    enum class Failure { None, NotStarted, LauncherMissing };
+
+    Process() = default;
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    /// Starts the program with normal priority, the tool's environment and no inherited
+    /// handles. The result tells why when nothing was started.
+    static Process start(const ProcessStart& request);
+
+    bool started() const noexcept;
+    Failure failure() const noexcept { return failure_; }
+
+    /// Blocks until the program has ended or the time is up, without spinning; true when it
+    /// has ended.
+    bool waitForEnd(std::chrono::milliseconds timeout);
+    /// True when the program has ended (or was never started).
+    bool hasEnded();
+    /// Closes the handles now.
+    void release() noexcept;
+
+private:
+    Failure failure_ = Failure::NotStarted;
+    bool ended_ = false;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int pid_ = -1;
+    int pidfd_ = -1;
+#endif
+};
+
+/// True when the file begins with the bytes "MZ", as Windows programs do.
+bool isWindowsProgram(std::string_view path);
+
+/// The full path (tool form) of the program of that name found in a folder of the search
+/// path, or empty. A name with a folder part is taken as it is when that file is a program.
+/// Relative folders on the search path are passed over, so that the current directory
+/// never supplies the program.
+std::string findOnPath(std::string_view name);
+
+} // namespace platform
