@@ -1,3 +1,4 @@
+#include "core/SystemProcessStarter.h"
 #include "core/TMainForm.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     environment.dialogs = &dialogs;
     environment.clock = &clock;
     environment.locale = platform::LocaleFormat::system();
+    SystemProcessStarter processes;
+    environment.processes = &processes;
+    // While the game runs the window repaints and serves its actions.
+    environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 
     TMainForm form(environment);
     MainWindow window(form);

@@ -141,6 +141,8 @@ void TMainForm::connectNotifications() {
     stv4Codebase.setVisible(false);
     connect(&m4Log, &Pane::changed, this, &TMainForm::OnLogChange);
     attachEuroClick();
+    connect(&stv4ZorvDirectory, &FolderTree::selectionChanged, this,
+            [this] { guard([this] { stv4ZorvDirectoryChange(); }); });
     for (Pane* pane : {&m4Locations, &m4Hashes, &m4BuildSettings, &m4EngineIni}) {
         connect(pane, &Pane::changed, this, &TMainForm::OnConfigChange);
     }

@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@ public:
     void answer(bool yes) { answers_.push_back(yes); }
     void setDefaultAnswer(bool yes) { defaultAnswer_ = yes; }
 
+    /// Runs while each box is shown, as the user would see the tool then.
+    std::function<void(const Shown&)> onShown;
+
     bool confirm(const std::string& text, bool warning) override {
-        shown_.push_back({Shown::Kind::Question, text, warning});
+        show({Shown::Kind::Question, text, warning});
         if (answers_.empty()) {
             return defaultAnswer_;
         }
@@ -29,12 +33,8 @@ public:
         answers_.pop_front();
         return yes;
     }
-    void inform(const std::string& text) override {
-        shown_.push_back({Shown::Kind::Information, text});
-    }
-    void showError(const std::string& text) override {
-        shown_.push_back({Shown::Kind::Error, text});
-    }
+    void inform(const std::string& text) override { show({Shown::Kind::Information, text}); }
+    void showError(const std::string& text) override { show({Shown::Kind::Error, text}); }
 
     const std::vector<Shown>& shown() const noexcept { return shown_; }
     std::vector<std::string> texts(Shown::Kind kind) const {
@@ -52,6 +52,14 @@ public:
     void forget() { shown_.clear(); }
 
 private:
+    void show(Shown shown) {
+        shown_.push_back(shown);
+        if (onShown) {
+            // A copy: what the hook does may show further boxes.
+            onShown(shown);
+        }
+    }
+
     std::deque<bool> answers_;
     bool defaultAnswer_ = false;
     std::vector<Shown> shown_;

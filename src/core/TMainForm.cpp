@@ -149,4 +149,6 @@ void TMainForm::connectActions() {
     bind(a4GenerateBuildHashTable, &TMainForm::a4GenerateBuildHashTableExecute);
     bind(a4RestoreBuildHashTable, &TMainForm::a4RestoreBuildHashTableExecute);
     bind(a4Analyse, &TMainForm::a4AnalyseExecute);
+    bind(a4StartGame, &TMainForm::a4StartGameExecute);
+    bind(a4SearchZorvDirectory, &TMainForm::a4SearchZorvDirectoryExecute);
 }

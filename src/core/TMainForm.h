@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dialogs.h"
+#include "core/ProcessStarter.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -30,6 +31,11 @@ struct FormEnvironment {
     Dialogs* dialogs = nullptr;
     const platform::Clock* clock = nullptr;
     platform::LocaleFormat locale;
+    /// Starts the game.
+    ProcessStarter* processes = nullptr;
+    /// Lets the window handle its pending events (repaints, input, the actions chosen) while
+    /// the form waits for the game; without one, nothing is handled during the wait.
+    std::function<void()> processEvents;
 };
 
 /// The one window of the tool as a model: every field and control it holds, and every
@@ -144,6 +150,20 @@ public:
     void CheckGameDirectory();
     void UpdateActionStates();
     void LoadLogFiles();
+    void a4SearchZorvDirectoryExecute();
+    void stv4ZorvDirectoryChange();
+
+    // --- Game launch ---------------------------------------------------------------------
+    /// Starts the program (a bare name is the working directory's own file) with the command
+    /// line "program parameters" in the working directory; with wait, returns once it has
+    /// ended, letting the window handle its events between waits of at most 100 ms. True
+    /// when the program was started.
+    bool RunAndWait(const std::string& program, const std::string& parameters,
+                    const std::string& workingDirectory, bool showWindow, bool wait);
+    void a4StartGameExecute();
+    /// The program that runs the game where Windows programs do not run by themselves:
+    /// [Main] Launcher= of the configuration in use, "wine" when it names none.
+    std::string launcherProgram() const;
 
     // --- Build settings and locations ----------------------------------------------------
     void ReadBuildSettings();

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "core/ScriptedDialogs.h"
+#include "core/SystemProcessStarter.h"
 #include "core/TMainForm.h"
 #include "support/FixedClock.h"
 #include "support/TempDir.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 /// A form on a temporary tree: the tool's executable lives in "app/" (the file itself need
 /// not exist), with dialogs that answer from a script and a clock that stands still.
+/// Programs start as the system starts them unless a test gives a stand-in; the window's
+/// event handling during a wait is counted and can be given to the test.
 /// The current directory is restored afterwards, since the form changes it.
 class FormHarness {
 public:
@@ -24,6 +28,13 @@ public:
         env.dialogs = &dialogs;
         env.clock = &clock;
         env.locale = platform::LocaleFormat{};
+        env.processes = &processes;
+        env.processEvents = [this] {
+            ++eventTurns;
+            if (onEvents) {
+                onEvents();
+            }
+        };
         form = std::make_unique<TMainForm>(std::move(env));
     }
     FormHarness(const FormHarness&) = delete;
@@ -58,9 +69,24 @@ public:
         return dir.tool(name);
     }
 
+    /// Routes starts to the stand-in when one is set, else to the system.
+    class Processes final : public ProcessStarter {
+    public:
+        Started start(const platform::ProcessStart& request) override {
+            return standIn != nullptr ? standIn->start(request) : system.start(request);
+        }
+        ProcessStarter* standIn = nullptr;
+        SystemProcessStarter system;
+    };
+
     TempDir dir;
     ScriptedDialogs dialogs;
     FixedClock clock;
+    Processes processes;
+    /// How often the form let the window handle its events.
+    int eventTurns = 0;
+    /// What the window does when it handles its events.
+    std::function<void()> onEvents;
     std::unique_ptr<TMainForm> form;
 
 private:

@@ -40,3 +40,7 @@ void FolderTree::setFocus(bool focus) {
     focus_ = focus;
     emit focus ? focusEntered() : focusLeft();
 }
+
+void FolderTree::takeFocus() {
+    emit focusRequested();
+}

@@ -27,11 +27,14 @@ public:
     bool hasFocus() const noexcept { return focus_; }
     /// The view reports where the keyboard focus is.
     void setFocus(bool focus);
+    /// Asks the view to give the tree the keyboard focus.
+    void takeFocus();
 
 signals:
     void selectionChanged();
     void focusEntered();
     void focusLeft();
+    void focusRequested();
     void stateChanged();
 
 private:

@@ -1,0 +1,36 @@
+#include "core/TMainForm.h"
+#include "game/GameLaunch.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+#include "util/_4str32.h"
+
+void TMainForm::a4SearchZorvDirectoryExecute() {
+    const int page = PageControl.indexOf("ts4ZorvDirectorySelect");
+    PageControl.setTabVisible(page, true);
+    PageControl.setActiveIndex(page);
+    dialogs().inform("Please select the directory where Zorv is installed.");
+    // The tree is the page's one control that takes input.
+    stv4ZorvDirectory.takeFocus();
+}
+
+void TMainForm::stv4ZorvDirectoryChange() {
+    const std::string path = stv4ZorvDirectory.selectedPath();
+    const std::string engine = game::EngineInFolder(path);
+    if (!engine.empty() && platform::fileExists(engine)) {
+        GameDirectory = NormalizePath(path, "\\");
+        platform::setCurrentDirectory(GameDirectory);
+        cb4ZorvDirectory.setChecked(true);
+        // A failed write raises here: nothing after it happens, as nothing was announced.
+        platform::writeProfileString(ConfigFileName, "Zorv", "ZorvDirectory", GameDirectory);
+        dialogs().inform("Zorv found!");
+        if (!systemMode()) {
+            PageControl.setActiveIndex(0);
+            PageControl.setTabVisible(PageControl.indexOf("ts4ZorvDirectorySelect"), false);
+        }
+        addLog("    Zorv found in " + GameDirectory);
+        CheckGameDirectory();
+    } else {
+        cb4ZorvDirectory.setChecked(false);
+    }
+    m4ZorvDirectory.setText(path);
+}

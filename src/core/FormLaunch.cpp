@@ -1,0 +1,73 @@
+#include "core/SystemProcessStarter.h"
+#include "core/TMainForm.h"
+#include "game/GameDirectoryCheck.h"
+#include "game/GameLaunch.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+
+#include <chrono>
+
+namespace {
+
+// The window stays responsive by handling its events at least this often while it waits.
+constexpr std::chrono::milliseconds waitSlice{100};
+
+ProcessStarter& starterOf(const FormEnvironment& environment) {
+    static SystemProcessStarter system;
+    return environment.processes != nullptr ? *environment.processes : system;
+}
+
+} // namespace
+
+std::string TMainForm::launcherProgram() const {
+    std::string launcher = platform::readProfileString(ConfigFileName, "Main", "Launcher", "");
+    return launcher.empty() ? std::string(game::DefaultLauncher) : launcher;
+}
+
+bool TMainForm::RunAndWait(const std::string& program, const std::string& parameters,
+                           const std::string& workingDirectory, bool showWindow, bool wait) {
+    platform::ProcessStart request;
+    request.program = game::ProgramPath(program, workingDirectory, platform::currentDirectory());
+    request.commandLine = game::CommandLine(program, parameters);
+    request.workingDirectory = workingDirectory;
+    request.showWindow = showWindow;
+    request.launcher = launcherProgram();
+    ProcessStarter::Started started = starterOf(env_).start(request);
+    if (!started.process) {
+        if (started.failure == platform::Process::Failure::LauncherMissing) {
+            addLog(game::LauncherMissingLine(request.launcher));
+        }
+        return false;
+    }
+    if (!wait) {
+        return true;
+    }
+    StartedProcess& process = *started.process;
+    process.waitForEnd(waitSlice);
+    while (!process.hasEnded()) {
+        if (env_.processEvents) {
+            env_.processEvents();
+        }
+        process.waitForEnd(waitSlice);
+    }
+    return true;
+}
+
+void TMainForm::a4StartGameExecute() {
+    if (ConfigChanged && dialogs().confirm(std::string(game::StartGameQuestion), false)) {
+        // A save that fails raises and so ends the start here.
+        WriteConfiguration();
+        a4SaveSettingsExecute();
+        if (!InCheckedGameDirectory()) {
+            // The settings were not saved and the user has been told why; the game is not
+            // started with a configuration other than the one asked for.
+            return;
+        }
+    }
+    addLogEvent(game::StartingGameText);
+    RunAndWait(std::string(game::EngineExecutable), "", ".\\", true, true);
+    addLog(game::LoadingLogsStepLine);
+    LoadLogFiles();
+    a4AnalyseExecute();
+    addLogEvent(game::GameStoppedText);
+}

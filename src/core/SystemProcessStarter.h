@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/ProcessStarter.h"
+
+/// The operating system's processes.
+class SystemProcessStarter final : public ProcessStarter {
+public:
+    Started start(const platform::ProcessStart& request) override;
+};

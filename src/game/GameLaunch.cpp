@@ -1,0 +1,66 @@
+#include "game/GameLaunch.h"
+
+#include "game/GameDirectoryCheck.h"
+
+namespace game {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+/// The folder and the name joined by exactly one separator.
+std::string join(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && !isSeparator(path.back())) {
+        path += '\\';
+    }
+    path += name;
+    return path;
+}
+
+/// The working directory without the "." folders that name the directory it is in.
+std::string_view withoutCurrentFolder(std::string_view directory) {
+    while (directory.starts_with(".\\") || directory.starts_with("./")) {
+        directory.remove_prefix(2);
+    }
+    return directory == "." ? std::string_view() : directory;
+}
+
+} // namespace
+
+std::string CommandLine(std::string_view program, std::string_view parameters) {
+    std::string line(program);
+    line += ' ';
+    line += parameters;
+    return line;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+    return (!path.empty() && isSeparator(path.front())) || (path.size() >= 2 && path[1] == ':');
+}
+
+std::string ProgramPath(std::string_view program, std::string_view workingDirectory,
+                        std::string_view currentDirectory) {
+    if (IsAbsolutePath(program)) {
+        return std::string(program);
+    }
+    if (IsAbsolutePath(workingDirectory)) {
+        return join(workingDirectory, program);
+    }
+    const std::string_view relative = withoutCurrentFolder(workingDirectory);
+    const std::string folder =
+        relative.empty() ? std::string(currentDirectory) : join(currentDirectory, relative);
+    return join(folder, program);
+}
+
+std::string LauncherMissingLine(std::string_view launcher) {
+    return "    Error: Launcher for Windows programs not found : " + std::string(launcher);
+}
+
+std::string EngineInFolder(std::string_view folder) {
+    return folder.empty() ? std::string() : join(folder, EngineExecutable);
+}
+
+} // namespace game
