@@ -3,11 +3,13 @@
 #include "core/controls/FolderTree.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 FolderTreeView::FolderTreeView(FolderTree& tree, Guard guard, QWidget* parent)
     : QTreeView(parent), tree_(tree), guard_(std::move(guard)) {
@@ -17,6 +19,15 @@ FolderTreeView::FolderTreeView(FolderTree& tree, Guard guard, QWidget* parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(&tree_, &FolderTree::focusRequested, this, [this] { takeFocus(); });
+    // A folder that is already current but not yet the model's choice is chosen by a click
+    // or Enter on it.
+    connect(this, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& index) { currentFolderChanged(index); });
+    connect(this, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { currentFolderChanged(index); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { inView_ = QPersistentModelIndex(); });
 }
 
 void FolderTreeView::ensureModel() {
@@ -33,10 +44,48 @@ void FolderTreeView::ensureModel() {
     for (int column = 1; column < folders_->columnCount(); ++column) {
         hideColumn(column);
     }
-    // Only the roots' children are read now; deeper folders as the user opens them.
-    expand(folders_->index(0, 0));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { currentFolderChanged(current); });
+    // Listing happens in the background; a folder kept in view may move as its parents fill.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] { keepInView(); });
+#ifndef _WIN32
+    openAtHome();
+#endif
+}
+
+void FolderTreeView::openAtHome() {
+    const QModelIndex home = folders_->index(QDir::homePath());
+    if (!home.isValid()) {
+        return;
+    }
+    // Only the folders on the way to the home folder and the home folder itself are read
+    // now; others as the user opens them.
+    for (QModelIndex parent = home.parent(); parent.isValid(); parent = parent.parent()) {
+        expand(parent);
+    }
+    expand(home);
+    if (tree_.selectedPath().empty()) {
+        // The keyboard starts here; only a move or a click of the user's chooses a folder.
+        pointing_ = true;
+        selectionModel()->setCurrentIndex(home, QItemSelectionModel::NoUpdate);
+        pointing_ = false;
+    }
+    inView_ = home;
+    keepInView();
+}
+
+void FolderTreeView::keepInView() {
+    if (inView_.isValid()) {
+        scrollTo(inView_, QAbstractItemView::PositionAtTop);
+    }
+}
+
+void FolderTreeView::takeFocus() {
+    wantsFocus_ = true;
+    if (isVisible()) {
+        wantsFocus_ = false;
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QString FolderTreeView::currentPath() const {
@@ -58,8 +107,9 @@ void FolderTreeView::refresh() {
 void FolderTreeView::pointAtModel() {
     ensureModel();
     const std::string& path = tree_.selectedPath();
-    const QString native = QFile::decodeName(QByteArray::fromStdString(platform::toNative(path)));
-    if (path.empty() || native == currentPath()) {
+    const QString native =
+        QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(platform::toNative(path))));
+    if (path.empty() || native == QDir::cleanPath(currentPath())) {
         return;
     }
     const QModelIndex index = folders_->index(native);
@@ -71,14 +121,16 @@ void FolderTreeView::pointAtModel() {
         expand(parent);
     }
     setCurrentIndex(index);
-    scrollTo(index);
     pointing_ = false;
+    inView_ = index;
+    keepInView();
 }
 
 void FolderTreeView::currentFolderChanged(const QModelIndex& current) {
     if (pointing_ || !current.isValid()) {
         return;
     }
+    inView_ = QPersistentModelIndex();
     const std::string path = platform::fromNative(
         QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(current))).toStdString());
     guard_([&] { tree_.userSelect(path); });
@@ -87,10 +139,18 @@ void FolderTreeView::currentFolderChanged(const QModelIndex& current) {
 void FolderTreeView::showEvent(QShowEvent* event) {
     QTreeView::showEvent(event);
     pointAtModel();
+    if (wantsFocus_) {
+        wantsFocus_ = false;
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FolderTreeView::focusInEvent(QFocusEvent* event) {
+    // Without a current folder the toolkit makes the first one current; that is no choice
+    // of the user's.
+    pointing_ = true;
     QTreeView::focusInEvent(event);
+    pointing_ = false;
     guard_([this] { tree_.setFocus(true); });
     emit focusMoved();
 }
@@ -101,7 +161,18 @@ void FolderTreeView::focusOutEvent(QFocusEvent* event) {
     emit focusMoved();
 }
 
+void FolderTreeView::keyPressEvent(QKeyEvent* event) {
+    inView_ = QPersistentModelIndex();
+    QTreeView::keyPressEvent(event);
+}
+
+void FolderTreeView::wheelEvent(QWheelEvent* event) {
+    inView_ = QPersistentModelIndex();
+    QTreeView::wheelEvent(event);
+}
+
 void FolderTreeView::mousePressEvent(QMouseEvent* event) {
+    inView_ = QPersistentModelIndex();
     // A right click selects the folder under the pointer as a left click does.
     if (event->button() == Qt::RightButton) {
         const QModelIndex index = indexAt(event->position().toPoint());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 #include <functional>
@@ -9,7 +10,9 @@ class QFileSystemModel;
 
 /// A tree of the computer's folders (no files), bound to a folder tree model: the user's
 /// selection reaches the model, the model's pointAt opens the tree down to the folder.
-/// The file system is read only once the tree is first shown.
+/// The file system is read only once the tree is first shown, and each folder only when it
+/// is opened; the tree does not follow later changes on disk. Elsewhere than on Windows it
+/// opens at the user's home folder.
 class FolderTreeView : public QTreeView {
     Q_OBJECT
 
@@ -33,14 +36,23 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void ensureModel();
     void currentFolderChanged(const QModelIndex& current);
     void pointAtModel();
+    void openAtHome();
+    void keepInView();
+    void takeFocus();
 
     FolderTree& tree_;
     Guard guard_;
     QFileSystemModel* folders_ = nullptr;
     bool pointing_ = false;
+    bool wantsFocus_ = false;
+    /// The folder kept in view while its parents are still being listed, until the user
+    /// moves in the tree.
+    QPersistentModelIndex inView_;
 };

@@ -1,4 +1,5 @@
 #include "ui/MainWindow.h"
+#include "support/FakeProcessStarter.h"
 #include "support/FormHarness.h"
 #include "ui/FolderTreeView.h"
 #include "ui/PaneView.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -528,6 +531,101 @@ TEST_F(WindowTest, PointingTheTreeAtAFolderSelectsItWithoutAUserSelection) {
     tree->setCurrentIndex(parent);
     EXPECT_EQ(userSelections, 1);
     EXPECT_EQ(form.stv4ZorvDirectory.selectedPath(), harness.dir.tool("games"));
+}
+
+// --- Game directory and game launch --------------------------------------------------------
+
+TEST_F(WindowTest, SelectZorvDirectoryShowsThePageWithTheTreeInFocus) {
+    activate();
+    qaction(form.a4SearchZorvDirectory)->trigger();
+    settle();
+    QTabWidget* pages = window->pageControl();
+    EXPECT_TRUE(pages->isTabVisible(2));
+    EXPECT_EQ(pages->currentIndex(), 2);
+    EXPECT_EQ(harness.dialogs.informations(),
+              std::vector<std::string>{"Please select the directory where Zorv is installed."});
+    FolderTreeView* tree = window->folderTreeView(form.stv4ZorvDirectory);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    // Neither the focus nor the tree's first listing chose a folder.
+    EXPECT_TRUE(form.stv4ZorvDirectory.selectedPath().empty());
+    EXPECT_TRUE(harness.dialogs.errors().empty());
+}
+
+#ifndef _WIN32
+TEST_F(WindowTest, TheTreeOpensAtTheHomeFolder) {
+    qaction(form.a4SearchZorvDirectory)->trigger();
+    settle();
+    FolderTreeView* tree = window->folderTreeView(form.stv4ZorvDirectory);
+    const auto* folders = static_cast<const QFileSystemModel*>(tree->model());
+    const QModelIndex home = folders->index(QDir::homePath());
+    ASSERT_TRUE(home.isValid());
+    EXPECT_TRUE(tree->isExpanded(home));
+    EXPECT_TRUE(tree->isExpanded(folders->index(QStringLiteral("/"))));
+    EXPECT_EQ(tree->currentIndex(), home);
+    EXPECT_FALSE(tree->selectionModel()->isSelected(home));
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(home)));
+    // Directories only.
+    EXPECT_EQ(folders->filter() & QDir::Files, QDir::Filters());
+}
+#endif
+
+TEST_F(WindowTest, PickingTheGameFolderInTheTreeFindsTheGame) {
+    const std::string game = harness.makeGame("zorv");
+    qaction(form.a4SearchZorvDirectory)->trigger();
+    settle();
+    FolderTreeView* tree = window->folderTreeView(form.stv4ZorvDirectory);
+    const auto* folders = static_cast<const QFileSystemModel*>(tree->model());
+    tree->setCurrentIndex(folders->index(QString::fromStdString(harness.dir.native("zorv"))));
+    settle();
+    EXPECT_EQ(harness.dialogs.informations().back(), "Zorv found!");
+    EXPECT_TRUE(form.GameFound);
+    EXPECT_EQ(readBytes(harness.dir.native("app/quorrel.ini")),
+              "[Zorv]\r\nZorvDirectory=" + game + "\\\r\n");
+    EXPECT_FALSE(window->pageControl()->isTabVisible(2));
+    EXPECT_EQ(window->pageControl()->currentIndex(), 0);
+    EXPECT_TRUE(qaction(form.a4StartGame)->isEnabled());
+    EXPECT_TRUE(window->findChild<QCheckBox*>("cb4ZorvDirectory")->isChecked());
+    EXPECT_EQ(bytes(window->findChild<QLineEdit*>("m4ZorvDirectory")->text()), game);
+}
+
+TEST_F(WindowTest, PendingEventsAreHandledWhileTheGameRuns) {
+    findGame();
+    FakeProcessStarter fake;
+    harness.processes.standIn = &fake;
+    fake.queueEndingAtWait(3);
+    std::vector<std::string> protocolWhenHandled;
+    QMetaObject::invokeMethod(
+        qApp, [&] { protocolWhenHandled.emplace_back(form.m4Log.lastLine()); },
+        Qt::QueuedConnection);
+    bool shownDuringTheWait = false;
+    const std::string starting = harness.stamp() + "    Starting game ...";
+    harness.onEvents = [&] {
+        QCoreApplication::processEvents();
+        // The protocol pane has caught up with the line that started the game.
+        shownDuringTheWait =
+            shownDuringTheWait ||
+            window->paneView(form.m4Log)->bytes().find(starting) != std::string::npos;
+    };
+    qaction(form.a4StartGame)->trigger();
+    EXPECT_EQ(protocolWhenHandled, std::vector<std::string>{starting});
+    EXPECT_TRUE(shownDuringTheWait);
+    EXPECT_EQ(form.m4Log.lastLine(), harness.stamp() + "    game stopped");
+}
+
+TEST_F(WindowTest, AGameThatEndsWithinTheFirstWaitLeavesEventsForLater) {
+    findGame();
+    FakeProcessStarter fake;
+    harness.processes.standIn = &fake;
+    harness.onEvents = [] { QCoreApplication::processEvents(); };
+    fake.queueEndingAtWait(1);
+    std::vector<std::string> protocolWhenHandled;
+    QMetaObject::invokeMethod(
+        qApp, [&] { protocolWhenHandled.emplace_back(form.m4Log.lastLine()); },
+        Qt::QueuedConnection);
+    qaction(form.a4StartGame)->trigger();
+    EXPECT_TRUE(protocolWhenHandled.empty());
+    settle();
+    EXPECT_EQ(protocolWhenHandled, std::vector<std::string>{harness.stamp() + "    game stopped"});
 }
 
 } // namespace
