@@ -133,7 +133,13 @@ MainWindow::MainWindow(TMainForm& form, QWidget* parent)
     refresh();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A widget that loses the focus reports it to the window; once this destructor has run,
+    // the window could no longer take the report.
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
+}
 
 void MainWindow::guard(const std::function<void()>& handler) {
     form_.guard(handler);
