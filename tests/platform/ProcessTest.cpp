@@ -163,13 +163,25 @@ TEST_F(ProcessTest, WindowsProgramsRunThroughTheLauncher) {
 }
 
 TEST_F(ProcessTest, OtherProgramsRunDirectlyWhateverTheLauncher) {
-    const std::string game = makeGame();
-    platform::ProcessStart r = request(game);
-    r.launcher = "quorrel-no-such-launcher";
-    platform::Process process = platform::Process::start(r);
-    ASSERT_TRUE(process.started());
-    EXPECT_TRUE(process.waitForEnd(30s));
-    EXPECT_EQ(linesOf(dir.native("game/launch.txt")), (Lines{dir.native("game"), "engine.exe"}));
+    // A native program, and a script as the demo game is.
+    makeGame();
+    const std::string script =
+        dir.write("script/engine.exe", "#!/bin/sh\n"
+                                       "{ pwd; echo \"$0\"; } > launch.txt\n");
+    ::chmod(script.c_str(), 0755);
+    for (const std::string name : {"game", "script"}) {
+        SCOPED_TRACE(name);
+        platform::ProcessStart r = request(dir.tool(name));
+        r.launcher = "quorrel-no-such-launcher";
+        platform::Process process = platform::Process::start(r);
+        ASSERT_TRUE(process.started());
+        EXPECT_TRUE(process.waitForEnd(30s));
+        const Lines launch = linesOf(dir.native(name + "/launch.txt"));
+        ASSERT_GE(launch.size(), 2u);
+        EXPECT_EQ(launch[0], dir.native(name));
+        // The script's $0 is the file the system ran, the game's argv[0] its own name.
+        EXPECT_EQ(launch[1], name == "game" ? "engine.exe" : dir.native(name + "/engine.exe"));
+    }
 }
 
 TEST_F(ProcessTest, WindowsProgramIsTheFileThatBeginsWithMZ) {
