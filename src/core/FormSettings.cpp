@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::string_view copyMarkerFile = "euro.!";
+constexpr std::string_view localizedFilesBatch = ".\\RunMe.bat";
 
 } // namespace
 
@@ -82,6 +83,10 @@ bool TMainForm::InCheckedGameDirectory() const {
 }
 
 void TMainForm::a4SaveSettingsExecute() {
+    saveSettings();
+}
+
+bool TMainForm::saveSettings() {
     if (!InCheckedGameDirectory()) {
         addLog("    Error: Settings not saved, the current directory is not a checked Zorv "
                "directory :");
@@ -90,7 +95,7 @@ void TMainForm::a4SaveSettingsExecute() {
                          "\r"
                          "The last check of the Zorv directory failed. Please select the Zorv "
                          "directory.");
-        return;
+        return false;
     }
     const settings::SettingValues values{
         cb4changeStartlocation.checked(),
@@ -120,7 +125,31 @@ void TMainForm::a4SaveSettingsExecute() {
     }
     m4EngineIni.loadFromFile(ini);
     ConfigChanged = false;
+    return true;
 }
 
-// Copying the localized files is offered here once that feature exists.
-void TMainForm::cb4EuroClick() {}
+void TMainForm::cb4EuroClick() {
+    if (!GameFound) {
+        return;
+    }
+    // Marked before the question, so that the choice counts as a change whatever the answer.
+    OnConfigChange();
+    if (cb4Euro.checked() && !cb4EuroFiles.checked()) {
+        a4DeLocalizeBatExecute();
+    }
+}
+
+void TMainForm::a4DeLocalizeBatExecute() {
+    if (!dialogs().confirm("Localized versions of Zorv have some files like pictures or sounds in "
+                           "different directories as it is necessary for this build. Shall I "
+                           "copy all localized files to the proper directories?",
+                           false)) {
+        return;
+    }
+    // The batch file runs on its own; whether it could be started is not looked at.
+    if (env_.shell != nullptr) {
+        env_.shell->open(
+            {std::string(localizedFilesBatch), platform::currentDirectory(), launcherProgram()});
+    }
+    cb4EuroFiles.setChecked(true);
+}

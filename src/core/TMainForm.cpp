@@ -149,4 +149,10 @@ void TMainForm::connectActions() {
     bind(a4GenerateBuildHashTable, &TMainForm::a4GenerateBuildHashTableExecute);
     bind(a4RestoreBuildHashTable, &TMainForm::a4RestoreBuildHashTableExecute);
     bind(a4Analyse, &TMainForm::a4AnalyseExecute);
+    bind(a4InitialiseLocationList, &TMainForm::a4InitialiseLocationListExecute);
+    bind(a4DeLocalizeBat, &TMainForm::a4DeLocalizeBatExecute);
+    // The user's choice of a start location; filling the list and the program's own choices
+    // do not run it.
+    connect(&cb4StartLocation, &ComboBox::selected, this,
+            [this] { guard([this] { cb4StartLocationSelect(); }); });
 }

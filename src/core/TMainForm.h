@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dialogs.h"
+#include "core/Shell.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -30,6 +31,8 @@ struct FormEnvironment {
     Dialogs* dialogs = nullptr;
     const platform::Clock* clock = nullptr;
     platform::LocaleFormat locale;
+    /// Opens files with their default action (the localized edition's batch file).
+    Shell* shell = nullptr;
 };
 
 /// The one window of the tool as a model: every field and control it holds, and every
@@ -149,14 +152,23 @@ public:
     void ReadBuildSettings();
     void a4ReadSettingExecute();
     void a4SaveSettingsExecute();
+    /// What a4SaveSettingsExecute does; true when both files were written. Values that would
+    /// break the header are refused: nothing is written and the user is told which.
+    bool saveSettings();
     /// True when the current directory is the game directory whose last check succeeded,
     /// the only place where a4SaveSettingsExecute writes.
     bool InCheckedGameDirectory() const;
     void cb4EuroClick();
+    void a4DeLocalizeBatExecute();
+    /// The program that runs the game's Windows programs where they do not run natively:
+    /// "[Main] Launcher=" of the configuration, "wine" by default.
+    std::string launcherProgram() const;
     /// Attaches cb4EuroClick to cb4Euro's clicks (once, however often it is called).
     void attachEuroClick();
     void detachEuroClick();
     void FillLocationList();
+    void a4InitialiseLocationListExecute();
+    void cb4StartLocationSelect();
 
     // --- Hash tables ---------------------------------------------------------------------
     void ScanHashes(const std::string& directory);

@@ -3,6 +3,7 @@
 #include "core/ScriptedDialogs.h"
 #include "core/TMainForm.h"
 #include "support/FixedClock.h"
+#include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ public:
         env.arguments = std::move(arguments);
         env.dialogs = &dialogs;
         env.clock = &clock;
+        env.shell = &shell;
         env.locale = platform::LocaleFormat{};
         form = std::make_unique<TMainForm>(std::move(env));
     }
@@ -61,6 +63,7 @@ public:
     TempDir dir;
     ScriptedDialogs dialogs;
     FixedClock clock;
+    RecordingShell shell;
     std::unique_ptr<TMainForm> form;
 
 private:
