@@ -13,6 +13,40 @@ namespace {
 constexpr std::string_view copyMarkerFile = "euro.!";
 constexpr std::string_view localizedFilesBatch = ".\\RunMe.bat";
 
+/// The label of the field on the Settings page that holds the setting's value.
+std::string_view fieldLabel(settings::Setting setting) {
+    switch (setting) {
+    case settings::Setting::Location:
+        return "Your character is here";
+    case settings::Setting::Harbour:
+        return "Your ship is here";
+    case settings::Setting::Firstname:
+        return "Firstname";
+    case settings::Setting::Lastname:
+        return "Lastname";
+    case settings::Setting::StartMoney:
+        return "Gold";
+    default:
+        return {};
+    }
+}
+
+/// One line of the refusal for each value that would break the header.
+std::string refusalText(const std::vector<settings::Setting>& unsound) {
+    std::string text = "The settings were not saved.";
+    for (const settings::Setting setting : unsound) {
+        text += '\r';
+        text += '"';
+        text += fieldLabel(setting);
+        text += setting == settings::Setting::StartMoney
+                    ? "\" must be a whole number: digits only, with an optional leading minus "
+                      "sign."
+                    : "\" must not contain a double quote (\"), a backslash (\\) or a line "
+                      "break.";
+    }
+    return text;
+}
+
 } // namespace
 
 void TMainForm::ReadBuildSettings() {
@@ -107,6 +141,20 @@ bool TMainForm::saveSettings() {
         e4Lastname.text(),
         e4StartGold.text(),
     };
+    // The header is C source that the game compiles: a value that would break it is refused
+    // before anything is written.
+    const std::vector<settings::Setting> unsound =
+        settings::UnsoundSettings(m4BuildSettings.lines(), values);
+    if (!unsound.empty()) {
+        std::string fields;
+        for (const settings::Setting setting : unsound) {
+            fields += fields.empty() ? "" : ", ";
+            fields += fieldLabel(setting);
+        }
+        addLog("    Error: Settings not saved, not allowed in BuildSettings.h : " + fields);
+        dialogs().inform(refusalText(unsound));
+        return false;
+    }
     const std::string_view header = game::BuildSettingsHeader;
     m4BuildSettings.saveToFile(header);
     {

@@ -210,6 +210,28 @@ TEST(Exit, NoSavesNothingAndEnds) {
     EXPECT_EQ(quit.count, 1);
 }
 
+TEST(Exit, ARefusedValueKeepsTheProgramRunningAndAsksAgain) {
+    FormHarness h;
+    startOnDemoGame(h);
+    QuitCounter quit(*h.form);
+    h.form->e4StartGold.setText("lots");
+    h.dialogs.answer(true);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.informations().size(), 1u);
+    EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
+    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+    EXPECT_EQ(quit.count, 0);
+    EXPECT_TRUE(h.form->ConfigChanged);
+
+    h.form->e4StartGold.setText("100");
+    h.dialogs.answer(true);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.questions(), Lines(2, exitQuestion));
+    EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("START_MONEY 100\r\n"),
+              std::string::npos);
+    EXPECT_EQ(quit.count, 1);
+}
+
 TEST(Exit, AFailingSaveKeepsTheProgramRunningAndAsksAgain) {
     struct Case {
         const char* name;
