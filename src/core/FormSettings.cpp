@@ -121,6 +121,8 @@ void TMainForm::a4SaveSettingsExecute() {
 }
 
 bool TMainForm::saveSettings() {
+    // What an earlier save reported must not stand for this one if it fails.
+    StatusBar.setText({});
     if (!InCheckedGameDirectory()) {
         addLog("    Error: Settings not saved, the current directory is not a checked Zorv "
                "directory :");
@@ -173,6 +175,8 @@ bool TMainForm::saveSettings() {
     }
     m4EngineIni.loadFromFile(ini);
     ConfigChanged = false;
+    StatusBar.setText("Settings saved: " + std::string(header) + " and " + std::string(ini) +
+                      " in " + CheckedGameDirectory);
     return true;
 }
 

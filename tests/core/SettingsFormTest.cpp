@@ -148,6 +148,30 @@ TEST(SaveSettings, EditingANameChangesExactlyThatLine) {
     EXPECT_TRUE(h.dialogs.shown().empty());
 }
 
+TEST(SaveSettings, TheStatusBarNamesBothFilesWrittenAndOnlyAfterASave) {
+    FormHarness h;
+    const std::string game = startOnDemoGame(h);
+    TMainForm& f = *h.form;
+    const std::size_t before = h.log().size();
+    f.a4SaveSettings.execute();
+    const std::string saved = "Settings saved: program\\BuildSettings.h and engine.ini in " +
+                              game.substr(0, game.size() - 1);
+    EXPECT_EQ(f.StatusBar.text(), saved);
+    EXPECT_EQ(h.log().size(), before); // the protocol keeps its own lines only
+
+    f.e4StartGold.setText("lots");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(f.StatusBar.text(), "");
+
+    f.e4StartGold.setText("5");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(f.StatusBar.text(), saved);
+    h.dir.makeReadOnly("game/engine.ini");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file engine.ini"});
+    EXPECT_EQ(f.StatusBar.text(), "");
+}
+
 TEST(SaveSettings, PaneEditsAreWrittenAndControlsOverrideRecognisedLines) {
     FormHarness h;
     startOnDemoGame(h, "#define EURO 1", "[engine]\rTraceFilesOff=1\n; tracefilesoff\n");
