@@ -1,3 +1,4 @@
+#include "core/SystemShell.h"
 #include "core/TMainForm.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QtDialogs dialogs;
+    SystemShell shell;
     const platform::SystemClock clock;
     FormEnvironment environment;
     environment.executablePath =
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     }
     environment.dialogs = &dialogs;
     environment.clock = &clock;
+    environment.shell = &shell;
     environment.locale = platform::LocaleFormat::system();
 
     TMainForm form(environment);
@@ -27,5 +30,6 @@ int main(int argc, char** argv) {
     form.FormCreate();
     QObject::connect(&form, &TMainForm::quit, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
+    shell.setOwnerWindow(static_cast<std::uintptr_t>(window.winId()));
     return app.exec();
 }
