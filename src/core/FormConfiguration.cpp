@@ -6,6 +6,10 @@ void TMainForm::OnConfigChange() {
     }
     ConfigChanged = true;
     addLog("    Configuration changed ...");
+    // The last save no longer holds everything there is to save.
+    if (!savedStatus_.empty() && StatusBar.text() == savedStatus_) {
+        StatusBar.setText({});
+    }
 }
 
 void TMainForm::WriteConfiguration() {

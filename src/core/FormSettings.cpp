@@ -175,8 +175,9 @@ bool TMainForm::saveSettings() {
     }
     m4EngineIni.loadFromFile(ini);
     ConfigChanged = false;
-    StatusBar.setText("Settings saved: " + std::string(header) + " and " + std::string(ini) +
-                      " in " + CheckedGameDirectory);
+    savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +
+                   CheckedGameDirectory;
+    StatusBar.setText(savedStatus_);
     return true;
 }
 

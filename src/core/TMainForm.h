@@ -235,5 +235,7 @@ private:
     std::vector<Action*> actions_;
     platform::AppendingFile protocolFile_;
     QMetaObject::Connection euroClick_;
+    /// What the status bar says after a save, while nothing has changed since.
+    std::string savedStatus_;
     bool quitRequested_ = false;
 };

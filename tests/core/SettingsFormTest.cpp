@@ -158,6 +158,14 @@ TEST(SaveSettings, TheStatusBarNamesBothFilesWrittenAndOnlyAfterASave) {
                               game.substr(0, game.size() - 1);
     EXPECT_EQ(f.StatusBar.text(), saved);
     EXPECT_EQ(h.log().size(), before); // the protocol keeps its own lines only
+    // Once something changes again, the save no longer holds it; a hint shown meanwhile stays.
+    f.ApplicationHint.setText("hint");
+    f.SetStatusText();
+    f.e4Lastname.setText("Kidd");
+    EXPECT_EQ(f.StatusBar.text(), "hint");
+    f.a4SaveSettings.execute();
+    f.e4Lastname.setText("Hawk");
+    EXPECT_EQ(f.StatusBar.text(), "");
 
     f.e4StartGold.setText("lots");
     f.a4SaveSettings.execute();
