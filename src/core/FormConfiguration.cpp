@@ -7,9 +7,7 @@ void TMainForm::OnConfigChange() {
     ConfigChanged = true;
     addLog("    Configuration changed ...");
     // The last save no longer holds everything there is to save.
-    if (!savedStatus_.empty() && StatusBar.text() == savedStatus_) {
-        StatusBar.setText({});
-    }
+    forgetSavedStatus();
 }
 
 void TMainForm::WriteConfiguration() {

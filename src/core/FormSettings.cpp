@@ -122,7 +122,7 @@ void TMainForm::a4SaveSettingsExecute() {
 
 bool TMainForm::saveSettings() {
     // What an earlier save reported must not stand for this one if it fails.
-    StatusBar.setText({});
+    forgetSavedStatus();
     if (!InCheckedGameDirectory()) {
         addLog("    Error: Settings not saved, the current directory is not a checked Zorv "
                "directory :");
@@ -179,6 +179,12 @@ bool TMainForm::saveSettings() {
                    CheckedGameDirectory;
     StatusBar.setText(savedStatus_);
     return true;
+}
+
+void TMainForm::forgetSavedStatus() {
+    if (!savedStatus_.empty() && StatusBar.text() == savedStatus_) {
+        StatusBar.setText({});
+    }
 }
 
 void TMainForm::cb4EuroClick() {

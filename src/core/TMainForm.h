@@ -230,6 +230,8 @@ private:
     void writeStartupBlock();
     void connectNotifications();
     void connectActions();
+    /// Clears the status bar when it still says that the settings were saved.
+    void forgetSavedStatus();
 
     FormEnvironment env_;
     std::vector<Action*> actions_;

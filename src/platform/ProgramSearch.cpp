@@ -60,10 +60,8 @@ std::string findOnPath(std::string_view name) {
             end = directories.size();
         }
         // An empty entry stands for the current directory, as for the shell.
-        std::string candidate(directories.substr(begin, end - begin));
-        if (candidate.empty()) {
-            candidate = ".";
-        }
+        const std::string_view entry = directories.substr(begin, end - begin);
+        std::string candidate(entry.empty() ? std::string_view(".") : entry);
         candidate += '/';
         candidate += native;
         if (isExecutableFile(candidate)) {
