@@ -1,4 +1,5 @@
 #include "core/SystemProcessStarter.h"
+#include "core/SystemShell.h"
 #include "core/TMainForm.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QtDialogs dialogs;
+    SystemShell shell;
     const platform::SystemClock clock;
     FormEnvironment environment;
     environment.executablePath =
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     }
     environment.dialogs = &dialogs;
     environment.clock = &clock;
+    environment.shell = &shell;
     environment.locale = platform::LocaleFormat::system();
     SystemProcessStarter processes;
     environment.processes = &processes;
@@ -32,5 +35,6 @@ int main(int argc, char** argv) {
     form.FormCreate();
     QObject::connect(&form, &TMainForm::quit, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
+    shell.setOwnerWindow(static_cast<std::uintptr_t>(window.winId()));
     return app.exec();
 }

@@ -6,6 +6,8 @@ void TMainForm::OnConfigChange() {
     }
     ConfigChanged = true;
     addLog("    Configuration changed ...");
+    // The last save no longer holds everything there is to save.
+    forgetSavedStatus();
 }
 
 void TMainForm::WriteConfiguration() {
@@ -29,9 +31,10 @@ void TMainForm::a4ExitExecute() {
                                            false)) {
         // An error in either save propagates: the program keeps running with its changes.
         WriteConfiguration();
-        a4SaveSettingsExecute();
-        if (!InCheckedGameDirectory()) {
-            // The settings were not saved; the user has been told why.
+        if (!saveSettings()) {
+            // The settings were not saved and the user has been told why: the program keeps
+            // running, and the next Exit asks again.
+            ConfigChanged = true;
             return;
         }
     }

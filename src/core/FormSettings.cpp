@@ -11,6 +11,41 @@
 namespace {
 
 constexpr std::string_view copyMarkerFile = "euro.!";
+constexpr std::string_view localizedFilesBatch = ".\\RunMe.bat";
+
+/// The label of the field on the Settings page that holds the setting's value.
+std::string_view fieldLabel(settings::Setting setting) {
+    switch (setting) {
+    case settings::Setting::Location:
+        return "Your character is here";
+    case settings::Setting::Harbour:
+        return "Your ship is here";
+    case settings::Setting::Firstname:
+        return "Firstname";
+    case settings::Setting::Lastname:
+        return "Lastname";
+    case settings::Setting::StartMoney:
+        return "Gold";
+    default:
+        return {};
+    }
+}
+
+/// One line of the refusal for each value that would break the header.
+std::string refusalText(const std::vector<settings::Setting>& unsound) {
+    std::string text = "The settings were not saved.";
+    for (const settings::Setting setting : unsound) {
+        text += '\r';
+        text += '"';
+        text += fieldLabel(setting);
+        text += setting == settings::Setting::StartMoney
+                    ? "\" must be a whole number: digits only, with an optional leading minus "
+                      "sign."
+                    : "\" must not contain a double quote (\"), a backslash (\\) or a line "
+                      "break.";
+    }
+    return text;
+}
 
 } // namespace
 
@@ -82,6 +117,12 @@ bool TMainForm::InCheckedGameDirectory() const {
 }
 
 void TMainForm::a4SaveSettingsExecute() {
+    saveSettings();
+}
+
+bool TMainForm::saveSettings() {
+    // What an earlier save reported must not stand for this one if it fails.
+    forgetSavedStatus();
     if (!InCheckedGameDirectory()) {
         addLog("    Error: Settings not saved, the current directory is not a checked Zorv "
                "directory :");
@@ -90,7 +131,7 @@ void TMainForm::a4SaveSettingsExecute() {
                          "\r"
                          "The last check of the Zorv directory failed. Please select the Zorv "
                          "directory.");
-        return;
+        return false;
     }
     const settings::SettingValues values{
         cb4changeStartlocation.checked(),
@@ -102,6 +143,20 @@ void TMainForm::a4SaveSettingsExecute() {
         e4Lastname.text(),
         e4StartGold.text(),
     };
+    // The header is C source that the game compiles: a value that would break it is refused
+    // before anything is written.
+    const std::vector<settings::Setting> unsound =
+        settings::UnsoundSettings(m4BuildSettings.lines(), values);
+    if (!unsound.empty()) {
+        std::string fields;
+        for (const settings::Setting setting : unsound) {
+            fields += fields.empty() ? "" : ", ";
+            fields += fieldLabel(setting);
+        }
+        addLog("    Error: Settings not saved, not allowed in BuildSettings.h : " + fields);
+        dialogs().inform(refusalText(unsound));
+        return false;
+    }
     const std::string_view header = game::BuildSettingsHeader;
     m4BuildSettings.saveToFile(header);
     {
@@ -120,7 +175,40 @@ void TMainForm::a4SaveSettingsExecute() {
     }
     m4EngineIni.loadFromFile(ini);
     ConfigChanged = false;
+    savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +
+                   CheckedGameDirectory;
+    StatusBar.setText(savedStatus_);
+    return true;
 }
 
-// Copying the localized files is offered here once that feature exists.
-void TMainForm::cb4EuroClick() {}
+void TMainForm::forgetSavedStatus() {
+    if (!savedStatus_.empty() && StatusBar.text() == savedStatus_) {
+        StatusBar.setText({});
+    }
+}
+
+void TMainForm::cb4EuroClick() {
+    if (!GameFound) {
+        return;
+    }
+    // Marked before the question, so that the choice counts as a change whatever the answer.
+    OnConfigChange();
+    if (cb4Euro.checked() && !cb4EuroFiles.checked()) {
+        a4DeLocalizeBatExecute();
+    }
+}
+
+void TMainForm::a4DeLocalizeBatExecute() {
+    if (!dialogs().confirm("Localized versions of Zorv have some files like pictures or sounds in "
+                           "different directories as it is necessary for this build. Shall I "
+                           "copy all localized files to the proper directories?",
+                           false)) {
+        return;
+    }
+    // The batch file runs on its own; whether it could be started is not looked at.
+    if (env_.shell != nullptr) {
+        env_.shell->open(
+            {std::string(localizedFilesBatch), platform::currentDirectory(), launcherProgram()});
+    }
+    cb4EuroFiles.setChecked(true);
+}

@@ -153,17 +153,6 @@ void TMainForm::connectNotifications() {
     connect(&cb4Debug, &CheckBox::clicked, this, &TMainForm::OnConfigChange);
 }
 
-void TMainForm::FillLocationList() {
-    std::vector<std::string> items;
-    for (const auto line : m4Locations.lines()) {
-        items.emplace_back(line);
-    }
-    cb4StartLocation.setItems(std::move(items));
-    if (cb4StartLocation.items().size() > 1) {
-        cb4StartLocation.setItemIndex(1);
-    }
-}
-
 void TMainForm::attachEuroClick() {
     if (!euroClick_) {
         euroClick_ = connect(&cb4Euro, &CheckBox::clicked, this,

@@ -151,4 +151,10 @@ void TMainForm::connectActions() {
     bind(a4Analyse, &TMainForm::a4AnalyseExecute);
     bind(a4StartGame, &TMainForm::a4StartGameExecute);
     bind(a4SearchZorvDirectory, &TMainForm::a4SearchZorvDirectoryExecute);
+    bind(a4InitialiseLocationList, &TMainForm::a4InitialiseLocationListExecute);
+    bind(a4DeLocalizeBat, &TMainForm::a4DeLocalizeBatExecute);
+    // The user's choice of a start location; filling the list and the program's own choices
+    // do not run it.
+    connect(&cb4StartLocation, &ComboBox::selected, this,
+            [this] { guard([this] { cb4StartLocationSelect(); }); });
 }

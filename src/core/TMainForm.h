@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/ProcessStarter.h"
+#include "core/Shell.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -36,6 +37,8 @@ struct FormEnvironment {
     /// Lets the window handle its pending events (repaints, input, the actions chosen) while
     /// the form waits for the game; without one, nothing is handled during the wait.
     std::function<void()> processEvents;
+    /// Opens files with their default action (the localized edition's batch file).
+    Shell* shell = nullptr;
 };
 
 /// The one window of the tool as a model: every field and control it holds, and every
@@ -169,14 +172,20 @@ public:
     void ReadBuildSettings();
     void a4ReadSettingExecute();
     void a4SaveSettingsExecute();
+    /// What a4SaveSettingsExecute does; true when both files were written. Values that would
+    /// break the header are refused: nothing is written and the user is told which.
+    bool saveSettings();
     /// True when the current directory is the game directory whose last check succeeded,
     /// the only place where a4SaveSettingsExecute writes.
     bool InCheckedGameDirectory() const;
     void cb4EuroClick();
+    void a4DeLocalizeBatExecute();
     /// Attaches cb4EuroClick to cb4Euro's clicks (once, however often it is called).
     void attachEuroClick();
     void detachEuroClick();
     void FillLocationList();
+    void a4InitialiseLocationListExecute();
+    void cb4StartLocationSelect();
 
     // --- Hash tables ---------------------------------------------------------------------
     void ScanHashes(const std::string& directory);
@@ -238,10 +247,14 @@ private:
     void writeStartupBlock();
     void connectNotifications();
     void connectActions();
+    /// Clears the status bar when it still says that the settings were saved.
+    void forgetSavedStatus();
 
     FormEnvironment env_;
     std::vector<Action*> actions_;
     platform::AppendingFile protocolFile_;
     QMetaObject::Connection euroClick_;
+    /// What the status bar says after a save, while nothing has changed since.
+    std::string savedStatus_;
     bool quitRequested_ = false;
 };

@@ -129,7 +129,11 @@ std::string ReplacementLine(const HeaderSetting& setting, const SettingValues& v
     return line;
 }
 
-std::string ApplySettingsToLine(std::string_view line, const SettingValues& values) {
+namespace {
+
+/// The writer's tests on one line; each replacement is reported to the visitor.
+template <typename Replaced>
+std::string applyToLine(std::string_view line, const SettingValues& values, Replaced replaced) {
     std::string current(line);
     if (current.find(directive) == std::string::npos) {
         return current;
@@ -139,9 +143,25 @@ std::string ApplySettingsToLine(std::string_view line, const SettingValues& valu
         if (spaced.find(s.marker) != std::string::npos) {
             current = ReplacementLine(s, values);
             spaced = SpacedLine(current);
+            replaced(s);
         }
     }
     return current;
+}
+
+const HeaderSetting& headerSetting(Setting setting) {
+    for (const HeaderSetting& s : writerOrder) {
+        if (s.setting == setting) {
+            return s;
+        }
+    }
+    return writerOrder.front();
+}
+
+} // namespace
+
+std::string ApplySettingsToLine(std::string_view line, const SettingValues& values) {
+    return applyToLine(line, values, [](const HeaderSetting&) {});
 }
 
 std::vector<std::string> ApplySettings(const std::vector<std::string_view>& lines,
@@ -152,6 +172,49 @@ std::vector<std::string> ApplySettings(const std::vector<std::string_view>& line
         result.push_back(ApplySettingsToLine(line, values));
     }
     return result;
+}
+
+std::vector<Setting> WrittenSettings(const std::vector<std::string_view>& lines,
+                                     const SettingValues& values) {
+    std::array<bool, writerOrder.size()> written{};
+    for (const std::string_view line : lines) {
+        applyToLine(line, values, [&](const HeaderSetting& s) {
+            written[static_cast<std::size_t>(&s - writerOrder.data())] = true;
+        });
+    }
+    std::vector<Setting> result;
+    for (std::size_t i = 0; i < writerOrder.size(); ++i) {
+        if (written[i]) {
+            result.push_back(writerOrder[i].setting);
+        }
+    }
+    return result;
+}
+
+bool SoundValue(const HeaderSetting& setting, std::string_view value) {
+    switch (setting.kind) {
+    case ValueKind::Flag:
+        return true;
+    case ValueKind::Quoted:
+        return value.find_first_of("\"\\\r\n") == std::string_view::npos;
+    case ValueKind::Plain: {
+        const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
+        return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    }
+    return false;
+}
+
+std::vector<Setting> UnsoundSettings(const std::vector<std::string_view>& lines,
+                                     const SettingValues& values) {
+    std::vector<Setting> unsound;
+    for (const Setting setting : WrittenSettings(lines, values)) {
+        const HeaderSetting& s = headerSetting(setting);
+        if (s.kind != ValueKind::Flag && !SoundValue(s, textOf(setting, values))) {
+            unsound.push_back(setting);
+        }
+    }
+    return unsound;
 }
 
 } // namespace settings

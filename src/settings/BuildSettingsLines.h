@@ -84,4 +84,19 @@ std::string ApplySettingsToLine(std::string_view line, const SettingValues& valu
 std::vector<std::string> ApplySettings(const std::vector<std::string_view>& lines,
                                        const SettingValues& values);
 
+/// The settings whose line the writer puts into these lines, each once, in the writer's
+/// order: only their values reach the header.
+std::vector<Setting> WrittenSettings(const std::vector<std::string_view>& lines,
+                                     const SettingValues& values);
+
+/// Whether the value keeps the header valid C source once the writer puts it in: a quoted
+/// text holds no double quote, backslash or line break (it would end or escape the string
+/// literal, or split the line); the plain gold value is a whole number, digits with an
+/// optional leading minus. Flags are always sound.
+bool SoundValue(const HeaderSetting& setting, std::string_view value);
+
+/// The settings among those written whose values are not sound, in the writer's order.
+std::vector<Setting> UnsoundSettings(const std::vector<std::string_view>& lines,
+                                     const SettingValues& values);
+
 } // namespace settings

@@ -7,6 +7,7 @@
 #include "ui/DesignPage.h"
 #include "ui/FolderTreeView.h"
 #include "ui/PaneView.h"
+#include "ui/WholeNumberValidator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -377,6 +378,7 @@ QWidget* MainWindow::createSettingsPage() {
     edit(form_.e4Lastname, "e4Lastname", 101);
     label("Gold", 125, 21);
     edit(form_.e4StartGold, "e4StartGold", 125);
+    new WholeNumberValidator(edits_.back().widget);
     label("New games start here", 149, 21);
     startLocation_ = new QComboBox;
     startLocation_->setObjectName(QStringLiteral("cb4StartLocation"));
@@ -613,7 +615,13 @@ void MainWindow::refreshControls() {
     for (const EditBinding& b : edits_) {
         const QString shown = text(b.model->text());
         if (b.widget->text() != shown) {
+            // The program's text is shown as it stands, whatever the box lets the user type;
+            // without the validator the box also counts it as valid, so that the user's next
+            // keystroke is checked on its own.
+            const QValidator* validator = b.widget->validator();
+            b.widget->setValidator(nullptr);
             b.widget->setText(shown);
+            b.widget->setValidator(validator);
         }
         b.widget->setEnabled(b.model->enabled());
     }

@@ -53,12 +53,20 @@ TEST(ChangeTracking, EveryTrackedElementMarksOnceAndUntrackedOnesDoNot) {
         {"e4Lastname", [](TMainForm& f) { f.e4Lastname.setText("Sparrow"); }, true},
         {"e4StartGold", [](TMainForm& f) { f.e4StartGold.setText("1"); }, true},
         {"cb4Debug", [](TMainForm& f) { f.cb4Debug.setChecked(true); }, true},
+        // A choice made by the program counts as the user's does (which also runs the
+        // selection handler, see the location tests); filling the list is no choice.
         {"cb4StartLocation",
          [](TMainForm& f) {
              f.cb4StartLocation.setItems({"a", "b"});
-             f.cb4StartLocation.choose(1); // the user's choice
+             f.cb4StartLocation.setItemIndex(1);
          },
          true},
+        {"cb4StartLocation filled",
+         [](TMainForm& f) {
+             f.cb4StartLocation.setItems({"a", "b"}, 1);
+         },
+         false},
+        {"cb4Euro", [](TMainForm& f) { f.cb4Euro.setChecked(true); }, true},
         {"e4StartLocation", [](TMainForm& f) { f.e4StartLocation.setText("x"); }, false},
         {"e4StartHarbour", [](TMainForm& f) { f.e4StartHarbour.setText("x"); }, false},
         {"cb4EuroFiles", [](TMainForm& f) { f.cb4EuroFiles.setChecked(true); }, false},
@@ -90,12 +98,12 @@ TEST(ChangeTracking, ThreeEditsAddOneLineAndEachSaveRearmsIt) {
     const std::size_t before = h.log().size();
     h.form->e4Firstname.setText("A");
     h.form->e4Lastname.setText("B");
-    h.form->e4StartGold.setText("C");
+    h.form->e4StartGold.setText("3");
     EXPECT_EQ(linesFrom(h, before), Lines{"    Configuration changed ..."});
     h.form->a4SaveSettings.execute();
     EXPECT_FALSE(h.form->ConfigChanged);
     const std::size_t afterSave = h.log().size();
-    h.form->e4StartGold.setText("D");
+    h.form->e4StartGold.setText("4");
     EXPECT_EQ(linesFrom(h, afterSave), Lines{"    Configuration changed ..."});
 }
 
@@ -199,6 +207,28 @@ TEST(Exit, NoSavesNothingAndEnds) {
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("app/quorrel.crc")));
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+    EXPECT_EQ(quit.count, 1);
+}
+
+TEST(Exit, ARefusedValueKeepsTheProgramRunningAndAsksAgain) {
+    FormHarness h;
+    startOnDemoGame(h);
+    QuitCounter quit(*h.form);
+    h.form->e4StartGold.setText("lots");
+    h.dialogs.answer(true);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.informations().size(), 1u);
+    EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
+    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+    EXPECT_EQ(quit.count, 0);
+    EXPECT_TRUE(h.form->ConfigChanged);
+
+    h.form->e4StartGold.setText("100");
+    h.dialogs.answer(true);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.questions(), Lines(2, exitQuestion));
+    EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("START_MONEY 100\r\n"),
+              std::string::npos);
     EXPECT_EQ(quit.count, 1);
 }
 

@@ -148,6 +148,38 @@ TEST(SaveSettings, EditingANameChangesExactlyThatLine) {
     EXPECT_TRUE(h.dialogs.shown().empty());
 }
 
+TEST(SaveSettings, TheStatusBarNamesBothFilesWrittenAndOnlyAfterASave) {
+    FormHarness h;
+    const std::string game = startOnDemoGame(h);
+    TMainForm& f = *h.form;
+    const std::size_t before = h.log().size();
+    f.a4SaveSettings.execute();
+    const std::string saved = "Settings saved: program\\BuildSettings.h and engine.ini in " +
+                              game.substr(0, game.size() - 1);
+    EXPECT_EQ(f.StatusBar.text(), saved);
+    EXPECT_EQ(h.log().size(), before); // the protocol keeps its own lines only
+    // Once something changes again, the save no longer holds it; a hint shown meanwhile stays.
+    f.ApplicationHint.setText("hint");
+    f.SetStatusText();
+    f.e4Lastname.setText("Kidd");
+    EXPECT_EQ(f.StatusBar.text(), "hint");
+    f.a4SaveSettings.execute();
+    f.e4Lastname.setText("Hawk");
+    EXPECT_EQ(f.StatusBar.text(), "");
+
+    f.e4StartGold.setText("lots");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(f.StatusBar.text(), "");
+
+    f.e4StartGold.setText("5");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(f.StatusBar.text(), saved);
+    h.dir.makeReadOnly("game/engine.ini");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file engine.ini"});
+    EXPECT_EQ(f.StatusBar.text(), "");
+}
+
 TEST(SaveSettings, PaneEditsAreWrittenAndControlsOverrideRecognisedLines) {
     FormHarness h;
     startOnDemoGame(h, "#define EURO 1", "[engine]\rTraceFilesOff=1\n; tracefilesoff\n");
@@ -194,6 +226,119 @@ TEST(SaveSettings, ManyLinesOddBytesAndLongLinesComeBackWithCrLf) {
     }
     expected += "x\0\x80\xff"s + longLine + "\r\n#define FIRSTNAME \"" + longLine + "\"\r\n";
     EXPECT_TRUE(written == expected);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(TMainForm&)> edit;
+    std::string fields;  // as the protocol names them
+    std::string message; // the information box's text after its first line
+};
+
+const std::string quotedRule =
+    "\" must not contain a double quote (\"), a backslash (\\) or a line break.";
+const std::string goldRule =
+    "\" must be a whole number: digits only, with an optional leading minus sign.";
+
+TEST(SaveSettings, ValuesThatWouldBreakTheHeaderAreRefusedAndNothingIsWritten) {
+    const RefusedCase cases[] = {
+        {"gold in words", [](TMainForm& f) { f.e4StartGold.setText("lots"); }, "Gold",
+         "\"Gold" + goldRule},
+        {"empty gold", [](TMainForm& f) { f.e4StartGold.setText(""); }, "Gold",
+         "\"Gold" + goldRule},
+        {"gold with a fraction", [](TMainForm& f) { f.e4StartGold.setText("50.5"); }, "Gold",
+         "\"Gold" + goldRule},
+        {"quote in a name", [](TMainForm& f) { f.e4Firstname.setText("Jo\"hn"); }, "Firstname",
+         "\"Firstname" + quotedRule},
+        {"backslash in a name", [](TMainForm& f) { f.e4Lastname.setText("Haw\\k"); }, "Lastname",
+         "\"Lastname" + quotedRule},
+        {"line break in a name", [](TMainForm& f) { f.e4Lastname.setText("Ha\r\nwk"); }, "Lastname",
+         "\"Lastname" + quotedRule},
+        {"quote in a location from the list",
+         [](TMainForm& f) {
+             f.cb4StartLocation.setItems({"Port\"s", " Old\\Town"});
+             f.cb4StartLocation.choose(1);
+         },
+         "Your character is here, Your ship is here",
+         "\"Your character is here" + quotedRule + "\r\"Your ship is here" + quotedRule},
+        {"every bad field is named",
+         [](TMainForm& f) {
+             f.e4Firstname.setText("\\");
+             f.e4StartGold.setText("-");
+         },
+         "Firstname, Gold", "\"Firstname" + quotedRule + "\r\"Gold" + goldRule},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        startOnDemoGame(h);
+        TMainForm& f = *h.form;
+        c.edit(f);
+        f.m4EngineIni.addLine("; typed into the pane");
+        ASSERT_TRUE(f.ConfigChanged);
+        const std::string pane = f.m4BuildSettings.text();
+        const std::size_t before = h.log().size();
+        f.a4SaveSettings.execute();
+        EXPECT_EQ(h.dialogs.informations(), Lines{"The settings were not saved.\r" + c.message});
+        EXPECT_EQ(h.dialogs.shown().size(), 1u);
+        EXPECT_EQ(readBytes(h.dir.native(headerPath)), demoHeader);
+        EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+        EXPECT_EQ(f.m4BuildSettings.text(), pane);
+        EXPECT_TRUE(f.ConfigChanged);
+        const Lines log = h.log();
+        EXPECT_EQ(
+            Lines(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
+            Lines{"    Error: Settings not saved, not allowed in BuildSettings.h : " + c.fields});
+    }
+}
+
+TEST(SaveSettings, SoundValuesAndValuesTheHeaderDoesNotCarryAreSaved) {
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string gold;
+        std::string firstname;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"negative gold", "#define START_MONEY 1\r\n", "-250", "x", "#define START_MONEY -250\r\n"},
+        {"leading zeros", "#define START_MONEY 1\r\n", "007", "x", "#define START_MONEY 007\r\n"},
+        {"names with blanks and odd bytes", "#define FIRSTNAME \"N\"\r\n", "x", "\xc5ke O'Neil",
+         "#define FIRSTNAME \"\xc5ke O'Neil\"\r\n"},
+        // Not stored, so nothing that could break the header.
+        {"no gold line", "#define FIRSTNAME \"N\"\r\n", "lots", "Jan",
+         "#define FIRSTNAME \"Jan\"\r\n"},
+        {"no name line", "#define START_MONEY 1\r\n", "5", "Jo\"hn", "#define START_MONEY 5\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        startOnDemoGame(h, c.header);
+        h.form->e4StartGold.setText(c.gold);
+        h.form->e4Firstname.setText(c.firstname);
+        h.form->a4SaveSettings.execute();
+        EXPECT_TRUE(h.dialogs.shown().empty());
+        EXPECT_EQ(readBytes(h.dir.native(headerPath)), c.written);
+        EXPECT_FALSE(h.form->ConfigChanged);
+    }
+}
+
+TEST(SaveSettings, AValueReadFromTheHeaderIsShownAsItStandsButNotSavedUntilMended) {
+    FormHarness h;
+    const std::string header = "#define START_MONEY lots\r\n#define LASTNAME \"a\\b\"\r\n";
+    startOnDemoGame(h, header);
+    TMainForm& f = *h.form;
+    EXPECT_EQ(f.e4StartGold.text(), "lots");
+    EXPECT_EQ(f.e4Lastname.text(), "a\\b");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(h.dialogs.informations(), Lines{"The settings were not saved.\r\"Lastname" +
+                                              quotedRule + "\r\"Gold" + goldRule});
+    EXPECT_EQ(readBytes(h.dir.native(headerPath)), header);
+    // A line typed into the pane that drops the setting lets the rest be saved.
+    f.e4StartGold.setText("100");
+    f.m4BuildSettings.setText("#define START_MONEY 1\r\n");
+    f.a4SaveSettings.execute();
+    EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define START_MONEY 100\r\n");
 }
 
 struct FailingTarget {

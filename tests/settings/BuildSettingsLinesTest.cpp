@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,60 @@ TEST(HeaderWriter, NeverAddsOrRemovesLines) {
     EXPECT_EQ(written, (std::vector<std::string>{"// header", "#define EURO 0", "",
                                                  "#define EURO 0", "int x;"}));
     EXPECT_TRUE(settings::ApplySettings({}, sampleValues()).empty());
+}
+
+TEST(HeaderValues, OnlyValuesThatKeepTheHeaderValidCAreSound) {
+    using namespace std::string_literals;
+    struct Case {
+        Setting setting;
+        std::string value;
+        bool sound;
+    };
+    const Case cases[] = {
+        {Setting::Firstname, "Nathaniel", true},   {Setting::Firstname, "", true},
+        {Setting::Firstname, "Jan Piet", true},    {Setting::Firstname, "\xc5ke O'Neil", true},
+        {Setting::Firstname, "Jo\"hn", false},     {Setting::Firstname, "\"", false},
+        {Setting::Lastname, "back\\slash", false}, {Setting::Lastname, "two\r\nlines", false},
+        {Setting::Lastname, "line\n", false},      {Setting::Lastname, "cr\r", false},
+        {Setting::Location, "Oxbay_port", true},   {Setting::Location, "a\\b", false},
+        {Setting::Harbour, "Tab\tbed", true},      {Setting::Harbour, "Ox\"bay", false},
+        {Setting::StartMoney, "5000", true},       {Setting::StartMoney, "0", true},
+        {Setting::StartMoney, "-250", true},       {Setting::StartMoney, "007", true},
+        {Setting::StartMoney, "", false},          {Setting::StartMoney, "-", false},
+        {Setting::StartMoney, "lots", false},      {Setting::StartMoney, "50 00", false},
+        {Setting::StartMoney, " 5000", false},     {Setting::StartMoney, "+5", false},
+        {Setting::StartMoney, "5-", false},        {Setting::StartMoney, "--5", false},
+        {Setting::StartMoney, "1e3", false},       {Setting::StartMoney, "\"5000\"", false},
+        {Setting::StartMoney, "5\0"s, false},      {Setting::Euro, "anything", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto& all = settings::WriterSettings();
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [&](const auto& s) { return s.setting == c.setting; });
+        ASSERT_NE(it, all.end());
+        EXPECT_EQ(settings::SoundValue(*it, c.value), c.sound);
+    }
+}
+
+TEST(HeaderValues, OnlyValuesTheWriterPutsInAreChecked) {
+    auto values = sampleValues();
+    values.firstname = "Jo\"hn";
+    values.harbour = "a\\b";
+    values.startMoney = "lots";
+    using Settings = std::vector<Setting>;
+    // A header without those lines stores none of them, so none of them can break it.
+    EXPECT_EQ(settings::UnsoundSettings({"#define EURO 1", "#define LASTNAME \"x\""}, values),
+              Settings{});
+    EXPECT_EQ(settings::WrittenSettings({"#define EURO 1", "#define LASTNAME \"x\""}, values),
+              (Settings{Setting::Euro, Setting::Lastname}));
+    // Every unsound value written is named once, in the writer's order.
+    const std::vector<std::string_view> header = {
+        "#define START_MONEY 1", "#define FIRSTNAME \"a\"", "// #define QUORREL_HARBOUR",
+        "#define FIRSTNAME \"b\"", "#define QUORREL_LOCATION \"c\""};
+    EXPECT_EQ(settings::UnsoundSettings(header, values),
+              (Settings{Setting::Harbour, Setting::Firstname, Setting::StartMoney}));
+    EXPECT_EQ(settings::UnsoundSettings(header, sampleValues()), Settings{});
 }
 
 struct TraceCase {

@@ -4,6 +4,7 @@
 #include "core/SystemProcessStarter.h"
 #include "core/TMainForm.h"
 #include "support/FixedClock.h"
+#include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -27,6 +28,7 @@ public:
         env.arguments = std::move(arguments);
         env.dialogs = &dialogs;
         env.clock = &clock;
+        env.shell = &shell;
         env.locale = platform::LocaleFormat{};
         env.processes = &processes;
         env.processEvents = [this] {
@@ -87,6 +89,7 @@ public:
     int eventTurns = 0;
     /// What the window does when it handles its events.
     std::function<void()> onEvents;
+    RecordingShell shell;
     std::unique_ptr<TMainForm> form;
 
 private:

@@ -507,6 +507,66 @@ TEST_F(WindowTest, ChoosingAStartLocationReachesTheModel) {
     EXPECT_EQ(selections, 1);
 }
 
+TEST_F(WindowTest, ChoosingAStartLocationFillsBothBoxesInTheWindow) {
+    findGame();
+    form.m4Locations.setText("Oxbay\r\n Oxbay_port\r\n Tutorial_Deck\r\n");
+    form.a4InitialiseLocationList.execute();
+    settle();
+    auto* box = window->findChild<QComboBox*>("cb4StartLocation");
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->currentText(), QStringLiteral(" Oxbay_port"));
+    box->setCurrentIndex(1);
+    emit box->activated(1); // the user's choice of the entry shown
+    settle();
+    EXPECT_EQ(window->findChild<QLineEdit*>("e4StartLocation")->text(),
+              QStringLiteral("Oxbay_port"));
+    EXPECT_EQ(window->findChild<QLineEdit*>("e4StartHarbour")->text(), QStringLiteral("Oxbay"));
+    EXPECT_TRUE(window->findChild<QCheckBox*>("cb4changeStartlocation")->isChecked());
+    EXPECT_EQ(harness.log().back(), "    Starting location for new games set to \"Oxbay_port\"");
+}
+
+TEST_F(WindowTest, TickingTheLocalizedBoxAsksAndOpensTheBatchFileOnYes) {
+    findGame();
+    harness.dialogs.answer(true);
+    window->findChild<QCheckBox*>("cb4Euro")->click();
+    settle();
+    ASSERT_EQ(harness.dialogs.questions().size(), 1u);
+    EXPECT_EQ(harness.dialogs.questions()[0].rfind("Localized versions of Zorv", 0), 0u);
+    ASSERT_EQ(harness.shell.requests.size(), 1u);
+    EXPECT_EQ(harness.shell.requests[0].file, ".\\RunMe.bat");
+    EXPECT_TRUE(window->findChild<QCheckBox*>("cb4EuroFiles")->isChecked());
+}
+
+TEST_F(WindowTest, GoldBoxTakesAWholeNumberOnlyButShowsAHeadersValueAsItStands) {
+    activate();
+    auto* box = window->findChild<QLineEdit*>("e4StartGold");
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("12a-3 4"));
+    EXPECT_EQ(form.e4StartGold.text(), "1234");
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("-x5"));
+    EXPECT_EQ(form.e4StartGold.text(), "-5");
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("--"));
+    EXPECT_EQ(form.e4StartGold.text(), "-");
+
+    // A value read from a header is shown whole; the user can delete from it, not add to it.
+    form.e4StartGold.setText("lots");
+    settle();
+    EXPECT_EQ(box->text(), QStringLiteral("lots"));
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    EXPECT_EQ(box->text(), QStringLiteral("lots"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(form.e4StartGold.text(), "lot");
+    QTest::keyClicks(box, QStringLiteral("x9"));
+    EXPECT_EQ(form.e4StartGold.text(), "lot");
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("250"));
+    EXPECT_EQ(form.e4StartGold.text(), "250");
+}
+
 TEST_F(WindowTest, ClickedCheckBoxReachesTheModel) {
     auto* box = window->findChild<QCheckBox*>("cb4Euro");
     box->click();

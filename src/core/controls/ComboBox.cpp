@@ -1,20 +1,23 @@
 #include "core/controls/ComboBox.h"
 
-void ComboBox::setItems(std::vector<std::string> items) {
+int ComboBox::validIndex(int index) const noexcept {
+    return index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+}
+
+void ComboBox::setItems(std::vector<std::string> items, int shownIndex) {
     items_ = std::move(items);
-    itemIndex_ = -1;
+    itemIndex_ = validIndex(shownIndex);
     emit stateChanged();
 }
 
 void ComboBox::setItemIndex(int index) {
-    if (index < -1 || index >= static_cast<int>(items_.size())) {
-        index = -1;
-    }
+    index = validIndex(index);
     if (index == itemIndex_) {
         return;
     }
     itemIndex_ = index;
     emit stateChanged();
+    emit changed();
 }
 
 std::string ComboBox::text() const {
@@ -22,10 +25,13 @@ std::string ComboBox::text() const {
 }
 
 void ComboBox::choose(int index) {
-    if (index < 0 || index >= static_cast<int>(items_.size())) {
+    if (validIndex(index) < 0) {
         return;
     }
-    setItemIndex(index);
+    if (index != itemIndex_) {
+        itemIndex_ = index;
+        emit stateChanged();
+    }
     emit selected();
     emit changed();
 }

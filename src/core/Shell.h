@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+/// The system's shell as the form uses it: opening a file with its default action.
+class Shell {
+public:
+    struct Request {
+        /// The file, in the tool's path form, relative to the directory.
+        std::string file;
+        /// The directory the opened program runs in.
+        std::string directory;
+        /// The program that runs Windows programs where they do not run natively ("wine").
+        std::string launcher;
+
+        bool operator==(const Request&) const = default;
+    };
+
+    virtual ~Shell() = default;
+
+    /// Opens the file and returns at once. Whether anything could be started is not told:
+    /// the form never learns what the opened program does.
+    virtual void open(const Request& request) = 0;
+};

@@ -1,0 +1,12 @@
+#include "core/SystemShell.h"
+
+#include "platform/Shell.h"
+
+void SystemShell::open(const Request& request) {
+    platform::ShellOpen open;
+    open.file = request.file;
+    open.directory = request.directory;
+    open.ownerWindow = ownerWindow_;
+    open.launcher = request.launcher;
+    platform::openWithDefaultAction(open);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/Shell.h"
+
+#include <cstdint>
+
+/// The shell of the system the tool runs on.
+class SystemShell final : public Shell {
+public:
+    /// The window that owns what the shell shows; a native window handle, 0 for none.
+    void setOwnerWindow(std::uintptr_t window) noexcept { ownerWindow_ = window; }
+
+    void open(const Request& request) override;
+
+private:
+    std::uintptr_t ownerWindow_ = 0;
+};

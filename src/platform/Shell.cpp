@@ -1,0 +1,159 @@
+#include "platform/Shell.h"
+
+#include "platform/Paths.h"
+#include "platform/Process.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+bool openWithDefaultAction(const ShellOpen& request) {
+    const char* directory = request.directory.empty() ? nullptr : request.directory.c_str();
+    // No verb: the file's default action, which for a batch file is to run it.
+    const HINSTANCE result =
+        ::ShellExecuteA(reinterpret_cast<HWND>(request.ownerWindow), nullptr, request.file.c_str(),
+                        nullptr, directory, SW_SHOWMAXIMIZED);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+#else
+
+namespace {
+
+bool isBatchFile(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    std::string extension(name.substr(dot));
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return extension == ".bat" || extension == ".cmd";
+}
+
+/// Whether cmd takes the name as one plain file name after "/c": blanks would split it and
+/// these characters would start another command, a redirection or a variable.
+bool plainCommandName(std::string_view name) {
+    return !name.empty() && name.find_first_of(" \t\"&|<>^%()") == std::string_view::npos;
+}
+
+void reportAndExit(int fd, int error) {
+    // Best effort: the parent treats a closed pipe without a number as success.
+    [[maybe_unused]] const auto written = ::write(fd, &error, sizeof error);
+    ::_exit(127);
+}
+
+/// Starts the program in its own session and returns once it runs (or failed to start);
+/// the intermediate child is reaped here, so the program is no child of the tool's.
+bool spawnDetached(const std::vector<std::string>& arguments, const std::string& directory) {
+    // Everything the children need is made before forking: between fork and exec a child of
+    // a threaded program may only make async-signal-safe calls.
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    int status[2];
+    if (::pipe2(status, O_CLOEXEC) != 0) {
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(status[0]);
+        ::close(status[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(status[0]);
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                reportAndExit(status[1], errno);
+            }
+            ::_exit(0);
+        }
+        ::setsid();
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (::chdir(directory.c_str()) != 0) {
+            reportAndExit(status[1], errno);
+        }
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (input >= 0) {
+            ::dup2(input, STDIN_FILENO);
+            if (input != STDIN_FILENO) {
+                ::close(input);
+            }
+        }
+#ifdef CLOSE_RANGE_CLOEXEC
+        // The tool's own files (the protocol log among them) are not the program's business.
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+        ::execve(argv[0], argv.data(), environ);
+        reportAndExit(status[1], errno);
+    }
+    ::close(status[1]);
+    int childStatus = 0;
+    while (::waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
+    }
+    // The pipe closes without a number when exec succeeded (close-on-exec).
+    int error = 0;
+    ssize_t n;
+    do {
+        n = ::read(status[0], &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    ::close(status[0]);
+    return n == 0;
+}
+
+} // namespace
+
+bool openWithDefaultAction(const ShellOpen& request) {
+    const std::filesystem::path base =
+        toNative(request.directory.empty() ? currentDirectory() : request.directory);
+    const std::filesystem::path file = base / toNative(request.file);
+    const std::string name = file.filename().string();
+    std::vector<std::string> arguments;
+    if (isBatchFile(name) && plainCommandName(name) && !request.launcher.empty()) {
+        const std::string launcher = findOnPath(request.launcher);
+        if (!launcher.empty()) {
+            arguments = {toNative(launcher), "cmd", "/c", name};
+        }
+    }
+    if (arguments.empty()) {
+        const std::string opener = findOnPath("xdg-open");
+        if (opener.empty()) {
+            return false;
+        }
+        arguments = {toNative(opener), file.lexically_normal().string()};
+    }
+    return spawnDetached(arguments, file.parent_path().lexically_normal().string());
+}
+
+#endif
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/Shell.h"
+
+#include <vector>
+
+/// A shell that opens nothing and records what it was asked to open.
+class RecordingShell final : public Shell {
+public:
+    void open(const Request& request) override { requests.push_back(request); }
+
+    std::vector<Request> requests;
+};
