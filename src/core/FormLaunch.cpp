@@ -57,8 +57,7 @@ void TMainForm::a4StartGameExecute() {
     if (ConfigChanged && dialogs().confirm(std::string(game::StartGameQuestion), false)) {
         // A save that fails raises and so ends the start here.
         WriteConfiguration();
-        a4SaveSettingsExecute();
-        if (!InCheckedGameDirectory()) {
+        if (!saveSettings()) {
             // The settings were not saved and the user has been told why; the game is not
             // started with a configuration other than the one asked for.
             return;

@@ -187,6 +187,17 @@ TEST_F(GameLaunch, SettingsThatCannotBeSavedHereStartNothing) {
     EXPECT_EQ(h.log().back(), "    " + h.dir.tool("app"));
 }
 
+TEST_F(GameLaunch, RefusedSettingsStartNothing) {
+    standIn();
+    h.form->e4StartGold.setText("lots");
+    const std::string header = readBytes(h.dir.native("game/program/BuildSettings.h"));
+    h.dialogs.answer(true);
+    h.form->a4StartGame.execute();
+    EXPECT_TRUE(fake.requests.empty());
+    EXPECT_EQ(h.dialogs.informations().size(), 1u);
+    EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), header);
+}
+
 TEST_F(GameLaunch, AGameThatCannotBeStartedStillLoadsLogsAndReports) {
     std::filesystem::remove(h.dir.native("game/engine.exe"));
     h.dir.write("game/error.log", "COMPILE error - file: a.c; line: 1\r\nbad\r\n");
