@@ -6,12 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh ci
 
 # Formatting of the project's own sources.
-unformatted=$(git ls-files '*.cpp' '*.h' '*.c' ':!examples' | xargs clang-format --dry-run 2>&1 | grep -c 'warning:' || true)
-if [ "$unformatted" != "0" ]; then
-  git ls-files '*.cpp' '*.h' '*.c' ':!examples' | xargs clang-format --dry-run 2>&1 | grep 'warning:' | head -20
-  echo "clang-format: $unformatted places differ from .clang-format" >&2
-  exit 1
-fi
+scripts/format.sh --check
 
 QT_QPA_PLATFORM=offscreen ctest --preset ci --timeout 300 -j "$(nproc)"
 
