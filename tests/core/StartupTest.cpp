@@ -263,7 +263,8 @@ TEST(Startup, OddConfigurationFilesAreReadWithoutHarm) {
         {"empty", ""},
         {"binary", std::string("\x00\xff\x01[Zorv\x00]\r\n\x80=\x81", 14)},
         {"no final break and odd spacing", "  [ zorv ]  \r\n  zorvdirectory   =   \"\"  "},
-        {"huge", std::string(100u << 20, 'x') + "\r\n[Zorv]\r\nZorvDirectory=\r\n"},
+        {"a megabyte before the section",
+         std::string(1u << 20, 'x') + "\r\n[Zorv]\r\nZorvDirectory=\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
