@@ -54,10 +54,15 @@ TEST(Startup, WithoutConfigurationTheProtocolHoldsTwoLinesAndGameActionsAreOff) 
     const std::string ini = h.dir.tool("app") + "\\quorrel.ini";
     EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
                               " Error: Configuration file " + ini + " not found!"}));
-    for (Action* action : h.form->actions()) {
-        SCOPED_TRACE(action->name());
-        EXPECT_EQ(action->enabled(), action->tag() == 1 && action->name() != "a4Disabled");
+    Lines enabled;
+    for (const Action* action : h.form->actions()) {
+        if (action->enabled()) {
+            enabled.push_back(action->name());
+        }
     }
+    // Without a game only what needs none can run.
+    EXPECT_EQ(enabled, (Lines{"a4SearchZorvDirectory", "a4Exit", "a4DefaultSize", "a4MinSize",
+                              "a4LoadConfig", "a4SaveConfig"}));
     // The protocol of a first run is kept in the default log file.
     EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")),
               h.stamp() + " Quorrel started\r\n Error: Configuration file " + ini +
