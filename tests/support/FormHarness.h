@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ScriptedDialogs.h"
 #include "core/TMainForm.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <memory>
