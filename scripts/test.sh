@@ -7,6 +7,8 @@ scripts/setup.sh ci
 
 # Formatting of the project's own sources.
 scripts/format.sh --check
+# Includes down the layers only, no stray include path, no Qt below the form model.
+scripts/check-layers.sh build/ci
 
 QT_QPA_PLATFORM=offscreen ctest --preset ci --timeout 300 -j "$(nproc)"
 
