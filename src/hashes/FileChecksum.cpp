@@ -12,8 +12,9 @@ std::string checksumTextOf(std::uint32_t crc) {
     std::string text(8, '0');
     for (int i = 0; i < 4; ++i) {
         const unsigned byte = (crc >> (8 * i)) & 0xffu;
-        text[static_cast<std::size_t>(2 * i)] = digits[byte >> 4];
-        text[static_cast<std::size_t>(2 * i + 1)] = digits[byte & 0xfu];
+        const std::size_t at = 2 * static_cast<std::size_t>(i);
+        text[at] = digits[byte >> 4];
+        text[at + 1] = digits[byte & 0xfu];
     }
     return text;
 }

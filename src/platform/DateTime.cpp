@@ -340,7 +340,7 @@ LocaleFormat LocaleFormat::system() {
     if (locale == locale_t{}) {
         return fromCLibrary("C", "", "", ""); // an unknown locale is the C locale
     }
-    const LocaleFormat result =
+    LocaleFormat result =
         fromCLibrary(name, ::nl_langinfo_l(D_FMT, locale), ::nl_langinfo_l(T_FMT, locale),
                      ::nl_langinfo_l(T_FMT_AMPM, locale));
     ::freelocale(locale);

@@ -14,7 +14,7 @@ namespace platform::detail {
 
 /// Bytes read per system call: large enough that big files take few calls, small enough
 /// that the work on a chunk still finds it in the cache.
-inline constexpr std::size_t chunkSize = 128 * 1024;
+inline constexpr std::size_t chunkSize = std::size_t{128} * 1024;
 
 #ifdef _WIN32
 

@@ -336,11 +336,12 @@ void reserveLarge(std::string& text, std::size_t size) {
     if (text.capacity() < 4 * huge) {
         return;
     }
-    const auto data = reinterpret_cast<std::uintptr_t>(text.data());
-    const auto begin = (data + huge - 1) & ~(huge - 1);
-    const auto end = (data + text.capacity()) & ~(huge - 1);
-    if (end > begin) {
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    // The whole huge pages inside the buffer: from its first page boundary on.
+    char* const data = text.data();
+    const std::size_t skip = (huge - reinterpret_cast<std::uintptr_t>(data) % huge) % huge;
+    const std::size_t length = (text.capacity() - skip) & ~(huge - 1);
+    if (length > 0) {
+        ::madvise(data + skip, length, MADV_HUGEPAGE);
     }
 #endif
 }
