@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2-qt6-dev
-          libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format hyperfine
-          xvfb xauth imagemagick time)
+          libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy hyperfine
+          python3 xvfb xauth imagemagick time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, checks the formatting and runs
-# every test. Exits non-zero on any failure.
+# Installs what is missing, builds with warnings as errors, checks the formatting, the layers
+# and clang-tidy's warnings, and runs every test, also under the address, undefined-behaviour
+# and (for the threaded directory walk) thread sanitizers. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ci
@@ -17,3 +18,12 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 \
   ctest --preset asan --timeout 600 -j "$(nproc)"
+
+# The directory walk and the scan read files on helper threads: their tests under the
+# thread sanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan --timeout 600 -j "$(nproc)"
+
+# clang-tidy with the root .clang-tidy; any warning fails.
+scripts/tidy.sh build/ci
