@@ -6,6 +6,7 @@
 #include "platform/PosixIo.h"
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
