@@ -3,7 +3,8 @@
 # The copy lives under build/demo, so the repository's example stays as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dev
+# Only the two programs, not the tests: the window is up in the least time.
+scripts/setup.sh dev demo
 
 app_dir="build/dev/src/app"
 demo="$PWD/build/demo"

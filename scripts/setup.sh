@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building and testing need (Debian 12, as root), then configures and builds.
-# Usage: scripts/setup.sh [preset]   (default preset: dev)
+# Usage: scripts/setup.sh [configure-preset [build-preset]]
+#        (default: dev; the build preset defaults to the configure preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
+build_preset="${2:-$preset}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2-qt6-dev
-          libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format hyperfine
-          xvfb xauth imagemagick time)
+          libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy hyperfine
+          python3 xvfb xauth imagemagick time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,4 +22,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$build_preset"

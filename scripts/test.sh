@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, checks the formatting and runs
-# every test. Exits non-zero on any failure.
+# Installs what is missing, builds with warnings as errors, checks the formatting, the layers
+# and clang-tidy's warnings, and runs every test, also under the address, undefined-behaviour
+# and (for the threaded directory walk) thread sanitizers. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ci
 
 # Formatting of the project's own sources.
-unformatted=$(git ls-files '*.cpp' '*.h' '*.c' ':!examples' | xargs clang-format --dry-run 2>&1 | grep -c 'warning:' || true)
-if [ "$unformatted" != "0" ]; then
-  git ls-files '*.cpp' '*.h' '*.c' ':!examples' | xargs clang-format --dry-run 2>&1 | grep 'warning:' | head -20
-  echo "clang-format: $unformatted places differ from .clang-format" >&2
-  exit 1
-fi
+scripts/format.sh --check
+# Includes down the layers only, no stray include path, no Qt below the form model.
+scripts/check-layers.sh build/ci
 
 QT_QPA_PLATFORM=offscreen ctest --preset ci --timeout 300 -j "$(nproc)"
 
@@ -20,3 +18,12 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 \
   ctest --preset asan --timeout 600 -j "$(nproc)"
+
+# The directory walk and the scan read files on helper threads: their tests under the
+# thread sanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan --timeout 600 -j "$(nproc)"
+
+# clang-tidy with the root .clang-tidy; any warning fails.
+scripts/tidy.sh build/ci

@@ -5,10 +5,10 @@
 //
 // usage: quorrel-bench-form-hashes GAME
 
-#include "core/ScriptedDialogs.h"
 #include "core/TMainForm.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 

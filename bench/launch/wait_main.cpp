@@ -3,11 +3,11 @@
 // script waited for with one blocking waitpid is the floor.
 //
 //   quorrel-game-wait [seconds]     (default 3)
-#include "core/ScriptedDialogs.h"
 #include "core/SystemProcessStarter.h"
 #include "core/TMainForm.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 // Runs the program's start-up exactly as the real program does — the application, the
 // window and its creation — and ends where the window would be shown. With --no-window
 // it creates only the form model, to tell the window's share from the model's.
-#include "core/ScriptedDialogs.h"
 #include "core/TMainForm.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>

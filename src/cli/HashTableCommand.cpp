@@ -1,7 +1,6 @@
 #include "cli/Commands.h"
 
-#include "core/ScriptedDialogs.h"
-#include "core/TMainForm.h"
+#include "hashes/HashTable.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 
@@ -33,9 +32,8 @@ bool readableDirectory(const std::string& dir, std::ostream& err) {
 
 } // namespace
 
-// The table comes from the window's own operations, run on a form that is never shown and
-// keeps no protocol: the output is what the window writes to the hash table file for the
-// same tree.
+// The table comes from the same scan as the window's, line by line as it is made: the
+// output is what the window writes to the hash table file for the same tree.
 int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
                         std::ostream& err) {
     if (args.size() != 2 || (args[0] != "--game" && args[0] != "--build")) {
@@ -51,36 +49,20 @@ int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
         return 2;
     }
     try {
-        ScriptedDialogs dialogs;
-        dialogs.setDefaultAnswer(true);
-        const platform::SystemClock clock;
-        FormEnvironment environment;
-        environment.dialogs = &dialogs;
-        environment.clock = &clock;
-        environment.locale = platform::LocaleFormat::system();
-        TMainForm form(std::move(environment));
-        // Nobody reads the protocol here; a line per file would only fill memory.
-        QObject::connect(&form.m4Log, &Pane::changed, [&form] {
-            if (!form.m4Log.text().empty()) {
-                form.m4Log.clear();
-            }
-        });
-        form.m4Hashes.clear();
+        const platform::LocaleFormat locale = platform::LocaleFormat::system();
+        const hashes::TableSink write = [&out](const hashes::ScannedFile&, std::string_view line) {
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
+            out.write("\r\n", 2);
+        };
         if (game) {
             // The window scans "program" in the game directory, its current directory.
             if (!platform::setCurrentDirectory(platform::fromNative(dir))) {
                 err << "quorrel-cli: hash-table: cannot change to directory '" << dir << "'\n";
                 return 2;
             }
-            form.ScanHashes("program");
+            hashes::ScanLocalTable("program", locale, write);
         } else {
-            form.ScanBuildHashes(platform::fromNative(dir));
-        }
-        // The bytes of Pane::saveToFile, written without another copy of the table.
-        const std::string& text = form.m4Hashes.text();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!text.empty() && !text.ends_with("\r\n")) {
-            out.write("\r\n", 2);
+            hashes::ScanBuildTable(platform::fromNative(dir), locale, write);
         }
         out.flush();
         if (!out) {

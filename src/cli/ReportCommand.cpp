@@ -1,11 +1,13 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/Commands.h"
-#include "core/FormReport.h"
-#include "core/ScriptedDialogs.h"
-#include "core/TMainForm.h"
+#include "game/GameLogs.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
+#include "report/Report.h"
+#include "util/LineList.h"
 
+#include <array>
 #include <exception>
 #include <optional>
 
@@ -42,6 +44,11 @@ std::optional<Arguments> parse(const std::vector<std::string>& args, std::ostrea
     return parsed;
 }
 
+// A file's text as its pane holds it once loaded: every line break made CR LF.
+std::string loadText(std::string_view path) {
+    return NormalizeLineBreaks(platform::readFile(path));
+}
+
 } // namespace
 
 int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -51,8 +58,8 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "usage: quorrel-cli report --game DIR [--table FILE]\n";
         return 2;
     }
-    const std::string game = platform::fromNative(parsed->game);
-    if (!platform::directoryExists(game)) {
+    const std::string gameDirectory = platform::fromNative(parsed->game);
+    if (!platform::directoryExists(gameDirectory)) {
         err << "quorrel-cli report: game directory not found: " << parsed->game << "\n";
         return 2;
     }
@@ -60,33 +67,31 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "quorrel-cli report: hash table not found: " << *parsed->table << "\n";
         return 2;
     }
-    ScriptedDialogs dialogs;
-    const platform::SystemClock clock;
-    FormEnvironment environment;
-    environment.dialogs = &dialogs;
-    environment.clock = &clock;
-    environment.locale = locale;
-    TMainForm form(std::move(environment));
+    std::string report;
     try {
         // The table is named relative to where the command was started, so it is read first.
+        std::string table;
         if (parsed->table) {
-            form.m4Hashes.loadFromFile(platform::fromNative(*parsed->table));
+            table = loadText(platform::fromNative(*parsed->table));
         }
-        if (!platform::setCurrentDirectory(game)) {
+        if (!platform::setCurrentDirectory(gameDirectory)) {
             err << "quorrel-cli report: cannot change to the game directory: " << parsed->game
                 << "\n";
             return 2;
         }
-        form.LoadLogFiles();
-        BuildReport(form);
+        // The logs as the window loads them: a log the game has not written stays empty.
+        std::array<std::string, game::GameLogFiles.size()> logs;
+        for (std::size_t i = 0; i < game::GameLogFiles.size(); ++i) {
+            if (platform::fileExists(game::GameLogFiles[i])) {
+                logs[i] = loadText(game::GameLogFiles[i]);
+            }
+        }
+        report = report::GenerateReport({logs[0], logs[1], logs[2], table, locale});
     } catch (const std::exception& e) {
         err << "quorrel-cli report: " << e.what() << "\n";
         return 1;
     }
-    // The report ends with a line end, so its text is exactly the bytes the window saves;
-    // writing it as it stands spares a copy of logs that may run to a hundred megabytes.
-    const std::string& bytes = form.m4Report.text();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(report.data(), static_cast<std::streamsize>(report.size()));
     out.flush();
     return out ? 0 : 1;
 }

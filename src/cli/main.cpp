@@ -1,7 +1,5 @@
 #include "cli/Commands.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -17,7 +15,6 @@ void usage(std::ostream& err) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     std::ios::sync_with_stdio(false);
     if (argc < 2) {
         usage(std::cerr);

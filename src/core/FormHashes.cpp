@@ -1,10 +1,7 @@
 #include "core/TMainForm.h"
-#include "hashes/HashScan.h"
 #include "hashes/HashTable.h"
-#include "platform/Error.h"
 #include "platform/Paths.h"
 #include "util/_4files.h"
-#include "util/_4str32.h"
 
 #include <algorithm>
 
@@ -26,28 +23,22 @@ private:
     Pane& pane_;
 };
 
-// The scan's lines for every file below the directory; the hash lines leave out the first
-// pathStart bytes of each path.
-void scanInto(TMainForm& form, const std::string& directory, std::size_t pathStart) {
-    const platform::LocaleFormat& format = form.locale();
-    hashes::ScanTree(directory, [&](const hashes::ScannedFile& file) {
+// Each file of a scan gives a protocol line and a line of the hash pane.
+hashes::TableSink intoPanes(TMainForm& form) {
+    return [&form](const hashes::ScannedFile& file, std::string_view line) {
         form.addLog(hashes::ScanProtocolLine(file));
-        form.m4Hashes.addLine(hashes::HashLine(file, format, pathStart));
-    });
+        form.m4Hashes.addLine(line);
+    };
 }
 
 } // namespace
 
 void TMainForm::ScanHashes(const std::string& directory) {
-    scanInto(*this, directory, 0);
+    hashes::ScanLocalTable(directory, locale(), intoPanes(*this));
 }
 
 void TMainForm::ScanBuildHashes(const std::string& folder) {
-    // Every path begins with the folder and one separator, which the table leaves out: a
-    // drive's root, a network share and a POSIX folder alike give relative paths, and a
-    // folder's name that recurs deeper in its own tree stays there.
-    const std::string root = hashes::BuildScanRoot(folder);
-    scanInto(*this, root, root.size() + 1);
+    hashes::ScanBuildTable(folder, locale(), intoPanes(*this));
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {
@@ -110,11 +101,9 @@ void TMainForm::stv4CodebaseExit() {
 }
 
 std::int32_t TMainForm::LookupBuildFileDate(std::string_view path) const {
-    const auto line = hashes::FindHashLine(m4Hashes.text(), path);
-    return line ? hashes::PackedDateField(ExtractFieldView(*line, "\t", 3)) : 0;
+    return hashes::TableFileDate(m4Hashes.text(), path);
 }
 
 std::string TMainForm::LookupBuildChecksum(std::string_view path) const {
-    const auto line = hashes::FindHashLine(m4Hashes.text(), path);
-    return line ? ExtractField(*line, "\t", 2) : std::string("00000000");
+    return hashes::TableChecksum(m4Hashes.text(), path);
 }

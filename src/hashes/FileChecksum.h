@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DateTime.h"
+#include "platform/FileContent.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,9 @@ namespace hashes {
 /// value from least to most significant, as 8 lowercase hex digits ("123456789" gives
 /// "181989fc"). Empty when the file is empty or cannot be read to its end.
 std::string HashFile(std::string_view path);
+
+/// The checksum text of a file's content as it is read (same form as HashFile).
+std::string ChecksumOf(platform::FileContent& content);
 
 /// The checksum text of bytes already in memory (same form as HashFile).
 std::string ChecksumText(std::string_view bytes);

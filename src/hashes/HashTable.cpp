@@ -3,6 +3,8 @@
 #include "hashes/FileChecksum.h"
 #include "platform/CodePage.h"
 #include "platform/Error.h"
+#include "util/LineList.h"
+#include "util/_4str32.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +13,15 @@ namespace hashes {
 
 namespace {
 constexpr std::string_view crlf = "\r\n";
+
+// The scan's files as table lines, each in the form a line list holds it.
+void scanTable(std::string_view directory, std::size_t pathStart,
+               const platform::LocaleFormat& locale, const TableSink& sink) {
+    ScanTree(directory, [&](const ScannedFile& file) {
+        const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
+        sink(file, line);
+    });
+}
 } // namespace
 
 std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale,
@@ -42,6 +53,20 @@ std::string BuildScanRoot(std::string_view folder) {
         folder.remove_suffix(1);
     }
     return std::string(folder);
+}
+
+void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
+                    const TableSink& sink) {
+    scanTable(directory, 0, locale, sink);
+}
+
+void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
+                    const TableSink& sink) {
+    // Every path begins with the folder and one separator, which the table leaves out: a
+    // drive's root, a network share and a POSIX folder alike give relative paths, and a
+    // folder's name that recurs deeper in its own tree stays there.
+    const std::string root = BuildScanRoot(folder);
+    scanTable(root, root.size() + 1, locale, sink);
 }
 
 std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path) {
@@ -84,6 +109,16 @@ std::int32_t PackedDateField(std::string_view field) {
         throw platform::ConvertError("'" + std::string(field) + "' is not a valid integer value");
     }
     return value;
+}
+
+std::int32_t TableFileDate(std::string_view tableText, std::string_view path) {
+    const auto line = FindHashLine(tableText, path);
+    return line ? PackedDateField(ExtractFieldView(*line, "\t", 3)) : 0;
+}
+
+std::string TableChecksum(std::string_view tableText, std::string_view path) {
+    const auto line = FindHashLine(tableText, path);
+    return line ? ExtractField(*line, "\t", 2) : std::string("00000000");
 }
 
 } // namespace hashes

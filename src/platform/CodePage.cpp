@@ -1,7 +1,6 @@
 #include "platform/CodePage.h"
 
 #include <array>
-#include <unordered_map>
 
 namespace platform {
 
@@ -13,10 +12,6 @@ constexpr std::array<char16_t, 32> highControls = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr char16_t unicodeOf(unsigned char c) {
-    return (c >= 0x80 && c < 0xA0) ? highControls[c - 0x80] : char16_t(c);
-}
 
 constexpr std::array<unsigned char, 256> makeLowerTable() {
     std::array<unsigned char, 256> t{};
@@ -40,42 +35,22 @@ constexpr std::array<unsigned char, 256> makeLowerTable() {
 
 constexpr std::array<unsigned char, 256> lowerTable = makeLowerTable();
 
-const std::unordered_map<char16_t, unsigned char>& reverseHigh() {
-    static const auto map = [] {
-        std::unordered_map<char16_t, unsigned char> m;
-        for (int i = 0; i < 32; ++i) {
-            m.emplace(highControls[i], static_cast<unsigned char>(0x80 + i));
-        }
-        return m;
-    }();
-    return map;
-}
-
 } // namespace
 
-QString toUnicode(std::string_view bytes) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        *out++ = QChar(unicodeOf(static_cast<unsigned char>(c)));
-    }
-    return text;
+char16_t unicodeOf(unsigned char byte) noexcept {
+    return (byte >= 0x80 && byte < 0xA0) ? highControls[byte - 0x80] : char16_t(byte);
 }
 
-std::string fromUnicode(const QString& text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.push_back(static_cast<char>(u));
-            continue;
-        }
-        const auto& high = reverseHigh();
-        const auto it = high.find(u);
-        bytes.push_back(it != high.end() ? static_cast<char>(it->second) : '?');
+char byteOf(char16_t character) noexcept {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
+        return static_cast<char>(character);
     }
-    return bytes;
+    for (std::size_t i = 0; i < highControls.size(); ++i) {
+        if (highControls[i] == character) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return '?';
 }
 
 unsigned char lowerByte(unsigned char c) noexcept {

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QString>
-
 #include <string>
 #include <string_view>
 
 // The tool's text is 8-bit in the system's code page (windows-1252 outside Windows).
-// Conversion to Unicode happens only where text meets a widget.
+// Conversion to Unicode happens only where text meets a widget, one character at a time
+// through these two.
 namespace platform {
 
-QString toUnicode(std::string_view bytes);
-/// Characters the code page lacks become "?".
-std::string fromUnicode(const QString& text);
+/// The Unicode character of a byte; every byte has one, so text survives a round trip.
+char16_t unicodeOf(unsigned char byte) noexcept;
+/// The byte of a Unicode character; "?" for a character the code page lacks.
+char byteOf(char16_t character) noexcept;
 
 /// Lower case of one byte by the code page's rules.
 unsigned char lowerByte(unsigned char c) noexcept;

@@ -1,10 +1,18 @@
 #include "platform/DateTime.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <langinfo.h>
+#include <locale.h>
+#endif
 
 namespace platform {
 
@@ -15,54 +23,76 @@ std::string twoDigits(int v) {
     return s.size() < 2 ? "0" + s : s;
 }
 
-// Turns a Qt date or time format into a date picture of formatDateTime.
-std::string pictureFromQt(const QString& format, char dateSeparator, char timeSeparator) {
-    std::string picture;
-    const QByteArray f = format.toLatin1();
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const char c = f[i];
-        qsizetype run = 1;
-        while (i + run < f.size() && f[i + run] == c) {
-            ++run;
+// A locale's format as pieces: fields already in picture form, and literal text.
+struct Piece {
+    bool field = false;
+    std::string text;
+};
+using Pieces = std::vector<Piece>;
+
+void addField(Pieces& pieces, std::string picture) {
+    pieces.push_back({true, std::move(picture)});
+}
+
+void addLiteral(Pieces& pieces, char c) {
+    if (pieces.empty() || pieces.back().field) {
+        pieces.push_back({false, {}});
+    }
+    pieces.back().text += c;
+}
+
+bool isSeparatorCandidate(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && std::ispunct(u) && c != '"' && c != '\'';
+}
+
+// The first punctuation of the format's literal text, as Windows names its separators.
+char firstSeparator(const Pieces& pieces, char fallback) {
+    for (const Piece& piece : pieces) {
+        if (piece.field) {
+            continue;
         }
-        switch (c) {
-        case 'y':
-            picture += run >= 3 ? "yyyy" : "yy";
-            break;
-        case 'M':
-            picture += run >= 2 ? "mm" : "m";
-            break;
-        case 'd':
-            picture += run >= 2 ? "dd" : "d";
-            break;
-        case 'H':
-        case 'h':
-            picture += run >= 2 ? "hh" : "h";
-            break;
-        case 'm':
-            picture += run >= 2 ? "nn" : "n";
-            break;
-        case 's':
-            picture += run >= 2 ? "ss" : "s";
-            break;
-        case 'A':
-        case 'a':
-            picture += "ampm";
-            run = (i + 1 < f.size() && (f[i + 1] == 'P' || f[i + 1] == 'p')) ? 2 : 1;
-            break;
-        case 't':
-        case 'z':
-            break;
-        default:
-            if (c == dateSeparator) {
-                picture.append(static_cast<std::size_t>(run), '/');
-            } else if (c == timeSeparator) {
-                picture.append(static_cast<std::size_t>(run), ':');
-            } else {
-                picture.append(static_cast<std::size_t>(run), c);
+        for (const char c : piece.text) {
+            if (isSeparatorCandidate(c)) {
+                return c;
             }
         }
-        i += run - 1;
+    }
+    return fallback;
+}
+
+bool isPictureLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// Literal text stays literal: the separators become the picture's "/" and ":", anything
+// else that a picture would read as a field is quoted. Runs of blanks count as one, and
+// the blanks that a left-out field leaves at either end go.
+std::string pictureOf(const Pieces& pieces, char dateSeparator, char timeSeparator) {
+    std::string picture;
+    for (const Piece& piece : pieces) {
+        if (piece.field) {
+            picture += piece.text;
+            continue;
+        }
+        for (const char c : piece.text) {
+            if (c == ' ' && (picture.empty() || picture.back() == ' ')) {
+                continue;
+            }
+            if (c == dateSeparator) {
+                picture += '/';
+            } else if (c == timeSeparator) {
+                picture += ':';
+            } else if (c == '"') {
+                picture += "'\"'";
+            } else if (c == '\'' || c == '/' || c == ':' || isPictureLetter(c)) {
+                picture += '"';
+                picture += c;
+                picture += '"';
+            } else {
+                picture += c;
+            }
+        }
     }
     while (!picture.empty() && picture.back() == ' ') {
         picture.pop_back();
@@ -70,15 +100,170 @@ std::string pictureFromQt(const QString& format, char dateSeparator, char timeSe
     return picture;
 }
 
-char firstSeparator(const QString& format, const char* fieldLetters) {
-    for (const QChar ch : format) {
-        const char c = static_cast<char>(ch.toLatin1());
-        if (c != 0 && !std::isalpha(static_cast<unsigned char>(c)) &&
-            !std::strchr(fieldLetters, c)) {
-            return c;
+LocaleFormat formatOf(const Pieces& date, const Pieces& time) {
+    LocaleFormat result;
+    result.dateSeparator = firstSeparator(date, result.dateSeparator);
+    result.timeSeparator = firstSeparator(time, result.timeSeparator);
+    result.shortDate = pictureOf(date, result.dateSeparator, result.timeSeparator);
+    result.longTime = pictureOf(time, result.dateSeparator, result.timeSeparator);
+    return result;
+}
+
+// strftime's conversions as pieces; "%r" stands for the 12-hour time format.
+void piecesOfStrftime(std::string_view format, std::string_view amPmTimeFormat, Pieces& pieces,
+                      int depth = 0) {
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c != '%' || i + 1 == format.size()) {
+            addLiteral(pieces, c);
+            continue;
+        }
+        ++i;
+        // GNU flags and widths: "-" asks for no padding, the others keep it.
+        bool unpadded = false;
+        constexpr std::string_view flags = "-_0^#";
+        while (i < format.size() && (flags.find(format[i]) != std::string_view::npos ||
+                                     std::isdigit(static_cast<unsigned char>(format[i])))) {
+            unpadded = unpadded || format[i] == '-';
+            ++i;
+        }
+        // The alternative era and digit forms show the same field.
+        while (i < format.size() && (format[i] == 'E' || format[i] == 'O')) {
+            ++i;
+        }
+        if (i == format.size()) {
+            break;
+        }
+        const auto padded = [unpadded](const char* two, const char* one) {
+            return std::string(unpadded ? one : two);
+        };
+        const auto expand = [&](std::string_view inner) {
+            if (depth < 4) {
+                piecesOfStrftime(inner, amPmTimeFormat, pieces, depth + 1);
+            }
+        };
+        switch (format[i]) {
+        case 'd':
+            addField(pieces, padded("dd", "d"));
+            break;
+        case 'e':
+            addField(pieces, "d");
+            break;
+        case 'm':
+        case 'b':
+        case 'B':
+        case 'h':
+            addField(pieces, padded("mm", "m"));
+            break;
+        case 'y':
+        case 'Y':
+        case 'G':
+        case 'g':
+            addField(pieces, "yyyy");
+            break;
+        case 'H':
+        case 'I':
+            addField(pieces, padded("hh", "h"));
+            break;
+        case 'k':
+        case 'l':
+            addField(pieces, "h");
+            break;
+        case 'M':
+            addField(pieces, padded("nn", "n"));
+            break;
+        case 'S':
+            addField(pieces, padded("ss", "s"));
+            break;
+        case 'p':
+        case 'P':
+            addField(pieces, "ampm");
+            break;
+        case 'D':
+            expand("%m/%d/%y");
+            break;
+        case 'F':
+            expand("%Y-%m-%d");
+            break;
+        case 'T':
+            expand("%H:%M:%S");
+            break;
+        case 'R':
+            expand("%H:%M");
+            break;
+        case 'r':
+            expand(amPmTimeFormat.empty() ? "%I:%M:%S %p" : amPmTimeFormat);
+            break;
+        case 'n':
+        case 't':
+            addLiteral(pieces, ' ');
+            break;
+        case '%':
+            addLiteral(pieces, '%');
+            break;
+        default:
+            // Weekday names, the century alone, time zones: nothing a picture can show.
+            break;
         }
     }
-    return 0;
+}
+
+// Windows' pictures: d, M, y, h, H, m, s, t and quoted literal text.
+Pieces piecesOfWindowsPicture(std::string_view picture) {
+    Pieces pieces;
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        if (c == '\'') {
+            const std::size_t close = picture.find('\'', i + 1);
+            const std::size_t stop = close == std::string_view::npos ? picture.size() : close;
+            for (std::size_t j = i + 1; j < stop; ++j) {
+                addLiteral(pieces, picture[j]);
+            }
+            i = stop + 1;
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < picture.size() && picture[i + run] == c) {
+            ++run;
+        }
+        const auto oneOrTwo = [run](const char* one, const char* two) {
+            return std::string(run >= 2 ? two : one);
+        };
+        switch (c) {
+        case 'd':
+            if (run <= 2) {
+                addField(pieces, oneOrTwo("d", "dd"));
+            }
+            break;
+        case 'M':
+            addField(pieces, oneOrTwo("m", "mm"));
+            break;
+        case 'y':
+            addField(pieces, "yyyy");
+            break;
+        case 'h':
+        case 'H':
+            addField(pieces, oneOrTwo("h", "hh"));
+            break;
+        case 'm':
+            addField(pieces, oneOrTwo("n", "nn"));
+            break;
+        case 's':
+            addField(pieces, oneOrTwo("s", "ss"));
+            break;
+        case 't':
+            addField(pieces, "ampm");
+            break;
+        case 'g':
+            break; // the era
+        default:
+            for (std::size_t j = 0; j < run; ++j) {
+                addLiteral(pieces, c);
+            }
+        }
+        i += run;
+    }
+    return pieces;
 }
 
 bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view word) {
@@ -93,23 +278,76 @@ bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
     return true;
 }
 
+bool isCLocale(std::string_view name) {
+    return name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.");
+}
+
 } // namespace
 
+LocaleFormat LocaleFormat::fromCLibrary(std::string_view localeName, std::string_view dateFormat,
+                                        std::string_view timeFormat,
+                                        std::string_view amPmTimeFormat) {
+    if (isCLocale(localeName)) {
+        LocaleFormat c;
+        c.shortDate = "mm/dd/yyyy";
+        c.longTime = "h:nn:ss ampm";
+        c.dateSeparator = '/';
+        c.timeSeparator = ':';
+        return c;
+    }
+    Pieces date;
+    piecesOfStrftime(dateFormat, amPmTimeFormat, date);
+    Pieces time;
+    piecesOfStrftime(timeFormat, amPmTimeFormat, time);
+    return formatOf(date, time);
+}
+
+LocaleFormat LocaleFormat::fromWindowsPictures(std::string_view shortDate,
+                                               std::string_view longTime) {
+    return formatOf(piecesOfWindowsPicture(shortDate), piecesOfWindowsPicture(longTime));
+}
+
+#ifdef _WIN32
+
 LocaleFormat LocaleFormat::system() {
-    const QLocale locale = QLocale::system();
-    const QString date = locale.dateFormat(QLocale::ShortFormat);
-    const QString time = locale.timeFormat(QLocale::LongFormat);
-    LocaleFormat result;
-    if (const char s = firstSeparator(date, " "); s != 0) {
-        result.dateSeparator = s;
+    const auto info = [](LCTYPE type) {
+        char buffer[128] = {};
+        const int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer) : std::string();
+    };
+    const std::string date = info(LOCALE_SSHORTDATE);
+    const std::string time = info(LOCALE_STIMEFORMAT);
+    if (date.empty() || time.empty()) {
+        return LocaleFormat{};
     }
-    if (const char s = firstSeparator(time, " "); s != 0) {
-        result.timeSeparator = s;
+    return fromWindowsPictures(date, time);
+}
+
+#else
+
+LocaleFormat LocaleFormat::system() {
+    // The environment's LC_TIME, looked up without changing the process's own locale.
+    const char* names[] = {"LC_ALL", "LC_TIME", "LANG"};
+    std::string name = "C";
+    for (const char* variable : names) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            name = value;
+            break;
+        }
     }
-    result.shortDate = pictureFromQt(date, result.dateSeparator, result.timeSeparator);
-    result.longTime = pictureFromQt(time, result.dateSeparator, result.timeSeparator);
+    const locale_t locale = ::newlocale(LC_TIME_MASK, name.c_str(), locale_t{});
+    if (locale == locale_t{}) {
+        return fromCLibrary("C", "", "", ""); // an unknown locale is the C locale
+    }
+    LocaleFormat result =
+        fromCLibrary(name, ::nl_langinfo_l(D_FMT, locale), ::nl_langinfo_l(T_FMT, locale),
+                     ::nl_langinfo_l(T_FMT_AMPM, locale));
+    ::freelocale(locale);
     return result;
 }
+
+#endif
 
 std::string formatDateTime(std::string_view picture, const DateTime& v,
                            const LocaleFormat& locale) {
@@ -201,10 +439,16 @@ DateTime localFileTime(std::int64_t unixSeconds) {
 }
 
 DateTime SystemClock::now() const {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return DateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
+    localtime_r(&t, &tm);
+#endif
+    // A leap second shows as the second before it.
+    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                    tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
 } // namespace platform

@@ -27,8 +27,22 @@ struct LocaleFormat {
     char dateSeparator = '.';
     char timeSeparator = ':';
 
-    /// The conventions of the user's locale.
+    /// The conventions of the user's locale: on Windows the user's short date and long time
+    /// formats, elsewhere the C library's date and time formats of LC_TIME.
     static LocaleFormat system();
+
+    /// The conventions of a C library locale, from its name and its strftime formats for the
+    /// date (D_FMT), the time (T_FMT) and the 12-hour time that "%r" stands for (T_FMT_AMPM).
+    /// The year always has four digits, since a time stamp must not leave the century open;
+    /// the C and POSIX locales, whose formats are terse placeholders, give "mm/dd/yyyy" and
+    /// "h:nn:ss ampm". Weekday names and time zones have no place in a picture and are left
+    /// out; a month name becomes the month's number.
+    static LocaleFormat fromCLibrary(std::string_view localeName, std::string_view dateFormat,
+                                     std::string_view timeFormat, std::string_view amPmTimeFormat);
+
+    /// The conventions of Windows' short date and long time pictures ("dd.MM.yyyy",
+    /// "h:mm:ss tt"), with the year in four digits as for fromCLibrary.
+    static LocaleFormat fromWindowsPictures(std::string_view shortDate, std::string_view longTime);
 };
 
 /// Renders a date with a picture: yyyy/yy year, mm/m month, dd/d day, hh/h hour,

@@ -6,6 +6,7 @@
 #include "platform/PosixIo.h"
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <random>
 
 #ifdef _WIN32
+#include "platform/WindowsIo.h"
+
 #include <io.h>
 #include <windows.h>
 #else
@@ -35,27 +38,7 @@ std::string cannotCreate(std::string_view path) {
 }
 
 #ifndef _WIN32
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
+using posix::FileDescriptor;
 #endif
 
 std::string temporaryNameBeside(const std::string& native) {
@@ -69,24 +52,26 @@ std::string temporaryNameBeside(const std::string& native) {
 
 #ifdef _WIN32
 
-std::string readFile(std::string_view path) {
+using windows::FileHandle;
+
+ReadResult readWholeFile(std::string_view path, std::string& bytes) {
     const std::string native = toNative(path);
-    HANDLE h = CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        throw Error(cannotOpen(path));
+    FileHandle h(CreateFileA(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid()) {
+        return ReadResult::CannotOpen;
     }
-    std::string bytes;
     LARGE_INTEGER size{};
-    GetFileSizeEx(h, &size);
+    GetFileSizeEx(h.get(), &size);
+    bytes.clear();
+    reserveLarge(bytes, static_cast<std::size_t>(size.QuadPart));
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD got = 0;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-        if (!ReadFile(h, bytes.data() + done, chunk, &got, nullptr)) {
-            CloseHandle(h);
-            throw Error(cannotOpen(path));
+        if (!ReadFile(h.get(), bytes.data() + done, chunk, &got, nullptr)) {
+            return ReadResult::CannotRead;
         }
         if (got == 0) {
             break;
@@ -94,8 +79,7 @@ std::string readFile(std::string_view path) {
         done += got;
     }
     bytes.resize(done);
-    CloseHandle(h);
-    return bytes;
+    return ReadResult::Read;
 }
 
 bool isReadOnly(std::string_view path) {
@@ -103,45 +87,55 @@ bool isReadOnly(std::string_view path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-void writeFile(std::string_view path, std::string_view bytes) {
+WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     const std::string native = toNative(path);
-    if (isReadOnly(path) || directoryExists(path)) {
-        throw Error(cannotCreate(path));
+    if (native.empty() || isReadOnly(path) || directoryExists(path)) {
+        return WriteResult::CannotCreate;
     }
-    const std::string temp = temporaryNameBeside(native);
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        throw Error(cannotCreate(path));
+    std::string temp;
+    FileHandle h(INVALID_HANDLE_VALUE);
+    for (int attempt = 0; attempt < 8 && !h.valid(); ++attempt) {
+        temp = temporaryNameBeside(native);
+        h.reset(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    DWORD written = 0;
-    const bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                                &written, nullptr) &&
-                                      written == bytes.size());
-    CloseHandle(h);
+    if (!h.valid()) {
+        return WriteResult::CannotCreate;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        DWORD written = 0;
+        ok = WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+        done += written;
+    }
+    ok = FlushFileBuffers(h.get()) && ok;
+    ok = h.close() && ok;
     if (!ok) {
         DeleteFileA(temp.c_str());
-        throw Error("Stream write error");
+        return WriteResult::CannotWrite;
     }
-    if (!MoveFileExA(temp.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExA(temp.c_str(), native.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temp.c_str());
-        throw Error(cannotCreate(path));
+        return WriteResult::CannotCreate;
     }
+    return WriteResult::Written;
 }
 
 void appendFile(std::string_view path, std::string_view bytes) {
     const std::string native = toNative(path);
-    HANDLE h = CreateFileA(native.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    FileHandle h(CreateFileA(native.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid()) {
         const int code = static_cast<int>(GetLastError());
         throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
     }
     DWORD written = 0;
-    const bool ok = bytes.empty() ||
-                    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    const bool ok = bytes.empty() || WriteFile(h.get(), bytes.data(),
+                                               static_cast<DWORD>(bytes.size()), &written, nullptr);
     const int code = ok ? 0 : static_cast<int>(GetLastError());
-    CloseHandle(h);
+    h.close();
     if (!ok) {
         throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
     }
@@ -171,20 +165,20 @@ bool readInto(int fd, char* data, std::size_t size, std::size_t& done) {
 
 } // namespace
 
-std::string readFile(std::string_view path) {
+ReadResult readWholeFile(std::string_view path, std::string& bytes) {
     const std::string native = toNative(path);
     FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        throw Error(cannotOpen(path));
+        return ReadResult::CannotOpen;
     }
     const auto expected = static_cast<std::size_t>(st.st_size);
-    std::string bytes;
+    bytes.clear();
     reserveLarge(bytes, expected);
     bytes.resize(expected);
     std::size_t done = 0;
     if (!readInto(fd.get(), bytes.data(), bytes.size(), done)) {
-        throw Error(cannotOpen(path));
+        return ReadResult::CannotRead;
     }
     bytes.resize(done);
     // The file may have grown since it was measured: read on to its end.
@@ -192,14 +186,14 @@ std::string readFile(std::string_view path) {
     for (;;) {
         std::size_t got = 0;
         if (!readInto(fd.get(), chunk, sizeof chunk, got)) {
-            throw Error(cannotOpen(path));
+            return ReadResult::CannotRead;
         }
         bytes.append(chunk, got);
         if (got < sizeof chunk) {
             break;
         }
     }
-    return bytes;
+    return ReadResult::Read;
 }
 
 bool isReadOnly(std::string_view path) {
@@ -207,34 +201,45 @@ bool isReadOnly(std::string_view path) {
     return ::stat(toNative(path).c_str(), &st) == 0 && !posix::hasWriteBit(st.st_mode);
 }
 
-void writeFile(std::string_view path, std::string_view bytes) {
+WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     std::string native = toNative(path);
-    // Replace what a link points at, not the link itself.
+    if (native.empty()) {
+        return WriteResult::CannotCreate;
+    }
+    // Replace what a link points at, not the link itself; a link that leads nowhere is
+    // not turned into a file.
     std::error_code ec;
     if (std::filesystem::is_symlink(native, ec)) {
         const auto target = std::filesystem::canonical(native, ec);
-        if (!ec) {
-            native = target.string();
+        if (ec) {
+            return WriteResult::CannotCreate;
         }
+        native = target.string();
     }
     struct stat st {};
     const bool exists = ::stat(native.c_str(), &st) == 0;
     if (exists && (S_ISDIR(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
-        throw Error(cannotCreate(path));
+        return WriteResult::CannotCreate;
     }
-    const std::string temp = temporaryNameBeside(native);
-    const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    std::string temp;
+    FileDescriptor fd;
+    for (int attempt = 0; attempt < 8 && fd.get() < 0; ++attempt) {
+        temp = temporaryNameBeside(native);
+        fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd.get() < 0) {
-        throw Error(cannotCreate(path));
+        return WriteResult::CannotCreate;
     }
     if (!exists) {
         // A new file gets the usual permissions, as if it had been created directly.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd.get(), mode & ~mask);
+        ::fchmod(fd.get(), 0666 & ~mask);
     } else {
-        ::fchmod(fd.get(), mode);
+        ::fchmod(fd.get(), st.st_mode & 07777);
         if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
             // Keeping the owner is best effort; an ordinary user can only keep their own.
         }
@@ -243,12 +248,13 @@ void writeFile(std::string_view path, std::string_view bytes) {
     const int closed = ::close(fd.release());
     if (!ok || closed != 0) {
         ::unlink(temp.c_str());
-        throw Error("Stream write error");
+        return WriteResult::CannotWrite;
     }
     if (::rename(temp.c_str(), native.c_str()) != 0) {
         ::unlink(temp.c_str());
-        throw Error(cannotCreate(path));
+        return WriteResult::CannotCreate;
     }
+    return WriteResult::Written;
 }
 
 void appendFile(std::string_view path, std::string_view bytes) {
@@ -302,6 +308,26 @@ InOutError appendError(std::string_view path, int code) {
 
 #endif
 
+std::string readFile(std::string_view path) {
+    std::string bytes;
+    if (readWholeFile(path, bytes) != ReadResult::Read) {
+        throw Error(cannotOpen(path));
+    }
+    return bytes;
+}
+
+void writeFile(std::string_view path, std::string_view bytes) {
+    switch (writeWholeFile(path, bytes)) {
+    case WriteResult::Written:
+        return;
+    case WriteResult::CannotCreate:
+        throw Error(cannotCreate(path));
+    case WriteResult::CannotWrite:
+        break;
+    }
+    throw Error("Stream write error");
+}
+
 void reserveLarge(std::string& text, std::size_t size) {
     text.reserve(size);
 #if defined(MADV_HUGEPAGE) && !defined(_WIN32)
@@ -311,11 +337,12 @@ void reserveLarge(std::string& text, std::size_t size) {
     if (text.capacity() < 4 * huge) {
         return;
     }
-    const auto data = reinterpret_cast<std::uintptr_t>(text.data());
-    const auto begin = (data + huge - 1) & ~(huge - 1);
-    const auto end = (data + text.capacity()) & ~(huge - 1);
-    if (end > begin) {
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    // The whole huge pages inside the buffer: from its first page boundary on.
+    char* const data = text.data();
+    const std::size_t skip = (huge - reinterpret_cast<std::uintptr_t>(data) % huge) % huge;
+    const std::size_t length = (text.capacity() - skip) & ~(huge - 1);
+    if (length > 0) {
+        ::madvise(data + skip, length, MADV_HUGEPAGE);
     }
 #endif
 }

@@ -3,18 +3,41 @@
 #include <string>
 #include <string_view>
 
-// Whole-file reads and writes. Paths are in the tool's form (see Paths.h). Every failure
-// raises platform::Error (or InOutError) with the message the user is shown.
+// Whole-file reads and writes. Paths are in the tool's form (see Paths.h). Every file the
+// tool reads whole goes through readWholeFile and every file it saves through
+// writeWholeFile; the throwing forms below raise platform::Error with the message the user
+// is shown.
 namespace platform {
+
+enum class ReadResult {
+    Read,
+    CannotOpen, // missing, a directory, no permission
+    CannotRead, // opened, but a read failed
+};
+
+/// Reads the whole file into bytes (replacing what they held). Nothing is raised; on a
+/// failure the bytes are unspecified.
+ReadResult readWholeFile(std::string_view path, std::string& bytes);
+
+enum class WriteResult {
+    Written,
+    CannotCreate, // read-only, a directory, a missing folder, a link to nothing
+    CannotWrite,  // the bytes could not all be written
+};
+
+/// Replaces the file with the bytes, creating it when missing. The bytes go to a temporary
+/// file beside the target that takes the target's place only when it is complete and on
+/// disk, so a failure never leaves a half-written file; a link is written through to its
+/// target, whose permissions (and, where the system allows, owner) are kept. A file without
+/// any write permission bit counts as read-only, also for root. Nothing is raised; unless
+/// the result is Written, the target is as it was and no temporary file is left.
+WriteResult writeWholeFile(std::string_view path, std::string_view bytes);
 
 /// The file's bytes. Raises "Cannot open file <path>" when it cannot be opened or read.
 std::string readFile(std::string_view path);
 
-/// Replaces the file with the bytes, creating it when missing. The bytes go to a temporary
-/// file beside the target that takes the target's place only when it is complete, so a
-/// failure never leaves a half-written file; the target's permissions are kept.
-/// A read-only target (no write permission bit, also for root) or a missing directory
-/// raises "Cannot create file <path>"; a failed write raises "Stream write error".
+/// Replaces the file with the bytes as writeWholeFile does. Raises "Cannot create file
+/// <path>" when it cannot be created and "Stream write error" when the write fails.
 void writeFile(std::string_view path, std::string_view bytes);
 
 /// Appends the bytes at the end of the file, creating it when missing. The file is opened

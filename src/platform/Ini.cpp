@@ -1,26 +1,14 @@
 #include "platform/Ini.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <cstddef>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-namespace fs = std::filesystem;
 
 namespace platform {
 
@@ -172,72 +160,6 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
     return text;
 }
 
-std::optional<std::string> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool hasWritePermission(fs::perms permissions) {
-    return (permissions & (fs::perms::owner_write | fs::perms::group_write |
-                           fs::perms::others_write)) != fs::perms::none;
-}
-
-std::string temporaryNameBeside(const fs::path& target) {
-    static std::mt19937_64 generator{std::random_device{}()};
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx~", static_cast<unsigned long long>(generator()));
-    return target.string() + suffix;
-}
-
-// The new bytes take the file's place only once they are complete on disk, so a failure
-// at any point leaves the old file as it was.
-bool replaceFile(const fs::path& target, std::string_view bytes, bool keepAttributes) {
-    std::string temporary;
-    std::FILE* out = nullptr;
-    for (int attempt = 0; attempt < 8 && out == nullptr; ++attempt) {
-        temporary = temporaryNameBeside(target);
-        out = std::fopen(temporary.c_str(), "wbx");
-    }
-    if (out == nullptr) {
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-#ifndef _WIN32
-    ok = ::fsync(::fileno(out)) == 0 && ok;
-#endif
-    ok = std::fclose(out) == 0 && ok;
-
-    std::error_code error;
-    if (ok && keepAttributes) {
-        fs::permissions(temporary, fs::status(target).permissions(), error);
-        ok = !error;
-#ifndef _WIN32
-        // Root writing a player's file must not hand it over to root.
-        struct stat original {};
-        if (ok && ::stat(target.c_str(), &original) == 0 &&
-            ::chown(temporary.c_str(), original.st_uid, original.st_gid) != 0) {
-            // Only root can give a file away; anyone else keeps the file as their own.
-        }
-#endif
-    }
-    if (ok) {
-        fs::rename(temporary, target, error);
-        ok = !error;
-    }
-    if (!ok) {
-        fs::remove(temporary, error);
-    }
-    return ok;
-}
-
 [[noreturn]] void failWriting(std::string_view file) {
     throw Error("Unable to write to " + std::string{file});
 }
@@ -254,16 +176,11 @@ std::string entryLine(std::string_view key, std::string_view value) {
 std::string readProfileString(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view defaultValue) {
     std::string fallback{withoutTrailingBlanks(defaultValue)};
-    const fs::path path{toNative(file)};
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
+    std::string bytes;
+    if (readWholeFile(file, bytes) != ReadResult::Read) {
         return fallback;
     }
-    const std::optional<std::string> bytes = readBytes(path);
-    if (!bytes) {
-        return fallback;
-    }
-    const std::vector<Line> lines = splitLines(*bytes, bodyStart(*bytes));
+    const std::vector<Line> lines = splitLines(bytes, bodyStart(bytes));
     const Lookup found = find(lines, trimBlanksAndTabs(section), trimBlanksAndTabs(key));
     if (found.entry == kNone || !lines[found.entry].value) {
         return fallback;
@@ -279,66 +196,54 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
         value.remove_prefix(1);
     }
 
-    fs::path path{toNative(file)};
-    std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
-        path = fs::canonical(path, error);
-        if (error) {
-            failWriting(file);
-        }
-    }
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        std::string created = "[";
-        created += sectionName;
-        created += ']';
-        created += kLineBreak;
-        created += entryLine(keyName, value);
-        created += kLineBreak;
-        if (!replaceFile(path, created, false)) {
-            failWriting(file);
-        }
-        return;
-    }
-    // The missing write bits stand for the read-only attribute, which stops root as well.
-    if (error || fs::is_directory(status) || !hasWritePermission(status.permissions())) {
+    // The missing write bits stand for the read-only attribute, which stops root as well,
+    // also when the value is already there.
+    if (directoryExists(file) || isReadOnly(file)) {
         failWriting(file);
     }
-    std::optional<std::string> bytes = readBytes(path);
-    if (!bytes) {
-        failWriting(file);
-    }
-    std::string& text = *bytes;
-    const std::vector<Line> lines = splitLines(text, bodyStart(text));
-    const Lookup found = find(lines, sectionName, keyName);
-
-    if (found.entry != kNone) {
-        const Line& line = lines[found.entry];
-        if (line.value && *line.value == value) {
-            return;
-        }
-        text.replace(line.begin, line.end - line.begin, entryLine(line.name, value));
-    } else if (found.header != kNone) {
-        const Line& last = lines[found.lastLine];
-        std::string inserted;
-        if (last.next == last.end) {
-            inserted += kLineBreak;
-        }
-        inserted += entryLine(keyName, value);
-        inserted += kLineBreak;
-        text.insert(last.next, inserted);
-    } else {
-        if (text.size() > bodyStart(text) && text.back() != '\n' && text.back() != '\r') {
-            text += kLineBreak;
-        }
+    std::string text;
+    if (!entryExists(file)) {
         text += "[";
         text += sectionName;
-        text += "]";
+        text += ']';
         text += kLineBreak;
         text += entryLine(keyName, value);
         text += kLineBreak;
+    } else {
+        if (readWholeFile(file, text) != ReadResult::Read) {
+            failWriting(file);
+        }
+        const std::vector<Line> lines = splitLines(text, bodyStart(text));
+        const Lookup found = find(lines, sectionName, keyName);
+
+        if (found.entry != kNone) {
+            const Line& line = lines[found.entry];
+            if (line.value && *line.value == value) {
+                return;
+            }
+            text.replace(line.begin, line.end - line.begin, entryLine(line.name, value));
+        } else if (found.header != kNone) {
+            const Line& last = lines[found.lastLine];
+            std::string inserted;
+            if (last.next == last.end) {
+                inserted += kLineBreak;
+            }
+            inserted += entryLine(keyName, value);
+            inserted += kLineBreak;
+            text.insert(last.next, inserted);
+        } else {
+            if (text.size() > bodyStart(text) && text.back() != '\n' && text.back() != '\r') {
+                text += kLineBreak;
+            }
+            text += "[";
+            text += sectionName;
+            text += "]";
+            text += kLineBreak;
+            text += entryLine(keyName, value);
+            text += kLineBreak;
+        }
     }
-    if (!replaceFile(path, text, true)) {
+    if (writeWholeFile(file, text) != WriteResult::Written) {
         failWriting(file);
     }
 }

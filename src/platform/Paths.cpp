@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/CodePage.h"
+
 #include <atomic>
 #include <filesystem>
 #include <system_error>
@@ -61,6 +63,12 @@ bool entryExists(std::string_view path) {
     return attributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool sameFile(std::string_view a, std::string_view b) {
+    // Names differ only in letter case for one file; a link or a second name of the file
+    // is not looked through.
+    return entryExists(a) && lowerCase(a) == lowerCase(b);
+}
+
 bool setCurrentDirectory(std::string_view path) {
     if (!SetCurrentDirectoryA(toNative(path).c_str())) {
         return false;
@@ -94,6 +102,12 @@ bool directoryExists(std::string_view path) {
 bool entryExists(std::string_view path) {
     struct stat st {};
     return statOf(path, st);
+}
+
+bool sameFile(std::string_view a, std::string_view b) {
+    struct stat sa {};
+    struct stat sb {};
+    return statOf(a, sa) && statOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool setCurrentDirectory(std::string_view path) {

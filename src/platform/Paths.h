@@ -18,6 +18,8 @@ bool fileExists(std::string_view path);
 bool directoryExists(std::string_view path);
 /// True when an entry of any kind exists.
 bool entryExists(std::string_view path);
+/// True when both paths lead to one and the same existing file.
+bool sameFile(std::string_view a, std::string_view b);
 
 /// Makes the path the process's current directory; false when that fails.
 bool setCurrentDirectory(std::string_view path);

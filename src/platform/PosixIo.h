@@ -8,8 +8,39 @@
 #include <string_view>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace platform::posix {
+
+/// Owns a file descriptor and closes it.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    /// Closes the descriptor held so far and takes this one.
+    void reset(int fd) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+    /// Gives the descriptor up without closing it.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
 
 /// Writes all bytes, resuming after interrupted or partial writes; false on an error.
 bool writeAll(int fd, std::string_view bytes);

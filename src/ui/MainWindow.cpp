@@ -2,11 +2,11 @@
 
 #include "core/TMainForm.h"
 #include "core/WindowDesign.h"
-#include "platform/CodePage.h"
 #include "ui/DeferredCall.h"
 #include "ui/DesignPage.h"
 #include "ui/FolderTreeView.h"
 #include "ui/PaneView.h"
+#include "ui/Unicode.h"
 #include "ui/WholeNumberValidator.h"
 
 #include <QAction>
@@ -49,7 +49,7 @@ constexpr int labelRight = 114;
 constexpr int controlLeft = 118;
 
 QString text(const std::string& bytes) {
-    return platform::toUnicode(bytes);
+    return toUnicode(bytes);
 }
 
 /// The font of labels, check boxes, edit boxes and drop-down lists; where the system lacks
@@ -359,7 +359,7 @@ QWidget* MainWindow::createSettingsPage() {
         box->setObjectName(QString::fromLatin1(name));
         page->place(box, QRect(controlLeft, top, 200, 21));
         connect(box, &QLineEdit::textEdited, this, [this, &model](const QString& typed) {
-            guard([&] { model.setText(platform::fromUnicode(typed)); });
+            guard([&] { model.setText(fromUnicode(typed)); });
         });
         edits_.push_back({&model, box});
     };
@@ -660,7 +660,7 @@ bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         // The status bar shows the application's current hint through the form.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        guard([&] { form_.ApplicationHint.setText(platform::fromUnicode(tip)); });
+        guard([&] { form_.ApplicationHint.setText(fromUnicode(tip)); });
         return true;
     }
     return QMainWindow::event(event);

@@ -47,7 +47,7 @@ std::string PaneView::bytes() const {
         return {};
     }
     // The character pointer gives the document's bytes in one piece, NUL bytes included.
-    const auto* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return std::string(data, length);
 }
 

@@ -1,12 +1,12 @@
 #include "ui/QtDialogs.h"
 
-#include "platform/CodePage.h"
+#include "ui/Unicode.h"
 
 #include <QMessageBox>
 
 namespace {
 QString boxText(const std::string& text) {
-    QString t = platform::toUnicode(text);
+    QString t = toUnicode(text);
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;

@@ -18,7 +18,7 @@ std::string NormalizePath(std::string_view path, std::string_view delimiter) {
     if (!delimiter.empty() && text.back() != delimiter.front()) {
         text += delimiter.front();
     }
-    const std::string collapsed = CollapseRepeats(text, "\\/");
+    std::string collapsed = CollapseRepeats(text, "\\/");
     if (text.starts_with("//")) {
         return "/" + collapsed;
     }

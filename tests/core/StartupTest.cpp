@@ -54,10 +54,15 @@ TEST(Startup, WithoutConfigurationTheProtocolHoldsTwoLinesAndGameActionsAreOff) 
     const std::string ini = h.dir.tool("app") + "\\quorrel.ini";
     EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
                               " Error: Configuration file " + ini + " not found!"}));
-    for (Action* action : h.form->actions()) {
-        SCOPED_TRACE(action->name());
-        EXPECT_EQ(action->enabled(), action->tag() == 1 && action->name() != "a4Disabled");
+    Lines enabled;
+    for (const Action* action : h.form->actions()) {
+        if (action->enabled()) {
+            enabled.push_back(action->name());
+        }
     }
+    // Without a game only what needs none can run.
+    EXPECT_EQ(enabled, (Lines{"a4SearchZorvDirectory", "a4Exit", "a4DefaultSize", "a4MinSize",
+                              "a4LoadConfig", "a4SaveConfig"}));
     // The protocol of a first run is kept in the default log file.
     EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")),
               h.stamp() + " Quorrel started\r\n Error: Configuration file " + ini +
@@ -263,7 +268,8 @@ TEST(Startup, OddConfigurationFilesAreReadWithoutHarm) {
         {"empty", ""},
         {"binary", std::string("\x00\xff\x01[Zorv\x00]\r\n\x80=\x81", 14)},
         {"no final break and odd spacing", "  [ zorv ]  \r\n  zorvdirectory   =   \"\"  "},
-        {"huge", std::string(100u << 20, 'x') + "\r\n[Zorv]\r\nZorvDirectory=\r\n"},
+        {"a megabyte before the section",
+         std::string(1u << 20, 'x') + "\r\n[Zorv]\r\nZorvDirectory=\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "hashes/HashTable.h"
+#include "hashes/HashScan.h"
 #include "platform/Error.h"
 
 #include "support/TempDir.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +150,71 @@ TEST(PackedDateField, AnythingElseRaisesQuotingTheField) {
             EXPECT_EQ(std::string(e.what()),
                       "'" + std::string(field) + "' is not a valid integer value");
         }
+    }
+}
+
+TEST(TableLookups, DateAndChecksumOfThePathsFirstLine) {
+    const std::string table = "program\\a.c\t11111111\t5\td\r\n"
+                              "PROGRAM\\A.C\t22222222\t6\td\r\n"
+                              "program\\bad.c\t33333333\tx5\td\r\n"
+                              "program\\empty.c\t\t7\td\r\n";
+    const struct {
+        const char* path;
+        std::int32_t date;
+        const char* checksum;
+    } cases[] = {
+        {"Program\\a.C", 5, "11111111"},
+        {"program\\empty.c", 7, ""},
+        {"program\\missing.c", 0, "00000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hashes::TableFileDate(table, c.path), c.date) << c.path;
+        EXPECT_EQ(hashes::TableChecksum(table, c.path), c.checksum) << c.path;
+    }
+    EXPECT_EQ(hashes::TableChecksum(table, "program\\bad.c"), "33333333");
+    EXPECT_THROW(hashes::TableFileDate(table, "program\\bad.c"), platform::ConvertError);
+}
+
+// A table as its sink receives it: each file once, in the scan's order, with its line.
+std::vector<std::pair<std::string, std::string>> tableOf(bool build, const std::string& dir) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    const auto sink = [&](const hashes::ScannedFile& file, std::string_view line) {
+        lines.emplace_back(file.path, std::string(line));
+    };
+    if (build) {
+        hashes::ScanBuildTable(dir, platform::LocaleFormat{}, sink);
+    } else {
+        hashes::ScanLocalTable(dir, platform::LocaleFormat{}, sink);
+    }
+    return lines;
+}
+
+TEST(ScanTables, ALineForEveryScannedFileLocalWithItsPathBuildRelativeToTheFolder) {
+    TempDir dir;
+    dir.write("Build/Program/Ships.c", "abc");
+    dir.write("Build/Program/Sub/Test.TXT", "123456789");
+    dir.write("Build/empty.h", "");
+    std::vector<hashes::ScannedFile> scanned;
+    hashes::ScanTree(dir.tool("Build"),
+                     [&](const hashes::ScannedFile& file) { scanned.push_back(file); });
+    ASSERT_EQ(scanned.size(), 3u);
+
+    const std::string root = dir.tool("Build");
+    const auto local = tableOf(false, root);
+    // A trailing separator names the same folder.
+    const auto build = tableOf(true, root + "\\");
+    ASSERT_EQ(local.size(), scanned.size());
+    ASSERT_EQ(build.size(), scanned.size());
+    for (std::size_t i = 0; i < scanned.size(); ++i) {
+        const hashes::ScannedFile& file = scanned[i];
+        EXPECT_EQ(local[i].first, file.path);
+        EXPECT_EQ(local[i].second, hashes::HashLine(file, platform::LocaleFormat{}));
+        EXPECT_EQ(build[i].first, file.path);
+        EXPECT_EQ(build[i].second,
+                  hashes::HashLine(file, platform::LocaleFormat{}, root.size() + 1));
+    }
+    for (const auto& [path, line] : build) {
+        EXPECT_TRUE(line.starts_with("program\\") || line.starts_with("empty.h\t")) << line;
     }
 }
 

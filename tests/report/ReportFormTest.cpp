@@ -63,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReportForm, WorkedExampleGivesTheElevenLineBlockAndSavesThePane) {
+TEST_F(ReportForm, NewerLocalFileGetsDatesAndChecksumsAndTheReportIsSavedAndShown) {
     const std::string file = harness.dir.write("game/program/a/b.c", "123456789");
     setLocalMtime(file, 2005, 1, 2, 3, 4, 6);
     form().m4Hashes.setText(tableLine("program\\a\\b.c", "73bb8c64",

@@ -6,7 +6,7 @@
 
 using namespace report;
 
-TEST(ReportText, WorkedExampleBlockHasElevenLines) {
+TEST(ReportText, ChangedFileBlockAddsBothDatesAndChecksumsAfterTheStatus) {
     std::string out;
     AppendErrorBlock(out, {3, "T", "program\\a\\b.c", "12", "message"}, FileStatus::Newer,
                      {"2005.01.02 03:04:06", "2004.06.15 13:45:30", "cbf43926", "181989fc"});

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/ScriptedDialogs.h"
 #include "core/SystemProcessStarter.h"
 #include "core/TMainForm.h"
 #include "support/FixedClock.h"
 #include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-/// Dialogs that answer from a script and record what was shown: for tests, and for the
-/// command line, where nobody can be asked.
+/// Dialogs that answer from a script and record what was shown: the form's questions in
+/// tests and benchmarks, where nobody can be asked.
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {

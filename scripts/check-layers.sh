@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Fails when a source includes a header of a layer above its own, when a build adds a bogus
+# include path, or when a library below the form model contains Qt.
+# Usage: scripts/check-layers.sh [build-dir]   (the build's checks only with a build dir)
+#
+# The layers, each on the ones below it:
+#   platform <- util <- game, settings, hashes <- report <- core <- ui <- app
+# and cli, a second consumer beside core, on report, hashes, game, settings, util, platform.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A allowed=(
+  [platform]="platform"
+  [util]="util platform"
+  [game]="game util platform"
+  [settings]="settings util platform"
+  [hashes]="hashes util platform"
+  [report]="report hashes util platform"
+  [core]="core report hashes game settings util platform"
+  [ui]="ui core report hashes game settings util platform"
+  [app]="app ui core report hashes game settings util platform"
+  [cli]="cli report hashes game settings util platform"
+)
+below_core="platform util game settings hashes report"
+
+failures=0
+fail() {
+  echo "check-layers: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Every folder of src is a layer the table knows.
+for folder in src/*/; do
+  layer=$(basename "$folder")
+  [ -n "${allowed[$layer]+x}" ] || fail "src/$layer is in no layer; add it to scripts/check-layers.sh"
+done
+
+# Includes of the project's own headers ("layer/...") point down the order only.
+while IFS= read -r -d '' file; do
+  layer=${file#src/}
+  layer=${layer%%/*}
+  while IFS=: read -r line target; do
+    case " ${allowed[$layer]:-} " in
+      *" $target "*) ;;
+      *) fail "$file:$line includes \"$target/...\", above the $layer layer" ;;
+    esac
+  done < <(awk '/^[ \t]*#[ \t]*include[ \t]*"[A-Za-z_]+\// {
+                  t = $0; sub(/^[^"]*"/, "", t); sub(/\/.*/, "", t); print FNR ":" t }' "$file")
+done < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'src/*.c')
+
+# Qt only from the form model up.
+for layer in $below_core; do
+  if grep -n -E '#[[:space:]]*include[[:space:]]*<Q' -r "src/$layer" >/dev/null; then
+    fail "src/$layer includes a Qt header: $(grep -l -E '#[[:space:]]*include[[:space:]]*<Q' -r "src/$layer" | head -3 | tr '\n' ' ')"
+  fi
+done
+
+build="${1:-}"
+if [ -n "$build" ]; then
+  # A build file damaged by a formatter ("${PROJECT_SOURCE_DIR} / src") adds the root and
+  # a folder that does not exist to every compile command.
+  python3 - "$build" <<'PY' || failures=$((failures + 1))
+import json, os, shlex, sys
+build = os.path.realpath(sys.argv[1])
+bad = set()
+for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
+    args = entry.get("arguments") or shlex.split(entry["command"])
+    for i, a in enumerate(args):
+        path = None
+        if a in ("-I", "-isystem") and i + 1 < len(args):
+            path = args[i + 1]
+        elif a.startswith("-I") and len(a) > 2:
+            path = a[2:]
+        if path is None:
+            continue
+        path = os.path.normpath(os.path.join(entry["directory"], path))
+        # Folders the build generates may not be there before it has run.
+        generated = os.path.commonpath([build, os.path.realpath(path)]) == build
+        if path == "/" or not (generated or os.path.isdir(path)):
+            bad.add(path)
+for path in sorted(bad):
+    print(f"check-layers: a compile command has the include path {path}", file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+  for layer in $below_core; do
+    lib="$build/src/$layer/libquorrel_$layer.a"
+    [ -f "$lib" ] || { fail "$lib is missing"; continue; }
+    if nm -C "$lib" | grep -q -E '\bQ[A-Z][A-Za-z]*(::|<)|\bqt_[a-z]|\bQt[A-Z]'; then
+      fail "$lib contains Qt symbols"
+    fi
+  done
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-layers: $failures problem(s)" >&2
+  exit 1
+fi
+echo "check-layers: includes follow the layers${build:+; $build has no stray include path and no Qt below the form model}"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/FileContent.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// A file that the walk met.
+struct WalkedFile {
+    /// The start directory, then "\" and one name per level, as the names are spelt on disk.
+    std::string path;
+    /// The last modification as the directory listing reports it (a link's own), seconds
+    /// since 1970 (UTC).
+    std::int64_t modified = 0;
+    /// What the content reader made of the file; empty when the file was not read (not a
+    /// regular file, or it could not be opened).
+    std::string content;
+};
+
+/// What the walk learns from a file's content. It may run on any of the walk's threads and
+/// must not raise.
+using ContentReader = std::function<std::string(FileContent& content)>;
+
+struct WalkOptions {
+    /// Threads that read files besides the calling one; negative: one less than the
+    /// machine's cores. Results never depend on it.
+    int helpers = -1;
+    /// Takes every entry's status while walking, as on file systems whose listing does not
+    /// tell files from directories.
+    bool statEveryEntry = false;
+};
+
+/// Visits every file below the directory (a path without a trailing separator; "" is the
+/// root), depth first in the platform's listing order: a subdirectory's files come where
+/// the listing yields the subdirectory. Hidden and system entries are included; a link is
+/// taken as the listing reports it and never followed into a directory. A directory that
+/// cannot be listed adds nothing.
+///
+/// Each regular file that opens is handed to the content reader, on the calling thread or a
+/// helper, in any order and while the walk goes on. The visitor runs on the calling thread,
+/// once per file and in the walk's order, whatever the number of helpers; it may take the
+/// file's strings. An exception from it ends the walk.
+void walkFiles(std::string_view directory, const ContentReader& read,
+               const std::function<void(WalkedFile&)>& visit, const WalkOptions& options = {});
+
+} // namespace platform

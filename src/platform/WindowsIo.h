@@ -1,0 +1,38 @@
+#pragma once
+
+// Helpers shared by this layer's Windows file code; not for use above the platform layer.
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace platform::windows {
+
+/// Owns a handle of the file API and closes it.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { close(); }
+
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return h_; }
+    /// Closes the handle held so far and takes this one.
+    void reset(HANDLE h) {
+        close();
+        h_ = h;
+    }
+    /// False when closing reports an error (a write that failed late).
+    bool close() {
+        const bool ok = !valid() || CloseHandle(h_) != 0;
+        h_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE h_;
+};
+
+} // namespace platform::windows
+
+#endif

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+#include <string>
+#include <string_view>
+
+// The whole report, from the texts it is made of. The script files that errors name are
+// looked at relative to the current directory, the game directory.
+namespace report {
+
+/// What a report is made of: the three game logs and the hash table as texts with CR LF
+/// line breaks (as their panes hold them), and the user's date conventions.
+struct ReportSources {
+    std::string_view errorLog;
+    std::string_view compileLog;
+    std::string_view systemLog;
+    std::string_view hashTable;
+    platform::LocaleFormat locale;
+};
+
+/// Appends everything after the heading: an error block for each distinct error of the
+/// error log, most frequent first, then the three log sections. A table date that is not
+/// a number raises platform::ConvertError; the text then ends with the blocks made so far.
+void AppendReportBody(std::string& text, const ReportSources& sources);
+
+/// The heading and the body: the bytes the window shows and saves.
+std::string GenerateReport(const ReportSources& sources);
+
+} // namespace report
