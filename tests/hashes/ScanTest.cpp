@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -154,6 +156,10 @@ TEST(ScanTree, HiddenFilesOddNamesAndEmptyFiles) {
 }
 
 TEST(ScanTree, LinksAreRecordedAsListedAndNeverFollowedIntoADirectory) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege that Windows users do not have by default, "
+                    "and Windows has no named pipes among the files of a directory";
+#else
     TempDir dir;
     dir.write("t/sub/a.c", "abc");
     std::filesystem::create_directory_symlink(dir.native("t"), dir.native("t/sub/loop"));
@@ -171,6 +177,7 @@ TEST(ScanTree, LinksAreRecordedAsListedAndNeverFollowedIntoADirectory) {
         };
         EXPECT_EQ(found, expected) << name;
     }
+#endif
 }
 
 TEST(ScanTree, HundredLevelsDeep) {
@@ -187,6 +194,9 @@ TEST(ScanTree, HundredLevelsDeep) {
 }
 
 TEST(ScanTree, ManySmallDirectoriesWithFewDescriptors) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on open files that a process could lower";
+#else
     TempDir dir;
     for (int i = 0; i < 300; ++i) {
         dir.write("t/d" + std::to_string(i) + "/f", "abc");
@@ -202,6 +212,7 @@ TEST(ScanTree, ManySmallDirectoriesWithFewDescriptors) {
     for (const auto& f : files) {
         EXPECT_EQ(f.checksum, "73bb8c64") << f.path;
     }
+#endif
 }
 
 TEST(ScanTree, AnErrorOfTheVisitorEndsTheScan) {

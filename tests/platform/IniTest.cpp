@@ -354,6 +354,9 @@ TEST_F(IniTest, SameValueDoesNotRewriteTheFile) {
 }
 
 TEST_F(IniTest, WritingThroughASymbolicLinkKeepsTheLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege that Windows users do not have by default";
+#endif
     const fs::path target = dir_ / "target.ini";
     const fs::path link = dir_ / "link.ini";
     writeBytes(target, "[Zorv]\r\nKey=old\r\n");

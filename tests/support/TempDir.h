@@ -8,19 +8,40 @@
 
 #include "platform/DirectoryListing.h"
 
+#include <cstdio>
 #include <ctime>
+#include <random>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 /// A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        // Windows has no mkdtemp: try random names until one is new.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (;;) {
+            char name[32];
+            std::snprintf(name, sizeof name, "quorrel-test-%012llx",
+                          static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+            path_ = std::filesystem::temp_directory_path() / name;
+            if (CreateDirectoryA(path_.string().c_str(), nullptr)) {
+                break;
+            }
+        }
+#else
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quorrel-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
+#endif
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -35,7 +56,9 @@ public:
         std::filesystem::remove_all(path_, ec);
     }
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const {
+        return path_;
+    }
     /// The path of a name inside the directory, in the native form.
     std::string native(std::string_view relative = {}) const {
         return relative.empty() ? path_.string() : (path_ / std::string(relative)).string();
@@ -64,7 +87,15 @@ public:
         std::filesystem::create_directories(p);
         return p.string();
     }
-    void makeReadOnly(std::string_view relative) const { ::chmod(native(relative).c_str(), 0444); }
+    /// Takes every write permission away, which on Windows sets the read-only attribute.
+    void makeReadOnly(std::string_view relative) const {
+#ifdef _WIN32
+        const std::string p = native(relative);
+        SetFileAttributesA(p.c_str(), GetFileAttributesA(p.c_str()) | FILE_ATTRIBUTE_READONLY);
+#else
+        ::chmod(native(relative).c_str(), 0444);
+#endif
+    }
 
 private:
     std::filesystem::path path_;
@@ -93,8 +124,24 @@ inline std::time_t localSeconds(int year, int month, int day, int hour, int minu
 inline void setLocalMtime(const std::string& nativePath, int year, int month, int day, int hour,
                           int minute, int second) {
     const std::time_t t = localSeconds(year, month, day, hour, minute, second);
+#ifdef _WIN32
+    // Directories open only with backup semantics.
+    HANDLE h = CreateFileA(nativePath.c_str(), FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(t) + 11644473600ULL) * 10000000ULL;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks);
+    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    SetFileTime(h, nullptr, &ft, &ft);
+    CloseHandle(h);
+#else
     struct timespec times[2] = {{t, 0}, {t, 0}};
     ::utimensat(AT_FDCWD, nativePath.c_str(), times, 0);
+#endif
 }
 
 /// Calls the visitor with the path and entry of every file below the directory, in the

@@ -76,6 +76,9 @@ TEST(FileCopy, ADirectoryIsNoSourceAndCopiesNothing) {
 }
 
 TEST(FileCopy, AFailedReadNamesBothFilesAndTheCause) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no file on Windows opens for reading and then fails to be read";
+#endif
     TempDir dir;
     // Opens as a file but fails on the first read, whoever runs the test.
     std::filesystem::create_symlink("/proc/self/mem", dir.path() / "src");
