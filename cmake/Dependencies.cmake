@@ -22,6 +22,7 @@ endif()
 if(QUORREL_TESTS)
   find_package(GTest REQUIRED)
 endif()
-if(QUORREL_BENCH)
+# Not built for the Windows target, whose benchmarks time themselves.
+if(QUORREL_BENCH AND NOT CMAKE_CROSSCOMPILING)
   find_package(benchmark REQUIRED)
 endif()
