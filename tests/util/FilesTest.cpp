@@ -76,12 +76,26 @@ TEST(FileCopy, ADirectoryIsNoSourceAndCopiesNothing) {
 }
 
 TEST(FileCopy, AFailedReadNamesBothFilesAndTheCause) {
-#ifdef _WIN32
-    GTEST_SKIP() << "no file on Windows opens for reading and then fails to be read";
-#endif
     TempDir dir;
+#ifdef _WIN32
+    // Another program's lock on the file's bytes lets it open but fails the read.
+    dir.write("src", "locked bytes");
+    const HANDLE locker = CreateFileA(dir.native("src").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(LockFile(locker, 0, 0, MAXDWORD, MAXDWORD));
+    struct Unlock {
+        HANDLE h;
+        ~Unlock() {
+            UnlockFile(h, 0, 0, MAXDWORD, MAXDWORD);
+            CloseHandle(h);
+        }
+    } unlock{locker};
+#else
     // Opens as a file but fails on the first read, whoever runs the test.
     std::filesystem::create_symlink("/proc/self/mem", dir.path() / "src");
+#endif
     dir.write("dst", "old");
     try {
         FileCopy(dir.tool("src"), dir.tool("dst"));
