@@ -35,8 +35,8 @@ awk '
   /^\[  SKIPPED \] [0-9]+ test/ { skipped = $4 }
   /^\[  FAILED  \] [0-9]+ test/ { failed = $4 }
   /^<end of output>/ {
-    printf "  %-28s %4d run under Wine: %4d passed, %d failed, %d skipped\n",
-      name ".exe", ran, passed, failed, skipped
+    printf "  %-30s %4d run under Wine: %4d passed, %d failed, %d skipped\n",
+      name, ran, passed, failed, skipped
     total += ran; tp += passed; tf += failed; ts += skipped
   }
   END { printf "Windows tests under Wine, all executables: %d run, %d passed, %d failed, %d skipped\n",
