@@ -10,6 +10,15 @@
 
 namespace {
 
+// The system's codes for a refused write and a missing folder.
+#ifdef _WIN32
+constexpr int accessDenied = ERROR_ACCESS_DENIED;
+constexpr int pathNotFound = ERROR_PATH_NOT_FOUND;
+#else
+constexpr int accessDenied = EACCES;
+constexpr int pathNotFound = ENOENT;
+#endif
+
 // Restores the current directory that a test changes.
 class CurrentDirectory {
 public:
@@ -74,7 +83,7 @@ TEST(AppendingFile, ReadOnlyFileFailsWithTheSystemsCodeEveryTime) {
             file.append(dir.tool("p.log"), "2\r\n");
             ADD_FAILURE() << "a read-only log file took a line";
         } catch (const platform::InOutError& e) {
-            EXPECT_EQ(e.code(), EACCES);
+            EXPECT_EQ(e.code(), accessDenied);
             EXPECT_NE(std::string(e.what()).find(dir.tool("p.log")), std::string::npos) << e.what();
         }
     }
@@ -92,7 +101,7 @@ TEST(AppendingFile, MissingDirectoryFails) {
         file.append(dir.tool("none/p.log"), "1\r\n");
         ADD_FAILURE() << "a log file in a missing directory took a line";
     } catch (const platform::InOutError& e) {
-        EXPECT_EQ(e.code(), ENOENT);
+        EXPECT_EQ(e.code(), pathNotFound);
     }
 }
 
