@@ -123,21 +123,54 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     return WriteResult::Written;
 }
 
+namespace {
+
+/// The system's text for an error code, without its line break.
+std::string systemMessage(DWORD code) {
+    char buffer[512];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, buffer, sizeof buffer, nullptr);
+    while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ')) {
+        --n;
+    }
+    return std::string(buffer, n);
+}
+
+InOutError appendError(std::string_view path, DWORD code) {
+    const std::string message = systemMessage(code);
+    return InOutError("I/O error " + std::to_string(code) +
+                          (message.empty() ? std::string() : " (" + message + ")") + ": " +
+                          std::string(path),
+                      static_cast<int>(code));
+}
+
+} // namespace
+
 void appendFile(std::string_view path, std::string_view bytes) {
     const std::string native = toNative(path);
+    // The read-only attribute refuses every write, also where the system would let an
+    // administrator through (Wine run by root does).
+    if (isReadOnly(path)) {
+        throw appendError(path, ERROR_ACCESS_DENIED);
+    }
     FileHandle h(CreateFileA(native.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid()) {
-        const int code = static_cast<int>(GetLastError());
-        throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
+        throw appendError(path, GetLastError());
     }
-    DWORD written = 0;
-    const bool ok = bytes.empty() || WriteFile(h.get(), bytes.data(),
-                                               static_cast<DWORD>(bytes.size()), &written, nullptr);
-    const int code = ok ? 0 : static_cast<int>(GetLastError());
-    h.close();
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        DWORD written = 0;
+        ok = WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+        done += written;
+    }
+    const DWORD code = ok ? 0 : GetLastError();
+    if (!h.close() && ok) {
+        throw appendError(path, GetLastError());
+    }
     if (!ok) {
-        throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
+        throw appendError(path, code);
     }
 }
 
