@@ -2,6 +2,10 @@
 
 #include <array>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -53,6 +57,64 @@ char byteOf(char16_t character) noexcept {
     return '?';
 }
 
+#ifdef _WIN32
+
+namespace {
+
+// The system's lower case of every byte of its ANSI code page, asked once.
+const std::array<unsigned char, 256>& systemLowerTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            char c = static_cast<char>(i);
+            CharLowerBuffA(&c, 1);
+            t[i] = static_cast<unsigned char>(c);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+unsigned char lowerByte(unsigned char c) noexcept {
+    return systemLowerTable()[c];
+}
+
+std::string lowerCase(std::string_view text) {
+    const auto& lower = systemLowerTable();
+    std::string result(text);
+    for (char& c : result) {
+        c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
+    }
+    return result;
+}
+
+int compareText(std::string_view a, std::string_view b) noexcept {
+    // The user's collation, as Windows programs sort names; Windows takes lengths as int.
+    constexpr std::size_t longest = 0x7fffffff;
+    if (a.size() <= longest && b.size() <= longest) {
+        const int r =
+            CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                           static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+        if (r != 0) {
+            return r - CSTR_EQUAL;
+        }
+    }
+    const auto& lower = systemLowerTable();
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = lower[static_cast<unsigned char>(a[i])];
+        const int y = lower[static_cast<unsigned char>(b[i])];
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+#else
+
 unsigned char lowerByte(unsigned char c) noexcept {
     return lowerTable[c];
 }
@@ -76,5 +138,7 @@ int compareText(std::string_view a, std::string_view b) noexcept {
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
+
+#endif
 
 } // namespace platform
