@@ -78,9 +78,11 @@ bool setCurrentDirectory(std::string_view path) {
 }
 
 std::string currentDirectory() {
-    char buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return std::string(buffer, n);
+    // Asked for its length first: a folder may be deeper than MAX_PATH allows.
+    std::string path(GetCurrentDirectoryA(0, nullptr), '\0');
+    const DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(path.size()), path.data());
+    path.resize(n < path.size() ? n : 0);
+    return path;
 }
 #else
 namespace {
