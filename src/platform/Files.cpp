@@ -52,6 +52,38 @@ std::string temporaryNameBeside(const std::string& native) {
 
 #ifdef _WIN32
 
+namespace {
+
+std::string fullPathOf(const std::string& native) {
+    const DWORD size = GetFullPathNameA(native.c_str(), 0, nullptr, nullptr);
+    std::string full(size, '\0');
+    const DWORD n = size == 0 ? 0 : GetFullPathNameA(native.c_str(), size, full.data(), nullptr);
+    return n > 0 && n < size ? full.substr(0, n) : native;
+}
+
+// Puts the complete temporary file in the target's place. A file that exists is replaced
+// the way Windows keeps a file's identity: its attributes (hidden, system, archive), its
+// security, creation time and short name stay. The attributes are also given to the new
+// bytes first, since not every system's ReplaceFile carries them over.
+bool replaceWith(const std::string& target, const std::string& temporary) {
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return MoveFileExA(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
+    if ((attributes & kept) != 0) {
+        SetFileAttributesA(temporary.c_str(), attributes & kept);
+    }
+    // Full paths: a relative pair is refused by some implementations.
+    return ReplaceFileA(fullPathOf(target).c_str(), fullPathOf(temporary).c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                        nullptr) != 0;
+}
+
+} // namespace
+
 using windows::FileHandle;
 
 ReadResult readWholeFile(std::string_view path, std::string& bytes) {
@@ -115,8 +147,7 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
         DeleteFileA(temp.c_str());
         return WriteResult::CannotWrite;
     }
-    if (!MoveFileExA(temp.c_str(), native.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!replaceWith(native, temp)) {
         DeleteFileA(temp.c_str());
         return WriteResult::CannotCreate;
     }
