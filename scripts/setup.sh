@@ -21,5 +21,10 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The Windows cross build has its own toolchain and libraries.
+if [ "$preset" = windows ]; then
+  scripts/windows-deps.sh
+fi
+
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$build_preset"

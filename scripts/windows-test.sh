@@ -4,9 +4,7 @@
 # Prints each executable's pass counts; exits non-zero when a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/windows-deps.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows
+scripts/setup.sh windows
 
 wine=$(sed -n 's/^QUORREL_WINE:FILEPATH=//p' build/windows/CMakeCache.txt)
 if [ -z "$wine" ] || [ ! -x "$wine" ]; then
