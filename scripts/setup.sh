@@ -2,6 +2,8 @@
 # Installs what building and testing need (Debian 12, as root), then configures and builds.
 # Usage: scripts/setup.sh [configure-preset [build-preset]]
 #        (default: dev; the build preset defaults to the configure preset)
+#        ("windows" first builds the libraries of the Windows cross build, see
+#        scripts/windows-deps.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
