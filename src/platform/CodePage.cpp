@@ -41,22 +41,6 @@ constexpr std::array<unsigned char, 256> lowerTable = makeLowerTable();
 
 } // namespace
 
-char16_t unicodeOf(unsigned char byte) noexcept {
-    return (byte >= 0x80 && byte < 0xA0) ? highControls[byte - 0x80] : char16_t(byte);
-}
-
-char byteOf(char16_t character) noexcept {
-    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
-        return static_cast<char>(character);
-    }
-    for (std::size_t i = 0; i < highControls.size(); ++i) {
-        if (highControls[i] == character) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return '?';
-}
-
 #ifdef _WIN32
 
 namespace {
@@ -75,7 +59,39 @@ const std::array<unsigned char, 256>& systemLowerTable() {
     return table;
 }
 
+// The character of every byte in the system's ANSI code page, asked once. A byte that
+// stands for no character by itself (undefined, or the first of a double-byte character)
+// keeps its own value, so that every byte survives a round trip through a widget.
+const std::array<char16_t, 256>& systemUnicodeTable() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const char byte = static_cast<char>(i);
+            wchar_t wide = 0;
+            t[i] = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1
+                       ? static_cast<char16_t>(wide)
+                       : static_cast<char16_t>(i);
+        }
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
+
+char16_t unicodeOf(unsigned char byte) noexcept {
+    return systemUnicodeTable()[byte];
+}
+
+char byteOf(char16_t character) noexcept {
+    const auto& table = systemUnicodeTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i] == character) {
+            return static_cast<char>(i);
+        }
+    }
+    return '?';
+}
 
 unsigned char lowerByte(unsigned char c) noexcept {
     return systemLowerTable()[c];
@@ -114,6 +130,22 @@ int compareText(std::string_view a, std::string_view b) noexcept {
 }
 
 #else
+
+char16_t unicodeOf(unsigned char byte) noexcept {
+    return (byte >= 0x80 && byte < 0xA0) ? highControls[byte - 0x80] : char16_t(byte);
+}
+
+char byteOf(char16_t character) noexcept {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
+        return static_cast<char>(character);
+    }
+    for (std::size_t i = 0; i < highControls.size(); ++i) {
+        if (highControls[i] == character) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return '?';
+}
 
 unsigned char lowerByte(unsigned char c) noexcept {
     return lowerTable[c];

@@ -22,7 +22,7 @@ unsigned codePage() {
 #endif
 }
 
-TEST(CodePage, IsTheSystemsAnsiCodePage) {
+TEST(SystemCodePage, IsTheSystemsAnsiCodePage) {
     // Set by the test run that gives Wine another system locale.
     const char* expected = std::getenv("QUORREL_EXPECTED_ACP");
     if (expected == nullptr) {
@@ -46,7 +46,7 @@ const LowerCase cp1251[] = {
     {0xAA, 0xBA}, {0x8A, 0x9A}, {0x80, 0x90}, {0xE0, 0xE0}, {0xFF, 0xFF}, {0x00, 0x00},
 };
 
-TEST(CodePage, LowerCaseFollowsTheCodePage) {
+TEST(SystemCodePage, LowerCaseFollowsTheCodePage) {
     const unsigned page = codePage();
     std::vector<LowerCase> cases;
     if (page == 1252) {
@@ -64,7 +64,7 @@ TEST(CodePage, LowerCaseFollowsTheCodePage) {
     }
 }
 
-TEST(CodePage, LowerCaseOfATextIsThatOfEachOfItsBytes) {
+TEST(SystemCodePage, LowerCaseOfATextIsThatOfEachOfItsBytes) {
     std::string all;
     for (int i = 0; i < 256; ++i) {
         all.push_back(static_cast<char>(i));
@@ -80,7 +80,7 @@ TEST(CodePage, LowerCaseOfATextIsThatOfEachOfItsBytes) {
               "program\\ships\\ships.c 123 \t-_");
 }
 
-TEST(CodePage, CompareTextIgnoresCaseAndOrdersDigitsByValue) {
+TEST(SystemCodePage, CompareTextIgnoresCaseAndOrdersDigitsByValue) {
     EXPECT_EQ(platform::compareText("Program\\A.c", "PROGRAM\\a.C"), 0);
     EXPECT_EQ(platform::compareText("", ""), 0);
     EXPECT_LT(platform::compareText("", "a"), 0);
@@ -94,6 +94,24 @@ TEST(CodePage, CompareTextIgnoresCaseAndOrdersDigitsByValue) {
     } else if (codePage() == 1251) {
         EXPECT_EQ(platform::compareText("\xCC\xEE\xF1\xEA\xE2\xE0", "\xEC\xCE\xD1\xCA\xC2\xC0"),
                   0); // Москва, мОСКВА
+    }
+}
+
+TEST(SystemCodePage, CharactersFollowTheCodePageAndEveryByteComesBack) {
+    for (int i = 0; i < 256; ++i) {
+        const auto byte = static_cast<unsigned char>(i);
+        EXPECT_EQ(static_cast<unsigned char>(platform::byteOf(platform::unicodeOf(byte))), byte)
+            << i;
+    }
+    EXPECT_EQ(platform::unicodeOf('A'), u'A');
+    EXPECT_EQ(platform::byteOf(u'\u4E2D'), '?'); // no code page here has it
+    if (codePage() == 1252) {
+        EXPECT_EQ(platform::unicodeOf(0x80), u'\u20AC');
+        EXPECT_EQ(platform::unicodeOf(0xE4), u'\u00E4');
+    } else if (codePage() == 1251) {
+        EXPECT_EQ(platform::unicodeOf(0xC0), u'\u0410');
+        EXPECT_EQ(platform::unicodeOf(0xB8), u'\u0451');
+        EXPECT_EQ(platform::byteOf(u'\u0416'), '\xC6');
     }
 }
 
