@@ -67,6 +67,21 @@ TEST(Paths, TheCurrentDirectoryAsSetAndCreatedFolders) {
     EXPECT_EQ(platform::currentDirectoryGeneration(), generation + 1);
 }
 
+TEST(Paths, SameFileWhateverNameLeadsToIt) {
+    TempDir dir;
+    dir.write("sub/a.c", "x");
+    dir.write("sub/b.c", "x");
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\a.c")));
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\..\\sub\\.\\a.c")));
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.native("sub") + "/a.c"));
+    EXPECT_FALSE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\b.c")));
+    EXPECT_FALSE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\missing.c")));
+    EXPECT_FALSE(platform::sameFile(dir.tool("missing.c"), dir.tool("missing.c")));
+#ifdef _WIN32
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("SUB\\A.C")));
+#endif
+}
+
 #ifdef _WIN32
 
 TEST(PathsOnWindows, NamesMatchWhateverTheirCaseAndDriveRootsExist) {
