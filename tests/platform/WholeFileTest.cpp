@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -39,11 +41,13 @@ std::vector<std::string> entriesOf(const fs::path& dir) {
     return names;
 }
 
+#ifndef _WIN32
 mode_t modeOf(const std::string& native) {
     struct stat st {};
     ::lstat(native.c_str(), &st);
     return st.st_mode & 07777;
 }
+#endif
 
 TEST(ReadWholeFile, GivesEveryByteOfFilesSmallAndLarge) {
     TempDir dir;
@@ -60,15 +64,30 @@ TEST(ReadWholeFile, GivesEveryByteOfFilesSmallAndLarge) {
 TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
     TempDir dir;
     dir.mkdir("sub");
+#ifdef _WIN32
+    // Another program holds the file for writing and locks its bytes.
+    dir.write("unreadable", "locked bytes");
+    const HANDLE locker =
+        CreateFileA(dir.native("unreadable").c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(LockFile(locker, 0, 0, MAXDWORD, MAXDWORD));
+#else
     // Opens as a file but fails on the first read, whoever runs the test.
     fs::create_symlink("/proc/self/mem", dir.path() / "unreadable");
+#endif
     const struct {
         const char* name;
         ReadResult expected;
     } cases[] = {
         {"missing", ReadResult::CannotOpen},
         {"sub", ReadResult::CannotOpen},
+#ifdef _WIN32
+        // The reader shares the file with readers only: Windows refuses it at the open.
+        {"unreadable", ReadResult::CannotOpen},
+#else
         {"unreadable", ReadResult::CannotRead},
+#endif
     };
     for (const auto& c : cases) {
         std::string bytes;
@@ -80,9 +99,16 @@ TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.tool(c.name));
         }
     }
+#ifdef _WIN32
+    UnlockFile(locker, 0, 0, MAXDWORD, MAXDWORD);
+    CloseHandle(locker);
+#endif
 }
 
 TEST(WriteWholeFile, CreatesWithTheUsualPermissionsAndReplacesKeepingThem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have attributes, not permissions; FileReplace tests keep them";
+#else
     TempDir dir;
     const mode_t mask = ::umask(022);
     EXPECT_EQ(platform::writeWholeFile(dir.tool("new"), everyByte()), WriteResult::Written);
@@ -100,6 +126,7 @@ TEST(WriteWholeFile, CreatesWithTheUsualPermissionsAndReplacesKeepingThem) {
         EXPECT_EQ(readBytes(dir.native("kept")), "new");
     }
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"kept", "new"}));
+#endif
 }
 
 TEST(WriteWholeFile, WhatCannotBeCreatedStaysAsItWas) {
@@ -107,8 +134,12 @@ TEST(WriteWholeFile, WhatCannotBeCreatedStaysAsItWas) {
     dir.write("readonly", "old");
     dir.makeReadOnly("readonly");
     dir.mkdir("folder");
+#ifdef _WIN32
+    const char* const names[] = {"readonly", "folder", "missing/file"};
+#else
     fs::create_symlink(dir.path() / "nothing", dir.path() / "dangling");
     const char* const names[] = {"readonly", "folder", "missing/file", "dangling"};
+#endif
     for (const char* name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(platform::writeWholeFile(dir.tool(name), "new"), WriteResult::CannotCreate);
@@ -120,14 +151,21 @@ TEST(WriteWholeFile, WhatCannotBeCreatedStaysAsItWas) {
         }
     }
     EXPECT_EQ(readBytes(dir.native("readonly")), "old");
+#ifdef _WIN32
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"folder", "readonly"}));
+#else
     EXPECT_EQ(modeOf(dir.native("readonly")), 0444u);
     // The link that leads nowhere is still that link, and nothing came beside it.
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling"));
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"dangling", "folder", "readonly"}));
+#endif
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
 }
 
 TEST(WriteWholeFile, ALinkIsWrittenThroughAndStaysALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege that Windows users do not have by default";
+#else
     TempDir dir;
     dir.write("target", "old");
     fs::create_symlink(dir.path() / "target", dir.path() / "link");
@@ -135,9 +173,13 @@ TEST(WriteWholeFile, ALinkIsWrittenThroughAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
     EXPECT_EQ(readBytes(dir.native("target")), "new");
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"link", "target"}));
+#endif
 }
 
 TEST(WriteWholeFile, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit that a process could lower";
+#else
     TempDir dir;
     dir.write("table", "old");
     // The file size limit lets the write fail after its first bytes, as a full disk would.
@@ -160,6 +202,7 @@ TEST(WriteWholeFile, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(readBytes(dir.native("table")), "old");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"table"});
+#endif
 }
 
 } // namespace
