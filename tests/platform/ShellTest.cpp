@@ -253,11 +253,14 @@ std::string writeBatchRecorder(const TempDir& dir, const std::string& relative) 
 
 /// The recorded lines once the batch file has written them.
 Lines waitForRun(const std::string& record) {
-    // Not a timing: a generous bound that only ends a test whose batch file never ran.
-    for (int i = 0; i < 3000 && !std::filesystem::exists(record); ++i) {
+    // Not a timing: a generous bound that only ends a test whose batch file never ran. The
+    // command prompt may move a file by copying it, so the record counts once its line ends.
+    std::string text;
+    for (int i = 0; i < 3000 && (text.empty() || text.back() != '\n'); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = readBytes(record);
     }
-    std::istringstream in(readBytes(record));
+    std::istringstream in(text);
     Lines lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') {
