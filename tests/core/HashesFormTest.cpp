@@ -119,7 +119,7 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
         added += line + "\r\n";
     }
     EXPECT_EQ(readBytes(logFile()), logBefore + added);
-    EXPECT_TRUE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.form->ConfigChanged());
 }
 
 TEST_F(HashesForm, LookupsAnswerForAnUnchangedFileAsTheReportNeedsThem) {

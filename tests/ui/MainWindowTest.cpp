@@ -54,9 +54,13 @@ protected:
 
     void findGame() {
         // What the game actions do then lands in the test's own directory.
-        std::filesystem::current_path(harness.dir.path());
-        form.GameFound = true;
-        form.UpdateActionStates();
+        harness.dir.write("engine.exe", "MZ");
+        harness.dir.write("engine.ini", "[engine]\r\n");
+        harness.dir.write("program/BuildSettings.h", "");
+        form.GameDirectory = harness.dir.tool() + "\\";
+        form.CheckGameDirectory();
+        ASSERT_TRUE(form.GameFound());
+        ASSERT_EQ(std::filesystem::current_path(), harness.dir.path());
         settle();
     }
 
@@ -638,7 +642,7 @@ TEST_F(WindowTest, PickingTheGameFolderInTheTreeFindsTheGame) {
     tree->setCurrentIndex(folders->index(QString::fromStdString(harness.dir.native("zorv"))));
     settle();
     EXPECT_EQ(harness.dialogs.informations().back(), "Zorv found!");
-    EXPECT_TRUE(form.GameFound);
+    EXPECT_TRUE(form.GameFound());
     EXPECT_EQ(readBytes(harness.dir.native("app/quorrel.ini")),
               "[Zorv]\r\nZorvDirectory=" + game + "\\\r\n");
     EXPECT_FALSE(window->pageControl()->isTabVisible(2));
