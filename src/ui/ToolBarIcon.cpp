@@ -6,7 +6,20 @@
 #include <QPixmap>
 
 QIcon toolBarIcon(QStyle::StandardPixmap picture, const QPalette& palette) {
-    const QPixmap normal = QApplication::style()->standardIcon(picture).pixmap(16, 16);
+    QPixmap normal = QApplication::style()->standardIcon(picture).pixmap(16, 16);
+    const QColor ink = palette.color(QPalette::ButtonText);
+    if (palette.color(QPalette::Button).lightness() < ink.lightness()) {
+        // The style's pictures are dark lines meant for a light bar; on a dark one they are
+        // drawn in the bar's text colour, which the palette makes readable there.
+        QImage shape = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < shape.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shape.scanLine(y));
+            for (int x = 0; x < shape.width(); ++x) {
+                line[x] = qRgba(ink.red(), ink.green(), ink.blue(), qAlpha(line[x]));
+            }
+        }
+        normal = QPixmap::fromImage(shape);
+    }
     QImage image = normal.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -19,6 +32,5 @@ QIcon toolBarIcon(QStyle::StandardPixmap picture, const QPalette& palette) {
     QIcon icon;
     icon.addPixmap(normal, QIcon::Normal);
     icon.addPixmap(QPixmap::fromImage(image), QIcon::Active);
-    static_cast<void>(palette);
     return icon;
 }
