@@ -31,6 +31,24 @@ hashes::TableSink intoPanes(TMainForm& form) {
     };
 }
 
+// A drive, the root or a network share: the tree's top items, which hold far more than a
+// build and whose scan would replace the table with a list of the whole disk.
+bool isTopFolder(std::string_view folder) {
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
+        folder.remove_suffix(1);
+    }
+    if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) {
+        return true;
+    }
+    if (folder.starts_with("\\\\") || folder.starts_with("//")) {
+        const std::string_view share = folder.substr(2);
+        const auto server = share.find_first_of("\\/");
+        return server == std::string_view::npos ||
+               share.find_first_of("\\/", server + 1) == std::string_view::npos;
+    }
+    return false;
+}
+
 } // namespace
 
 void TMainForm::ScanHashes(const std::string& directory) {
@@ -42,13 +60,14 @@ void TMainForm::ScanBuildHashes(const std::string& folder) {
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {
-    if (!dialogs().confirm("Do you really want to create a new hash table?", true)) {
+    if (!dialogs().confirm("Do you really want to create a new hash table?", true,
+                           Dialogs::Button::No)) {
         return;
     }
     addLogEvent("    generate hash values");
     m4Hashes.clear();
     ScanHashes("program");
-    m4Hashes.saveToFile(HashFileName);
+    m4Hashes.saveToFile(files_.hashFileName);
     addLogEvent("    hash values generated");
 }
 
@@ -59,7 +78,16 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         dialogs().inform("Please select the folder of the build first.");
         return;
     }
-    if (!dialogs().confirm("Do you really want to create a new build hash table?", true)) {
+    if (isTopFolder(folder)) {
+        dialogs().inform("A whole drive cannot be the folder of the build:"
+                         "\r" +
+                         folder + "\r" + "Please select the folder of the build.");
+        return;
+    }
+    if (!dialogs().confirm("Do you really want to create a new build hash table?"
+                           "\r" +
+                               folder,
+                           true, Dialogs::Button::No)) {
         return;
     }
     addLogEvent("    generate build hash values");
@@ -67,15 +95,15 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         SuspendedUpdates suspended(m4Hashes);
         m4Hashes.clear();
         ScanBuildHashes(folder);
-        m4Hashes.saveToFile(HashFileName);
-        FileCopy(HashFileName, referenceCopyOf(HashFileName));
+        m4Hashes.saveToFile(files_.hashFileName);
+        FileCopy(files_.hashFileName, referenceCopyOf(files_.hashFileName));
     }
     addLogEvent("    build hash values generated");
 }
 
 void TMainForm::a4RestoreBuildHashTableExecute() {
-    FileCopy(referenceCopyOf(HashFileName), HashFileName);
-    m4Hashes.loadFromFile(HashFileName);
+    FileCopy(referenceCopyOf(files_.hashFileName), files_.hashFileName);
+    m4Hashes.loadFromFile(files_.hashFileName);
 }
 
 void TMainForm::m4HashesDblClick() {

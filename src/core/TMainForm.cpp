@@ -131,7 +131,7 @@ void TMainForm::OnLogChange() {
     guard([this] {
         std::string bytes(m4Log.lastLine());
         bytes += "\r\n";
-        protocolFile_.append(LogFileName, bytes);
+        protocolFile_.append(files_.logFileName, bytes);
     });
 }
 
@@ -153,6 +153,17 @@ void TMainForm::connectActions() {
     bind(a4SearchZorvDirectory, &TMainForm::a4SearchZorvDirectoryExecute);
     bind(a4InitialiseLocationList, &TMainForm::a4InitialiseLocationListExecute);
     bind(a4DeLocalizeBat, &TMainForm::a4DeLocalizeBatExecute);
+    bind(a4DefaultSize, &TMainForm::a4DefaultSizeExecute);
+    bind(a4MinSize, &TMainForm::a4MinSizeExecute);
+    bind(a4AdvancedMode, &TMainForm::a4AdvancedModeExecute);
+    connect(&PageControl, &PageSet::userSwitched, this,
+            [this] { guard([this] { PageControlChange(); }); });
+    connect(&ApplicationHint, &EditBox::changed, this,
+            [this] { guard([this] { SetStatusText(); }); });
+    connect(&stv4Codebase, &FolderTree::focusEntered, this,
+            [this] { guard([this] { stv4CodebaseEnter(); }); });
+    connect(&stv4Codebase, &FolderTree::focusLeft, this,
+            [this] { guard([this] { stv4CodebaseExit(); }); });
     // The user's choice of a start location; filling the list and the program's own choices
     // do not run it.
     connect(&cb4StartLocation, &ComboBox::selected, this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Dialogs.h"
+#include "core/FileSet.h"
 #include "core/ProcessStarter.h"
 #include "core/Shell.h"
 #include "core/controls/Action.h"
@@ -51,20 +52,23 @@ public:
     ~TMainForm() override;
 
     // --- Fields --------------------------------------------------------------------------
-    std::string ConfigDirectory;
-    std::string ConfigFileName;
-    std::string DocumentationFileName;
-    std::string LogFileName;
-    std::string HashFileName;
-    std::string LocationFileName;
+    const std::string& ConfigDirectory() const noexcept { return files_.configDirectory; }
+    const std::string& ConfigFileName() const noexcept { return files_.configFileName; }
+    const std::string& DocumentationFileName() const noexcept {
+        return files_.documentationFileName;
+    }
+    const std::string& LogFileName() const noexcept { return files_.logFileName; }
+    const std::string& HashFileName() const noexcept { return files_.hashFileName; }
+    const std::string& LocationFileName() const noexcept { return files_.locationFileName; }
     std::string GameDirectory;
-    bool GameFound = false;
-    bool ConfigChanged = false;
+    bool GameFound() const noexcept { return gameFound_; }
+    /// True while edits have not been saved.
+    bool ConfigChanged() const noexcept { return configChanged_; }
     /// The absolute current directory after the last fully successful check of the game
     /// directory; empty from the start of every check until it succeeds. The build
     /// settings are written only there, so that panes read from one game never overwrite
     /// the files of a directory whose check failed.
-    std::string CheckedGameDirectory;
+    const std::string& CheckedGameDirectory() const noexcept { return checkedGameDirectory_; }
 
     // --- Panes ---------------------------------------------------------------------------
     Pane m4Log;
@@ -238,10 +242,21 @@ signals:
     void resizeWindow(int width, int height);
     /// tb4GenerateBuildHashTable now shows another action.
     void toolButtonChanged();
+    /// ConfigChanged() turned to the value given.
+    void configChangedChanged(bool changed);
 
 private:
     void deriveFileNames();
     void readConfiguration();
+    /// Writes the locations and the hash table; the edits stay marked.
+    void writeToolFiles();
+    /// Writes the build settings where the last check succeeded; the edits stay marked.
+    /// False when nothing was written and the user has been told why.
+    bool writeSettings();
+    /// Writes the tool's files and the build settings; true when every write succeeded,
+    /// and only then are the edits no longer marked.
+    bool saveEverything();
+    void setConfigChanged(bool changed);
     void loadToolFiles();
     void checkConfiguredGameDirectory();
     void writeStartupBlock();
@@ -251,6 +266,10 @@ private:
     void forgetSavedStatus();
 
     FormEnvironment env_;
+    FileSet files_;
+    bool gameFound_ = false;
+    bool configChanged_ = false;
+    std::string checkedGameDirectory_;
     std::vector<Action*> actions_;
     platform::AppendingFile protocolFile_;
     QMetaObject::Connection euroClick_;

@@ -44,7 +44,7 @@ TEST(FileSet, DerivedFromTheExecutablesPath) {
         EXPECT_EQ(f.documentationFileName, c.expected.documentationFileName);
         EXPECT_EQ(f.hashFileName, c.expected.hashFileName);
         EXPECT_EQ(f.locationFileName, c.expected.locationFileName);
-        EXPECT_EQ(f.defaultLogFileName, c.expected.defaultLogFileName);
+        EXPECT_EQ(f.logFileName, c.expected.logFileName);
     }
 }
 
@@ -67,7 +67,7 @@ TEST(Startup, WithoutConfigurationTheProtocolHoldsTwoLinesAndGameActionsAreOff) 
     EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")),
               h.stamp() + " Quorrel started\r\n Error: Configuration file " + ini +
                   " not found!\r\n");
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_TRUE(h.dialogs.shown().empty());
 }
 
@@ -102,7 +102,7 @@ TEST(Startup, MissingGameDirectoryAndToolFilesGiveTheirLines) {
     };
     EXPECT_EQ(h.log(), expected);
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("nogame") + "\\");
-    EXPECT_FALSE(h.form->GameFound);
+    EXPECT_FALSE(h.form->GameFound());
     EXPECT_EQ(std::filesystem::current_path(), h.dir.path() / "app");
 }
 
@@ -122,7 +122,7 @@ TEST(Startup, LoadsTheToolFilesIntoTheirPanesByteForByte) {
     const Lines log = h.log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "       Warning: documentation file not found"),
               0);
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
 }
 
 TEST(Startup, LogFileDirectoriesAreCreatedAndRelativeNamesFollowTheCurrentDirectory) {
@@ -130,7 +130,7 @@ TEST(Startup, LogFileDirectoriesAreCreatedAndRelativeNamesFollowTheCurrentDirect
     h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("logs/new/tool.log") + "\r\n");
     h.form->FormCreate();
     EXPECT_TRUE(std::filesystem::is_directory(h.dir.path() / "logs" / "new"));
-    EXPECT_EQ(h.form->LogFileName, h.dir.tool("logs/new/tool.log"));
+    EXPECT_EQ(h.form->LogFileName(), h.dir.tool("logs/new/tool.log"));
     const std::string block = readBytes(h.dir.native("logs/new/tool.log"));
     EXPECT_TRUE(block.starts_with(h.stamp() + " Quorrel started\r\n")) << block;
     EXPECT_TRUE(block.ends_with(" Initialisation finished\r\n\r\n")) << block;
@@ -199,15 +199,15 @@ TEST(Startup, SecondaryConfigurationIsUsedWhenItExists) {
     h.writeConfig("[Main]\r\nConfigFile=" + h.dir.tool("other/second.ini") +
                   "\r\n[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-primary") + "\r\n");
     h.form->FormCreate();
-    EXPECT_EQ(h.form->ConfigFileName, h.dir.tool("other/second.ini"));
-    EXPECT_EQ(h.form->ConfigDirectory, h.dir.tool("other") + "\\");
+    EXPECT_EQ(h.form->ConfigFileName(), h.dir.tool("other/second.ini"));
+    EXPECT_EQ(h.form->ConfigDirectory(), h.dir.tool("other") + "\\");
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("from-second") + "\\");
     const Lines log = h.log();
     const auto at = std::find(log.begin(), log.end(), " Secondary configuration file is defined :");
     ASSERT_NE(at, log.end());
     EXPECT_EQ(*(at + 1), "    " + h.dir.tool("other/second.ini"));
     // The tool's own files still lie beside the executable.
-    EXPECT_EQ(h.form->HashFileName, h.dir.tool("app") + "\\quorrel.crc");
+    EXPECT_EQ(h.form->HashFileName(), h.dir.tool("app") + "\\quorrel.crc");
     EXPECT_EQ(std::filesystem::current_path(), h.dir.path() / "other");
 }
 
@@ -221,7 +221,7 @@ TEST(Startup, MissingSecondaryConfigurationKeepsThePrimary) {
         std::find(log.begin(), log.end(), " Error: Secondary configuration file not found :");
     ASSERT_NE(at, log.end());
     EXPECT_EQ(*(at + 1), "    " + h.dir.tool("gone.ini"));
-    EXPECT_EQ(h.form->ConfigFileName, h.dir.tool("app") + "\\quorrel.ini");
+    EXPECT_EQ(h.form->ConfigFileName(), h.dir.tool("app") + "\\quorrel.ini");
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("from-primary") + "\\");
 }
 
