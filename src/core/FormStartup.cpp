@@ -131,7 +131,11 @@ void TMainForm::checkConfiguredGameDirectory() {
 }
 
 void TMainForm::writeStartupBlock() {
-    protocolFile_.append(LogFileName, m4Log.savedBytes());
+    try {
+        protocolFile_.append(LogFileName, m4Log.savedBytes());
+    } catch (const std::exception& e) {
+        logFileFailed(e.what());
+    }
 }
 
 void TMainForm::connectNotifications() {
