@@ -125,7 +125,11 @@ void TMainForm::checkConfiguredGameDirectory() {
 }
 
 void TMainForm::writeStartupBlock() {
-    protocolFile_.append(files_.logFileName, m4Log.savedBytes());
+    try {
+        protocolFile_.append(files_.logFileName, m4Log.savedBytes());
+    } catch (const std::exception& e) {
+        logFileFailed(e.what());
+    }
 }
 
 void TMainForm::connectNotifications() {

@@ -260,6 +260,8 @@ private:
     void loadToolFiles();
     void checkConfiguredGameDirectory();
     void writeStartupBlock();
+    /// Tells the user that the protocol's log file could not take a line.
+    void logFileFailed(const std::string& reason);
     void connectNotifications();
     void connectActions();
     /// Clears the status bar when it still says that the settings were saved.
@@ -272,6 +274,12 @@ private:
     std::string checkedGameDirectory_;
     std::vector<Action*> actions_;
     platform::AppendingFile protocolFile_;
+    /// Handlers running inside guard: above 0 while an operation runs.
+    int operationDepth_ = 0;
+    /// The current operation has shown that the log file cannot be written.
+    bool logFileErrorShown_ = false;
+    /// The pane says that the log file is not being written, and no line got through since.
+    bool logFileNoted_ = false;
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;

@@ -90,8 +90,9 @@ bool statOf(std::string_view path, struct stat& st) {
 } // namespace
 
 bool fileExists(std::string_view path) {
+    // A pipe or a device is no file the tool could read: for the tool it is not there.
     struct stat st {};
-    return statOf(path, st) && !S_ISDIR(st.st_mode);
+    return statOf(path, st) && S_ISREG(st.st_mode);
 }
 
 bool directoryExists(std::string_view path) {

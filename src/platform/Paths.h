@@ -12,7 +12,7 @@ std::string toNative(std::string_view path);
 /// A path that comes from the operating system, in the tool's form ("/" becomes "\" on POSIX).
 std::string fromNative(std::string_view nativePath);
 
-/// True when a file (anything but a directory) of that name exists.
+/// True when a regular file of that name exists (a pipe or a device is none).
 bool fileExists(std::string_view path);
 /// True when a directory of that name exists.
 bool directoryExists(std::string_view path);

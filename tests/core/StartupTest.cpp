@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 namespace {
@@ -179,6 +181,42 @@ TEST(Startup, AnUnwritableLogFileShowsOneErrorPerLineAndThePaneKeepsTheLines) {
     EXPECT_FALSE(h.form->a4Analyse.enabled());
 }
 
+TEST(Startup, AnUnwritableLogFileShowsOneErrorPerOperationAndIsNotedOnce) {
+    FormHarness h;
+    h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("ro.log") + "\r\n");
+    h.dir.write("ro.log", "kept\r\n");
+    h.dir.makeReadOnly("ro.log");
+    h.form->FormCreate();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    const std::string note =
+        "    Warning: the log file " + h.dir.tool("ro.log") + " cannot be written: ";
+    const auto notes = [&] {
+        const std::vector<std::string> lines = h.log();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.starts_with(note); });
+    };
+    EXPECT_EQ(notes(), 1);
+    for (int operation = 0; operation < 2; ++operation) {
+        h.form->guard([&] {
+            for (int line = 0; line < 50; ++line) {
+                h.form->addLog("file " + std::to_string(line));
+            }
+        });
+        EXPECT_EQ(h.dialogs.errors().size(), 2u + operation);
+    }
+    EXPECT_EQ(notes(), 1);
+    EXPECT_EQ(h.form->m4Log.lastLine(), "file 49");
+
+    // Once lines get through again, a new failure is noted anew.
+    ::chmod(h.dir.native("ro.log").c_str(), 0644);
+    h.form->guard([&] { h.form->addLog("through"); });
+    h.dir.makeReadOnly("ro.log");
+    h.form->guard([&] { h.form->addLog("lost"); });
+    EXPECT_EQ(notes(), 2);
+    EXPECT_EQ(h.dialogs.errors().size(), 4u);
+    EXPECT_EQ(readBytes(h.dir.native("ro.log")), "kept\r\nthrough\r\n");
+}
+
 TEST(Startup, ALogDirectoryThatCannotBeCreatedShowsTheErrorAndStartupGoesOn) {
     FormHarness h;
     // A file stands where the log's directory would have to be.
@@ -188,7 +226,12 @@ TEST(Startup, ALogDirectoryThatCannotBeCreatedShowsTheErrorAndStartupGoesOn) {
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_NE(h.dialogs.errors()[0].find(h.dir.tool("blocked/logs/tool.log")), std::string::npos);
     EXPECT_EQ(readBytes(h.dir.native("blocked")), "a file");
-    EXPECT_EQ(h.log()[h.log().size() - 2], " Initialisation finished");
+    EXPECT_EQ(h.log()[h.log().size() - 3], " Initialisation finished");
+    EXPECT_EQ(h.log().back().rfind("    Warning: the log file " +
+                                       h.dir.tool("blocked/logs/tool.log") + " cannot be written: ",
+                                   0),
+              0u)
+        << h.log().back();
     EXPECT_TRUE(h.form->a4Exit.enabled());
 }
 

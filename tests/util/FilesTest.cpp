@@ -1,6 +1,7 @@
 #include "util/_4files.h"
 
 #include "platform/Error.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,33 @@ TEST(FileCopy, AFailedReadNamesBothFilesAndTheCause) {
                       "\r\n\r\nSystemfehlermeldung: \r\n\r\nStream read error");
     }
     EXPECT_EQ(readBytes(dir.native("dst")), "old");
+}
+
+TEST(FileCopy, ASourceThatIsThereButCannotBeOpenedSaysSo) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    TempDir dir;
+    dir.write("hashes.crc_org", "table");
+    ::chmod(dir.native().c_str(), 0777);
+    ::chmod(dir.native("hashes.crc_org").c_str(), 0600);
+    EXPECT_TRUE(runAsNobody([&] {
+        try {
+            FileCopy(dir.tool("hashes.crc_org"), dir.tool("hashes.crc"));
+        } catch (const platform::Error& e) {
+            return std::string(e.what()) == "Cannot open file " + dir.tool("hashes.crc_org");
+        }
+        return false;
+    }));
+    EXPECT_FALSE(std::filesystem::exists(dir.native("hashes.crc")));
+}
+
+TEST(FileCopy, APipeIsNoSourceAndNothingWaitsForIt) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.native("hashes.crc_org").c_str(), 0644), 0);
+    dir.write("hashes.crc", "kept");
+    EXPECT_NO_THROW(FileCopy(dir.tool("hashes.crc_org"), dir.tool("hashes.crc")));
+    EXPECT_EQ(readBytes(dir.native("hashes.crc")), "kept");
 }
 
 } // namespace
