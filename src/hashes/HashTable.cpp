@@ -61,6 +61,15 @@ template <typename Visit> void forEachLine(std::string_view tableText, Visit lin
     }
 }
 
+// FNV-1a over the lower-cased bytes, so that paths equal but for letter case hash alike.
+std::uint64_t caselessHash(std::string_view text) noexcept {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash = (hash ^ lowered(c)) * 0x100000001b3ull;
+    }
+    return hash ^ (hash >> 32);
+}
+
 std::int32_t dateOf(std::optional<std::string_view> line) {
     return line ? PackedDateField(SplitHashLine(*line).packedDate) : 0;
 }
@@ -186,35 +195,44 @@ std::string TableChecksum(std::string_view tableText, std::string_view path) {
     return checksumOf(FindHashLine(tableText, path));
 }
 
-std::size_t TableIndex::CaselessHash::operator()(std::string_view text) const noexcept {
-    // FNV-1a over the lower-cased bytes: equal keys under CaselessEqual hash alike.
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : text) {
-        hash = (hash ^ lowered(c)) * 0x100000001b3ull;
-    }
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
-}
-
-bool TableIndex::CaselessEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return sameIgnoringCase(a, b);
-}
-
 TableIndex::TableIndex(std::string_view tableText) {
-    // Hash lines run at about 60 bytes.
-    lines_.reserve(tableText.size() / 48 + 1);
+    // At most one line more than it has LF bytes; half the slots stay free.
+    const auto lines =
+        static_cast<std::size_t>(std::count(tableText.begin(), tableText.end(), '\n')) + 1;
+    std::size_t size = 16;
+    while (size < 2 * lines) {
+        size *= 2;
+    }
+    slots_.resize(size);
+    mask_ = size - 1;
     forEachLine(tableText, [this](std::string_view line) {
-        // try_emplace keeps the first line of a path, as the search from the top does.
-        lines_.try_emplace(SplitHashLine(line).path, line);
+        const std::string_view path = SplitHashLine(line).path;
+        const std::uint64_t hash = caselessHash(path);
+        // The first line of a path stays, as the search from the top finds it.
+        Slot& slot = slots_[slotAt(hash, path)];
+        if (slot.line.data() == nullptr) {
+            slot = {hash, path, line};
+        }
         return false;
     });
 }
 
+std::size_t TableIndex::slotAt(std::uint64_t hash, std::string_view path) const {
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask_;; at = (at + 1) & mask_) {
+        const Slot& slot = slots_[at];
+        if (slot.line.data() == nullptr ||
+            (slot.hash == hash && sameIgnoringCase(slot.path, path))) {
+            return at;
+        }
+    }
+}
+
 std::optional<std::string_view> TableIndex::find(std::string_view path) const {
-    const auto found = lines_.find(path);
-    if (found == lines_.end()) {
+    const Slot& slot = slots_[slotAt(caselessHash(path), path)];
+    if (slot.line.data() == nullptr) {
         return std::nullopt;
     }
-    return found->second;
+    return slot.line;
 }
 
 std::int32_t TableIndex::fileDate(std::string_view path) const {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 // Hash tables as text: the lines the scan writes and how a table is read back.
 namespace hashes {
@@ -94,13 +94,18 @@ public:
     std::string checksum(std::string_view path) const;
 
 private:
-    struct CaselessHash {
-        std::size_t operator()(std::string_view text) const noexcept;
+    // Open addressing with the hash kept beside each path: a miss rarely compares bytes,
+    // and the index is one allocation however long the table is.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::string_view path;
+        std::string_view line; // no data: the slot is free
     };
-    struct CaselessEqual {
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
-    };
-    std::unordered_map<std::string_view, std::string_view, CaselessHash, CaselessEqual> lines_;
+    // The slot of the path, or the free slot where it would go.
+    std::size_t slotAt(std::uint64_t hash, std::string_view path) const;
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
 };
 
 } // namespace hashes
