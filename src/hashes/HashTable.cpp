@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace hashes {
 
@@ -67,7 +68,7 @@ std::uint64_t caselessHash(std::string_view text) noexcept {
     for (const char c : text) {
         hash = (hash ^ lowered(c)) * 0x100000001b3ull;
     }
-    return hash ^ (hash >> 32);
+    return hash;
 }
 
 std::int32_t dateOf(std::optional<std::string_view> line) {
@@ -195,7 +196,7 @@ std::string TableChecksum(std::string_view tableText, std::string_view path) {
     return checksumOf(FindHashLine(tableText, path));
 }
 
-TableIndex::TableIndex(std::string_view tableText) {
+TableIndex::TableIndex(std::string_view tableText) : table_(tableText) {
     // At most one line more than it has LF bytes; half the slots stay free.
     const auto lines =
         static_cast<std::size_t>(std::count(tableText.begin(), tableText.end(), '\n')) + 1;
@@ -206,33 +207,46 @@ TableIndex::TableIndex(std::string_view tableText) {
     slots_.resize(size);
     mask_ = size - 1;
     forEachLine(tableText, [this](std::string_view line) {
+        // A path is the beginning of its line.
         const std::string_view path = SplitHashLine(line).path;
+        if (path.size() > std::numeric_limits<std::uint32_t>::max()) {
+            searchTable_ = true;
+            return true;
+        }
         const std::uint64_t hash = caselessHash(path);
         // The first line of a path stays, as the search from the top finds it.
         Slot& slot = slots_[slotAt(hash, path)];
-        if (slot.line.data() == nullptr) {
-            slot = {hash, path, line};
+        if (slot.line == nullptr) {
+            slot = {line.data(), static_cast<std::uint32_t>(hash),
+                    static_cast<std::uint32_t>(path.size())};
         }
         return false;
     });
 }
 
 std::size_t TableIndex::slotAt(std::uint64_t hash, std::string_view path) const {
-    for (std::size_t at = static_cast<std::size_t>(hash) & mask_;; at = (at + 1) & mask_) {
+    const auto shortHash = static_cast<std::uint32_t>(hash);
+    for (std::size_t at = static_cast<std::size_t>(hash >> 32) & mask_;; at = (at + 1) & mask_) {
         const Slot& slot = slots_[at];
-        if (slot.line.data() == nullptr ||
-            (slot.hash == hash && sameIgnoringCase(slot.path, path))) {
+        if (slot.line == nullptr ||
+            (slot.hash == shortHash &&
+             sameIgnoringCase(std::string_view(slot.line, slot.pathLength), path))) {
             return at;
         }
     }
 }
 
 std::optional<std::string_view> TableIndex::find(std::string_view path) const {
+    if (searchTable_) {
+        return FindHashLine(table_, path);
+    }
     const Slot& slot = slots_[slotAt(caselessHash(path), path)];
-    if (slot.line.data() == nullptr) {
+    if (slot.line == nullptr) {
         return std::nullopt;
     }
-    return slot.line;
+    const std::size_t begin = static_cast<std::size_t>(slot.line - table_.data());
+    const std::size_t end = std::min(table_.find(crlf, begin), table_.size());
+    return table_.substr(begin, end - begin);
 }
 
 std::int32_t TableIndex::fileDate(std::string_view path) const {

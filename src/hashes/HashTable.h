@@ -94,18 +94,21 @@ public:
     std::string checksum(std::string_view path) const;
 
 private:
-    // Open addressing with the hash kept beside each path: a miss rarely compares bytes,
-    // and the index is one allocation however long the table is.
+    // Open addressing with part of the hash kept beside each path, so that a miss rarely
+    // compares bytes; the index is one small allocation however long the table is.
     struct Slot {
-        std::uint64_t hash = 0;
-        std::string_view path;
-        std::string_view line; // no data: the slot is free
+        const char* line = nullptr; // nullptr: the slot is free
+        std::uint32_t hash = 0;
+        std::uint32_t pathLength = 0;
     };
     // The slot of the path, or the free slot where it would go.
     std::size_t slotAt(std::uint64_t hash, std::string_view path) const;
 
+    std::string_view table_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    // A path too long for a slot: the table is searched from the top instead.
+    bool searchTable_ = false;
 };
 
 } // namespace hashes
