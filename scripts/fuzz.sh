@@ -10,7 +10,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 work=$(mktemp -d /tmp/quorrel-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p build/fuzz/crashes
+# Failing inputs of an earlier run are kept only until the next one.
+rm -rf build/fuzz/crashes && mkdir -p build/fuzz/crashes
 for harness in fuzz_ini fuzz_hash_table fuzz_error_summary fuzz_header_lines; do
   mkdir -p "$work/$harness"
   echo "== $harness for ${seconds}s"
