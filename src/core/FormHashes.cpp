@@ -49,14 +49,21 @@ bool isTopFolder(std::string_view folder) {
     return false;
 }
 
+// A file whose name a table line cannot hold is named in the protocol instead.
+hashes::SkippedSink intoProtocol(TMainForm& form) {
+    return [&form](const hashes::ScannedFile& file) {
+        form.addLog(hashes::SkippedProtocolLine(file));
+    };
+}
+
 } // namespace
 
 void TMainForm::ScanHashes(const std::string& directory) {
-    hashes::ScanLocalTable(directory, locale(), intoPanes(*this));
+    hashes::ScanLocalTable(directory, locale(), intoPanes(*this), intoProtocol(*this));
 }
 
 void TMainForm::ScanBuildHashes(const std::string& folder) {
-    hashes::ScanBuildTable(folder, locale(), intoPanes(*this));
+    hashes::ScanBuildTable(folder, locale(), intoPanes(*this), intoProtocol(*this));
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {

@@ -183,13 +183,15 @@ TEST(SaveSettings, TheStatusBarNamesBothFilesWrittenAndOnlyAfterASave) {
 TEST(SaveSettings, PaneEditsAreWrittenAndControlsOverrideRecognisedLines) {
     FormHarness h;
     startOnDemoGame(h, "#define EURO 1", "[engine]\rTraceFilesOff=1\n; tracefilesoff\n");
-    h.form->m4BuildSettings.setText("typed\r\n  #define LASTNAME \"x\" // c\r\n#define EUROPEAN 1");
+    h.form->m4BuildSettings.setText(
+        "typed\r\n  #define LASTNAME \"x\" // c\r\n#define\t\tEURO\t1\r\n#define EUROPEAN 1");
     h.form->e4Lastname.setText("Two words");
     h.form->cb4Euro.setChecked(false);
     h.form->cb4Debug.setChecked(true);
     h.form->a4SaveSettings.execute();
-    EXPECT_EQ(readBytes(h.dir.native(headerPath)),
-              "typed\r\n#define LASTNAME \"Two words\"\r\n#define EURO 0\r\n");
+    EXPECT_EQ(
+        readBytes(h.dir.native(headerPath)),
+        "typed\r\n#define LASTNAME \"Two words\"\r\n#define EURO 0\r\n#define EUROPEAN 1\r\n");
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")),
               "[engine]\r\ntracefilesoff = 0\r\ntracefilesoff = 0\r\n");
     EXPECT_EQ(h.form->m4EngineIni.text(), "[engine]\r\ntracefilesoff = 0\r\ntracefilesoff = 0\r\n");
