@@ -31,14 +31,19 @@ hashes::TableSink intoPanes(TMainForm& form) {
     };
 }
 
+// A folder the scan cannot open is a line of the protocol where its files would have been.
+hashes::ScanErrorSink intoProtocol(TMainForm& form) {
+    return [&form](std::string_view message) { form.addLog(std::string(message)); };
+}
+
 } // namespace
 
 void TMainForm::ScanHashes(const std::string& directory) {
-    hashes::ScanLocalTable(directory, locale(), intoPanes(*this));
+    hashes::ScanLocalTable(directory, locale(), intoPanes(*this), intoProtocol(*this));
 }
 
 void TMainForm::ScanBuildHashes(const std::string& folder) {
-    hashes::ScanBuildTable(folder, locale(), intoPanes(*this));
+    hashes::ScanBuildTable(folder, locale(), intoPanes(*this), intoProtocol(*this));
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {

@@ -16,11 +16,17 @@ constexpr std::string_view crlf = "\r\n";
 
 // The scan's files as table lines, each in the form a line list holds it.
 void scanTable(std::string_view directory, std::size_t pathStart,
-               const platform::LocaleFormat& locale, const TableSink& sink) {
-    ScanTree(directory, [&](const ScannedFile& file) {
-        const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
-        sink(file, line);
-    });
+               const platform::LocaleFormat& locale, const TableSink& sink,
+               const ScanErrorSink& error) {
+    ScanOptions options;
+    options.onError = error;
+    ScanTree(
+        directory,
+        [&](const ScannedFile& file) {
+            const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
+            sink(file, line);
+        },
+        options);
 }
 } // namespace
 
@@ -56,17 +62,17 @@ std::string BuildScanRoot(std::string_view folder) {
 }
 
 void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
-                    const TableSink& sink) {
-    scanTable(directory, 0, locale, sink);
+                    const TableSink& sink, const ScanErrorSink& error) {
+    scanTable(directory, 0, locale, sink, error);
 }
 
 void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
-                    const TableSink& sink) {
+                    const TableSink& sink, const ScanErrorSink& error) {
     // Every path begins with the folder and one separator, which the table leaves out: a
     // drive's root, a network share and a POSIX folder alike give relative paths, and a
     // folder's name that recurs deeper in its own tree stays there.
     const std::string root = BuildScanRoot(folder);
-    scanTable(root, root.size() + 1, locale, sink);
+    scanTable(root, root.size() + 1, locale, sink, error);
 }
 
 std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path) {

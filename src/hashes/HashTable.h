@@ -32,15 +32,18 @@ std::string BuildScanRoot(std::string_view folder);
 /// break), with the file that the line describes.
 using TableSink = std::function<void(const ScannedFile& file, std::string_view line)>;
 
+/// Receives the message of each folder a scan cannot open, where its files would have been.
+using ScanErrorSink = std::function<void(std::string_view message)>;
+
 /// The table of a game's script tree: a hash line for every file below the directory
 /// ("program" in the game directory), with the paths as the scan builds them.
 void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
-                    const TableSink& sink);
+                    const TableSink& sink, const ScanErrorSink& error = {});
 
 /// The table of a copy of the build: a hash line for every file below the folder, with the
 /// paths relative to the folder (see BuildScanRoot).
 void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
-                    const TableSink& sink);
+                    const TableSink& sink, const ScanErrorSink& error = {});
 
 /// The first line of a table (CR LF lines) whose path field, the text before the first
 /// TAB, equals the path when letter case is ignored.

@@ -35,13 +35,13 @@ std::vector<std::string> pathsOf(const std::vector<ScannedFile>& files) {
 
 // The ways of scanning that must give the same result.
 const std::vector<std::pair<std::string, ScanOptions>> modes = {
-    {"sequential", ScanOptions{0, false}},
-    {"one helper", ScanOptions{1, false}},
-    {"three helpers", ScanOptions{3, false}},
+    {"sequential", ScanOptions{0, false, false, {}}},
+    {"one helper", ScanOptions{1, false, false, {}}},
+    {"three helpers", ScanOptions{3, false, false, {}}},
     {"default", ScanOptions{}},
-    {"portable", ScanOptions{0, true}},
-    {"status in the walk", ScanOptions{0, false, true}},
-    {"status in the walk, two helpers", ScanOptions{2, false, true}},
+    {"portable", ScanOptions{0, true, false, {}}},
+    {"status in the walk", ScanOptions{0, false, true, {}}},
+    {"status in the walk, two helpers", ScanOptions{2, false, true, {}}},
 };
 
 // A tree whose subdirectories come between files in the listing, with contents known by
@@ -196,7 +196,7 @@ TEST(ScanTree, ManySmallDirectoriesWithFewDescriptors) {
     struct rlimit low = saved;
     low.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    const auto files = scan(dir.tool("t"), ScanOptions{2, false});
+    const auto files = scan(dir.tool("t"), ScanOptions{2, false, false, {}});
     ::setrlimit(RLIMIT_NOFILE, &saved);
     ASSERT_EQ(files.size(), 300u);
     for (const auto& f : files) {
