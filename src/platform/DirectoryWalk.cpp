@@ -444,8 +444,8 @@ private:
                     regular = S_ISREG(st.st_mode);
                     size = st.st_size;
                     modified = st.st_mtim.tv_sec;
-                } else if (e.type == DT_REG) {
-                    continue; // gone before it was looked at: not part of the tree
+                } else {
+                    continue; // gone before it was looked at: no longer part of the tree
                 }
             }
             std::string entryPath;

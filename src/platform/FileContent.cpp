@@ -70,6 +70,16 @@ bool DescriptorContent::read(const Chunk& consume) {
             left -= static_cast<std::uint64_t>(n);
         }
     }
+    if (knownSize_ == 0) {
+        // Empty by its status: one look tells a truly empty file from a pseudo-file whose
+        // content the status does not show, or one that cannot be read at all.
+        unsigned char probe = 0;
+        ssize_t n = 0;
+        do {
+            n = ::read(fd_, &probe, 1);
+        } while (n < 0 && errno == EINTR);
+        return n == 0;
+    }
     return true;
 }
 

@@ -36,7 +36,8 @@ private:
 ///
 /// knownSize is the file's size from its status, or negative. No more than that many bytes
 /// are read, and reading ends as soon as they are, without asking once more only to be
-/// told of the end.
+/// told of the end. A file that is empty by its status counts as read only if a read
+/// finds it so.
 class DescriptorContent final : public FileContent {
 public:
     DescriptorContent(int fd, std::int64_t knownSize) : fd_(fd), knownSize_(knownSize) {}
