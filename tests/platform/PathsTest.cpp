@@ -61,9 +61,9 @@ TEST(Paths, FileNamesFromTheSystemReachTheirFilesAgain) {
         std::string tool;
         std::string content;
     } cases[] = {
-        {"t\\\xC4rger.c", "utf8"}, {"T\\\xE4RGER.C", "utf8"}, // the lower case of the converted
-                                                              // name
-        {"t\\caf\xE9.c", "bytes"}, {"t\\CAF\xC9.C", "bytes"}, {"t\\?.c", "wide"},
+        // The lower case of a converted name finds it too.
+        {"t\\\xC4rger.c", "utf8"}, {"T\\\xE4RGER.C", "utf8"}, {"t\\caf\xE9.c", "bytes"},
+        {"t\\CAF\xC9.C", "bytes"}, {"t\\?.c", "wide"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(platform::fileExists(dir.tool(c.tool))) << c.tool;
