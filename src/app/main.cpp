@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     SystemShell shell;
     const platform::SystemClock clock;
     FormEnvironment environment;
-    environment.executablePath =
-        platform::fromNative(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
+    environment.executablePath = platform::executablePath(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i) {
         environment.arguments.emplace_back(argv[i]);
     }

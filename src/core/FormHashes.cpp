@@ -56,14 +56,21 @@ hashes::SkippedSink intoProtocol(TMainForm& form) {
     };
 }
 
+// A folder the scan cannot open is a line of the protocol where its files would have been.
+hashes::ScanErrorSink errorsIntoProtocol(TMainForm& form) {
+    return [&form](std::string_view message) { form.addLog(std::string(message)); };
+}
+
 } // namespace
 
 void TMainForm::ScanHashes(const std::string& directory) {
-    hashes::ScanLocalTable(directory, locale(), intoPanes(*this), intoProtocol(*this));
+    hashes::ScanLocalTable(directory, locale(), intoPanes(*this), intoProtocol(*this),
+                           errorsIntoProtocol(*this));
 }
 
 void TMainForm::ScanBuildHashes(const std::string& folder) {
-    hashes::ScanBuildTable(folder, locale(), intoPanes(*this), intoProtocol(*this));
+    hashes::ScanBuildTable(folder, locale(), intoPanes(*this), intoProtocol(*this),
+                           errorsIntoProtocol(*this));
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {

@@ -18,17 +18,22 @@ constexpr std::string_view crlf = "\r\n";
 // The scan's files as table lines, each in the form a line list holds it.
 void scanTable(std::string_view directory, std::size_t pathStart,
                const platform::LocaleFormat& locale, const TableSink& sink,
-               const SkippedSink& skipped) {
-    ScanTree(directory, [&](const ScannedFile& file) {
-        if (!FitsTableLine(file.path)) {
-            if (skipped) {
-                skipped(file);
+               const SkippedSink& skipped, const ScanErrorSink& error) {
+    ScanOptions options;
+    options.onError = error;
+    ScanTree(
+        directory,
+        [&](const ScannedFile& file) {
+            if (!FitsTableLine(file.path)) {
+                if (skipped) {
+                    skipped(file);
+                }
+                return;
             }
-            return;
-        }
-        const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
-        sink(file, line);
-    });
+            const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
+            sink(file, line);
+        },
+        options);
 }
 
 unsigned char lowered(char c) noexcept {
@@ -131,17 +136,17 @@ std::string BuildScanRoot(std::string_view folder) {
 }
 
 void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
-                    const TableSink& sink, const SkippedSink& skipped) {
-    scanTable(directory, 0, locale, sink, skipped);
+                    const TableSink& sink, const SkippedSink& skipped, const ScanErrorSink& error) {
+    scanTable(directory, 0, locale, sink, skipped, error);
 }
 
 void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
-                    const TableSink& sink, const SkippedSink& skipped) {
+                    const TableSink& sink, const SkippedSink& skipped, const ScanErrorSink& error) {
     // Every path begins with the folder and one separator, which the table leaves out: a
     // drive's root, a network share and a POSIX folder alike give relative paths, and a
     // folder's name that recurs deeper in its own tree stays there.
     const std::string root = BuildScanRoot(folder);
-    scanTable(root, root.size() + 1, locale, sink, skipped);
+    scanTable(root, root.size() + 1, locale, sink, skipped, error);
 }
 
 HashLineFields SplitHashLine(std::string_view line) {

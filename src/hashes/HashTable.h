@@ -43,16 +43,21 @@ bool FitsTableLine(std::string_view path);
 /// The protocol line of a file that a table leaves out (see SkippedSink).
 std::string SkippedProtocolLine(const ScannedFile& file);
 
+/// Receives the message of each folder a scan cannot open, where its files would have been.
+using ScanErrorSink = std::function<void(std::string_view message)>;
+
 /// The table of a game's script tree: a hash line for every file below the directory
 /// ("program" in the game directory), with the paths as the scan builds them. A file whose
 /// name holds a CR or LF goes to `skipped` instead.
 void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
-                    const TableSink& sink, const SkippedSink& skipped = {});
+                    const TableSink& sink, const SkippedSink& skipped = {},
+                    const ScanErrorSink& error = {});
 
 /// The table of a copy of the build: a hash line for every file below the folder, with the
 /// paths relative to the folder (see BuildScanRoot).
 void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
-                    const TableSink& sink, const SkippedSink& skipped = {});
+                    const TableSink& sink, const SkippedSink& skipped = {},
+                    const ScanErrorSink& error = {});
 
 /// The fields of a table line. Its last three fields, counted from the right, are the
 /// checksum, the packed date and the date text, and the path is everything before them, so
