@@ -1,5 +1,7 @@
+#include "core/LongWork.h"
 #include "core/TMainForm.h"
 #include "hashes/HashTable.h"
+#include "platform/DirectoryWalk.h"
 #include "platform/Paths.h"
 #include "util/_4files.h"
 
@@ -23,31 +25,76 @@ private:
     Pane& pane_;
 };
 
-// Each file of a scan gives a protocol line and a line of the hash pane.
-hashes::TableSink intoPanes(TMainForm& form) {
-    return [&form](const hashes::ScannedFile& file, std::string_view line) {
-        form.addLog(hashes::ScanProtocolLine(file));
-        form.m4Hashes.addLine(line);
+// A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
+// leaves the pane, the protocol and the files as they were.
+struct ScanResult {
+    std::string table;
+    std::vector<std::string> protocol;
+};
+
+// The files below the directory, counted by the walk that the scan takes, so that progress
+// can say how many there are to do. Reads no content.
+std::size_t countFiles(const std::string& directory, LongWork& work) {
+    std::size_t found = 0;
+    platform::walkFiles(
+        directory, [](platform::FileContent&) { return std::string(); },
+        [&](platform::WalkedFile& file) { work.step(0, ++found, file.path); });
+    return found;
+}
+
+hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t found) {
+    return [&result, &work, found, done = std::size_t{0}](const hashes::ScannedFile& file,
+                                                          std::string_view line) mutable {
+        result.protocol.push_back(hashes::ScanProtocolLine(file));
+        result.table += line;
+        result.table += "\r\n";
+        work.step(++done, std::max(done, found), file.path);
     };
+}
+
+using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const hashes::TableSink&);
+
+// Scans below the root with progress; only a scan that ends adds the protocol's start line
+// (when given), a protocol line per file, and fills the hash pane with the table. Raises
+// WorkCancelled when the user cancels.
+void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root,
+                      std::string_view countRoot, Scan scan, const std::string& startLine) {
+    LongWork work(form.environment().progress, title);
+    ScanResult result;
+    const std::size_t found = countFiles(std::string(countRoot), work);
+    scan(root, form.locale(), intoResult(result, work, found));
+    if (!startLine.empty()) {
+        form.addLog(startLine);
+    }
+    for (const std::string& line : result.protocol) {
+        form.addLog(line);
+    }
+    SuspendedUpdates suspended(form.m4Hashes);
+    form.m4Hashes.setText(std::move(result.table));
 }
 
 } // namespace
 
 void TMainForm::ScanHashes(const std::string& directory) {
-    hashes::ScanLocalTable(directory, locale(), intoPanes(*this));
+    scanWithProgress(*this, "Generating hash values", directory, directory, hashes::ScanLocalTable,
+                     {});
 }
 
 void TMainForm::ScanBuildHashes(const std::string& folder) {
-    hashes::ScanBuildTable(folder, locale(), intoPanes(*this));
+    scanWithProgress(*this, "Generating build hash values", folder, hashes::BuildScanRoot(folder),
+                     hashes::ScanBuildTable, {});
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {
     if (!dialogs().confirm("Do you really want to create a new hash table?", true)) {
         return;
     }
-    addLogEvent("    generate hash values");
-    m4Hashes.clear();
-    ScanHashes("program");
+    try {
+        scanWithProgress(*this, "Generating hash values", "program", "program",
+                         hashes::ScanLocalTable, timeStamp() + "    generate hash values");
+    } catch (const WorkCancelled&) {
+        return;
+    }
     m4Hashes.saveToFile(HashFileName);
     addLogEvent("    hash values generated");
 }
@@ -62,14 +109,15 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
     if (!dialogs().confirm("Do you really want to create a new build hash table?", true)) {
         return;
     }
-    addLogEvent("    generate build hash values");
-    {
-        SuspendedUpdates suspended(m4Hashes);
-        m4Hashes.clear();
-        ScanBuildHashes(folder);
-        m4Hashes.saveToFile(HashFileName);
-        FileCopy(HashFileName, referenceCopyOf(HashFileName));
+    try {
+        scanWithProgress(*this, "Generating build hash values", folder,
+                         hashes::BuildScanRoot(folder), hashes::ScanBuildTable,
+                         timeStamp() + "    generate build hash values");
+    } catch (const WorkCancelled&) {
+        return;
     }
+    m4Hashes.saveToFile(HashFileName);
+    FileCopy(HashFileName, referenceCopyOf(HashFileName));
     addLogEvent("    build hash values generated");
 }
 

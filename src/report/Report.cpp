@@ -45,6 +45,11 @@ FileFacts examine(const ReportSources& sources, const std::string& file) {
 } // namespace
 
 void AppendReportBody(std::string& text, const ReportSources& sources) {
+    AppendReportBody(text, sources, {});
+}
+
+void AppendReportBody(std::string& text, const ReportSources& sources,
+                      const ReportProgress& progress) {
     const std::vector<ErrorRecord> records = SummariseText(sources.errorLog);
     // Room for the whole report at once, not by doubling: the logs, and for each error block
     // its fixed lines plus the record's own texts.
@@ -57,7 +62,11 @@ void AppendReportBody(std::string& text, const ReportSources& sources) {
     platform::reserveLarge(text, size);
     // Many errors name the same file; its dates and checksum are the same for each of them.
     std::unordered_map<std::string, FileFacts> examined;
+    std::size_t done = 0;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (progress) {
+            progress(done++, records.size(), record->file);
+        }
         auto known = examined.find(record->file);
         if (known == examined.end()) {
             known = examined.emplace(record->file, examine(sources, record->file)).first;
