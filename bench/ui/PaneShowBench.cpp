@@ -97,10 +97,14 @@ int main(int argc, char** argv) {
     const double idle = secondsUntilIdle(30);
     view.setFocus();
     timer.restart();
+    const double processorBefore = processorSeconds();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::sendEvent(&view, &press);
+    const double moved = seconds(timer);
     view.repaint();
     const double toEnd = seconds(timer);
+    // On a machine shared with other work the processor time is the steadier figure.
+    const double toEndProcessor = processorSeconds() - processorBefore;
     const bool atEnd = view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) ==
                        view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     if (idle < 0) {
@@ -108,8 +112,10 @@ int main(int argc, char** argv) {
     } else {
         std::printf("after showing: idle within %.1f s\n", idle);
     }
-    std::printf("Ctrl+End: at the end in %.3f s (%s), wrapping %s\n", toEnd,
-                atEnd ? "reached" : "NOT reached", view.wrapping() ? "on" : "off");
+    std::printf("Ctrl+End: at the end in %.3f s (key %.3f s; %.3f s processor time) (%s), "
+                "wrapping %s\n",
+                toEnd, moved, toEndProcessor, atEnd ? "reached" : "NOT reached",
+                view.wrapping() ? "on" : "off");
 
     // An operation that adds 50,000 lines: the view catches up once, with the tail only.
     timer.restart();

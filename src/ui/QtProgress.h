@@ -4,8 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
 
-class QProgressDialog;
 class QWidget;
 
 /// Progress as a modal dialog over the main window, shown once an operation has run for
