@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/FileSet.h"
 #include "core/ProcessStarter.h"
+#include "core/Progress.h"
 #include "core/Shell.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
@@ -40,6 +41,9 @@ struct FormEnvironment {
     std::function<void()> processEvents;
     /// Opens files with their default action (the localized edition's batch file).
     Shell* shell = nullptr;
+    /// Shows the progress of scans and reports and lets the user cancel them; without one,
+    /// they run to their end unseen.
+    Progress* progress = nullptr;
 };
 
 /// The one window of the tool as a model: every field and control it holds, and every

@@ -50,6 +50,11 @@ FileFacts examine(const ReportSources& sources, const hashes::TableIndex& table,
 } // namespace
 
 void AppendReportBody(std::string& text, const ReportSources& sources) {
+    AppendReportBody(text, sources, {});
+}
+
+void AppendReportBody(std::string& text, const ReportSources& sources,
+                      const ReportProgress& progress) {
     const std::vector<ErrorRecord> records = SummariseText(sources.errorLog);
     // Room for the whole report at once, not by doubling: the logs, and for each error block
     // its fixed lines plus the record's own texts.
@@ -65,7 +70,11 @@ void AppendReportBody(std::string& text, const ReportSources& sources) {
     // One index per report, made once an error names a file: lookups one by one would cost
     // the table's length for each file.
     std::optional<hashes::TableIndex> table;
+    std::size_t done = 0;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (progress) {
+            progress(done++, records.size(), record->file);
+        }
         if (!NamesFile(*record)) {
             AppendErrorBlock(text, *record, FileStatus::NotNamed, {});
             continue;
