@@ -13,6 +13,19 @@ std::string referenceCopyOf(const std::string& hashFileName) {
     return platform::changeExtension(hashFileName, ".crc_org");
 }
 
+// Keeps the hash pane's redrawing suspended for a scope, also when it ends by an error: the
+// views take the new table in one step.
+class SuspendedUpdates {
+public:
+    explicit SuspendedUpdates(Pane& pane) : pane_(pane) { pane_.beginUpdate(); }
+    SuspendedUpdates(const SuspendedUpdates&) = delete;
+    SuspendedUpdates& operator=(const SuspendedUpdates&) = delete;
+    ~SuspendedUpdates() { pane_.endUpdate(); }
+
+private:
+    Pane& pane_;
+};
+
 // A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
 // leaves the pane, the protocol and the files as they were.
 struct ScanResult {
@@ -57,6 +70,7 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
     for (const std::string& line : result.protocol) {
         form.addLog(line);
     }
+    const SuspendedUpdates suspended(form.m4Hashes);
     form.m4Hashes.setText(std::move(result.table));
 }
 
