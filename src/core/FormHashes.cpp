@@ -37,6 +37,9 @@ struct ScanResult {
 // can say how many there are to do. Reads no content.
 std::size_t countFiles(const std::string& directory, LongWork& work) {
     std::size_t found = 0;
+    if (!work.watched()) {
+        return found;
+    }
     platform::walkFiles(
         directory, [](platform::FileContent&) { return std::string(); },
         [&](platform::WalkedFile& file) { work.step(0, ++found, file.path); });
