@@ -13,6 +13,19 @@ std::string referenceCopyOf(const std::string& hashFileName) {
     return platform::changeExtension(hashFileName, ".crc_org");
 }
 
+// Keeps the hash pane's redrawing suspended for a scope, also when it ends by an error: the
+// views take the new table in one step.
+class SuspendedUpdates {
+public:
+    explicit SuspendedUpdates(Pane& pane) : pane_(pane) { pane_.beginUpdate(); }
+    SuspendedUpdates(const SuspendedUpdates&) = delete;
+    SuspendedUpdates& operator=(const SuspendedUpdates&) = delete;
+    ~SuspendedUpdates() { pane_.endUpdate(); }
+
+private:
+    Pane& pane_;
+};
+
 // A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
 // leaves the pane, the protocol and the files as they were.
 struct ScanResult {
@@ -24,6 +37,9 @@ struct ScanResult {
 // can say how many there are to do. Reads no content.
 std::size_t countFiles(const std::string& directory, LongWork& work) {
     std::size_t found = 0;
+    if (!work.watched()) {
+        return found;
+    }
     platform::walkFiles(
         directory, [](platform::FileContent&) { return std::string(); },
         [&](platform::WalkedFile& file) { work.step(0, ++found, file.path); });
@@ -81,6 +97,7 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
     for (const std::string& line : result.protocol) {
         form.addLog(line);
     }
+    const SuspendedUpdates suspended(form.m4Hashes);
     form.m4Hashes.setText(std::move(result.table));
 }
 

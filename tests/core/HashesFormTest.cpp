@@ -88,11 +88,10 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
         EXPECT_TRUE(hashes[i].starts_with(path + "\t" + hashes::HashFile(files[i]) + "\t"))
             << hashes[i];
         protocol.push_back("    " + hashes::HashFile(files[i]) + " : " + files[i]);
-        if (i == 0) {
-            // The first change of the hash pane after the game was found.
-            protocol.push_back("    Configuration changed ...");
-        }
     }
+    // The hash pane takes the whole table once the scan has ended: its first change after
+    // the game was found.
+    protocol.push_back("    Configuration changed ...");
     protocol.push_back(h.stamp() + "    hash values generated");
     EXPECT_EQ(linesAfter(h.log(), before), protocol);
 
