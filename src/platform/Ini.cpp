@@ -208,14 +208,18 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
     if (directoryExists(file) || isReadOnly(file)) {
         failWriting(file);
     }
-    std::string text;
-    if (!entryExists(file)) {
+    // A section of its own with the one key, at the end of the text.
+    const auto appendSection = [&](std::string& text) {
         text += "[";
         text += sectionName;
         text += ']';
         text += kLineBreak;
         text += entryLine(keyName, value);
         text += kLineBreak;
+    };
+    std::string text;
+    if (!entryExists(file)) {
+        appendSection(text);
     } else {
         if (readWholeFile(file, text) != ReadResult::Read) {
             failWriting(file);
@@ -242,12 +246,7 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
             if (text.size() > bodyStart(text) && text.back() != '\n' && text.back() != '\r') {
                 text += kLineBreak;
             }
-            text += "[";
-            text += sectionName;
-            text += "]";
-            text += kLineBreak;
-            text += entryLine(keyName, value);
-            text += kLineBreak;
+            appendSection(text);
         }
     }
     switch (writeWholeFile(file, text)) {
