@@ -119,6 +119,11 @@ TEST(HashTableCommand, TheKernelsFileSystemsEndAtOnce) {
 }
 
 TEST(HashTableCommand, AFolderThatCannotBeOpenedFailsTheCommandWithItsName) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The undefined-behaviour checks open a pipe to test memory they look at; with every
+    // descriptor taken they call sound objects invalid. The plain build runs this test.
+    GTEST_SKIP() << "the sanitizers need free descriptors of their own";
+#endif
     TempDir dir;
     dir.write("Build/a/1.c", "abc");
     struct rlimit saved {};
