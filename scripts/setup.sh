@@ -11,7 +11,7 @@ build_preset="${2:-$preset}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2-qt6-dev
           libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy hyperfine
-          python3 xvfb xauth imagemagick time)
+          python3 xvfb xauth imagemagick time clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -26,6 +26,10 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 ctest --preset tsan --timeout 600 -j "$(nproc)"
 
+# The parsers of what players and the game write, fuzzed for 20 seconds each from their
+# seed corpora (clang, address and undefined-behaviour sanitizers).
+scripts/fuzz.sh 20
+
 # clang-tidy with the root .clang-tidy; any warning fails.
 scripts/tidy.sh build/ci
 

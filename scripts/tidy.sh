@@ -6,4 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/ci}"
 [ -f "$build/compile_commands.json" ] || { echo "tidy: configure $build first" >&2; exit 2; }
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" -warnings-as-errors='*' "$PWD/src/.*\.(c|cpp)$"
+list=$(mktemp)
+trap 'rm -f "$list"' EXIT
+git ls-files -z -- 'src/*.c' 'src/*.cpp' > "$list"
+[ -s "$list" ] || { echo "tidy: git lists no sources" >&2; exit 1; }
+# A few files per call, one call per core; xargs fails when any call does.
+if ! xargs -0 -r -n 4 -P "$(nproc)" clang-tidy -quiet -p "$build" --warnings-as-errors='*' \
+    < "$list" 2> >(grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' >&2); then
+  echo "tidy: clang-tidy found warnings" >&2
+  exit 1
+fi
+echo "tidy: no warnings"

@@ -3,11 +3,14 @@
 // question, the scan of GAME\program into the hash pane with a protocol line per file, and
 // the hash table file.
 //
-// usage: quorrel-bench-form-hashes GAME
+// usage: quorrel-bench-form-hashes GAME [watched]
+// "watched" gives the form a progress service that never shows or cancels, as the window
+// has: the scan then counts the files first.
 
 #include "core/TMainForm.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "support/FakeProgress.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -18,8 +21,9 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: " << argv[0] << " GAME\n";
+    const bool watched = argc == 3 && std::string(argv[2]) == "watched";
+    if (argc != 2 && !watched) {
+        std::cerr << "usage: " << argv[0] << " GAME [watched]\n";
         return 2;
     }
     std::string scratch =
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         ScriptedDialogs dialogs;
+        FakeProgress progress;
         dialogs.setDefaultAnswer(true);
         const platform::SystemClock clock;
         FormEnvironment env;
@@ -38,6 +43,9 @@ int main(int argc, char** argv) {
         env.dialogs = &dialogs;
         env.clock = &clock;
         env.locale = platform::LocaleFormat::system();
+        if (watched) {
+            env.progress = &progress;
+        }
         TMainForm form(std::move(env));
         form.FormCreate();
         if (!platform::setCurrentDirectory(platform::fromNative(argv[1]))) {

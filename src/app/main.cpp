@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtProgress.h"
 
 #include <QApplication>
 
@@ -12,15 +13,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QtDialogs dialogs;
+    QtProgress progress;
     SystemShell shell;
     const platform::SystemClock clock;
     FormEnvironment environment;
-    environment.executablePath =
-        platform::fromNative(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
+    environment.executablePath = platform::executablePath(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i) {
         environment.arguments.emplace_back(argv[i]);
     }
     environment.dialogs = &dialogs;
+    environment.progress = &progress;
     environment.clock = &clock;
     environment.shell = &shell;
     environment.locale = platform::LocaleFormat::system();
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     TMainForm form(environment);
     MainWindow window(form);
     dialogs.setParent(&window);
+    progress.setParent(&window);
     form.FormCreate();
     QObject::connect(&form, &TMainForm::quit, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();

@@ -54,19 +54,33 @@ int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
             out.write(line.data(), static_cast<std::streamsize>(line.size()));
             out.write("\r\n", 2);
         };
+        // Left out, not failed: the table of every other file is whole.
+        const hashes::SkippedSink skipped = [&err](const hashes::ScannedFile& file) {
+            err << "quorrel-cli: hash-table: " << hashes::SkippedProtocolLine(file).substr(4)
+                << "\n";
+        };
+        // A folder the scan could not open leaves the table incomplete: said, and failed.
+        bool incomplete = false;
+        const hashes::ScanErrorSink error = [&](std::string_view message) {
+            err << "quorrel-cli: hash-table: " << message << "\n";
+            incomplete = true;
+        };
         if (game) {
             // The window scans "program" in the game directory, its current directory.
             if (!platform::setCurrentDirectory(platform::fromNative(dir))) {
                 err << "quorrel-cli: hash-table: cannot change to directory '" << dir << "'\n";
                 return 2;
             }
-            hashes::ScanLocalTable("program", locale, write);
+            hashes::ScanLocalTable("program", locale, write, skipped, error);
         } else {
-            hashes::ScanBuildTable(platform::fromNative(dir), locale, write);
+            hashes::ScanBuildTable(platform::fromNative(dir), locale, write, skipped, error);
         }
         out.flush();
         if (!out) {
             err << "quorrel-cli: hash-table: cannot write the table\n";
+            return 1;
+        }
+        if (incomplete) {
             return 1;
         }
     } catch (const std::exception& e) {

@@ -93,7 +93,11 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     out.write(report.data(), static_cast<std::streamsize>(report.size()));
     out.flush();
-    return out ? 0 : 1;
+    if (!out) {
+        err << "quorrel-cli report: cannot write the report\n";
+        return 1;
+    }
+    return 0;
 }
 
 int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -25,6 +25,6 @@ FileSet DeriveFileSet(std::string_view executablePath, bool caseSensitivePaths) 
     files.documentationFileName = derived(".txt");
     files.hashFileName = derived(".crc");
     files.locationFileName = derived(".loc");
-    files.defaultLogFileName = files.configDirectory + platform::changeExtension(name, ".log");
+    files.logFileName = files.configDirectory + platform::changeExtension(name, ".log");
     return files;
 }

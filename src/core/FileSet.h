@@ -10,8 +10,8 @@ struct FileSet {
     std::string documentationFileName;
     std::string hashFileName;
     std::string locationFileName;
-    /// The log file used when the configuration names none (its case is kept).
-    std::string defaultLogFileName;
+    /// The protocol file: derived here when the configuration names none (its case is kept).
+    std::string logFileName;
 };
 
 /// Derives the file set from the executable's full path in the tool's form. The names

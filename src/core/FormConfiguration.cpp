@@ -1,41 +1,67 @@
 #include "core/TMainForm.h"
 
 void TMainForm::OnConfigChange() {
-    if (!GameFound || ConfigChanged) {
+    if (!gameFound_ || configChanged_) {
         return;
     }
-    ConfigChanged = true;
+    setConfigChanged(true);
     addLog("    Configuration changed ...");
     // The last save no longer holds everything there is to save.
     forgetSavedStatus();
 }
 
+void TMainForm::setConfigChanged(bool changed) {
+    if (configChanged_ != changed) {
+        configChanged_ = changed;
+        emit configChangedChanged(changed);
+    }
+}
+
 void TMainForm::WriteConfiguration() {
+    writeToolFiles();
+    setConfigChanged(false);
+}
+
+void TMainForm::writeToolFiles() {
     addLog("       Write configuration files ...");
-    addLog("    " + ConfigFileName);
-    m4Locations.saveToFile(LocationFileName);
-    m4Hashes.saveToFile(HashFileName);
-    ConfigChanged = false;
+    addLog("    " + files_.configFileName);
+    m4Locations.saveToFile(files_.locationFileName);
+    m4Hashes.saveToFile(files_.hashFileName);
+}
+
+bool TMainForm::saveEverything() {
+    // The edits count as saved only once every file of the save holds them; a write that
+    // fails raises and leaves them marked, so the next Exit asks again.
+    writeToolFiles();
+    if (!writeSettings()) {
+        return false;
+    }
+    setConfigChanged(false);
+    return true;
 }
 
 void TMainForm::ReadConfiguration() {
     addLog(" Read configuration file ...");
-    addLog("    " + ConfigFileName);
-    ConfigChanged = false;
+    addLog("    " + files_.configFileName);
+    setConfigChanged(false);
 }
 
 void TMainForm::a4ExitExecute() {
-    if (ConfigChanged && dialogs().confirm("The configuration was changed."
-                                           "\r"
-                                           "Save changed configuration?",
-                                           false)) {
-        // An error in either save propagates: the program keeps running with its changes.
-        WriteConfiguration();
-        if (!saveSettings()) {
-            // The settings were not saved and the user has been told why: the program keeps
-            // running, and the next Exit asks again.
-            ConfigChanged = true;
+    if (configChanged_) {
+        switch (dialogs().ask("The configuration was changed."
+                              "\r"
+                              "Save changed configuration?")) {
+        case Dialogs::Button::Cancel:
             return;
+        case Dialogs::Button::No:
+            break;
+        case Dialogs::Button::Yes:
+            // A save that fails raises or tells the user why: the program keeps running
+            // with its changes.
+            if (!saveEverything()) {
+                return;
+            }
+            break;
         }
     }
     quitRequested_ = true;

@@ -21,7 +21,7 @@ void TMainForm::stv4ZorvDirectoryChange() {
         platform::setCurrentDirectory(GameDirectory);
         cb4ZorvDirectory.setChecked(true);
         // A failed write raises here: nothing after it happens, as nothing was announced.
-        platform::writeProfileString(ConfigFileName, "Zorv", "ZorvDirectory", GameDirectory);
+        platform::writeProfileString(files_.configFileName, "Zorv", "ZorvDirectory", GameDirectory);
         dialogs().inform("Zorv found!");
         if (!systemMode()) {
             PageControl.setActiveIndex(0);

@@ -8,7 +8,7 @@ void TMainForm::CheckGameDirectory() {
         addLog(line);
     }
     // Until this check has succeeded, the panes may hold another directory's files.
-    CheckedGameDirectory.clear();
+    checkedGameDirectory_.clear();
     platform::setCurrentDirectory(GameDirectory);
     const game::GameCheck result = game::FirstMissingGameFile(
         [](std::string_view path) { return platform::fileExists(path); });
@@ -29,15 +29,15 @@ void TMainForm::CheckGameDirectory() {
     addLog(game::BuildSettingsFoundLine);
     a4ReadSettingExecute();
     LoadLogFiles();
-    GameFound = true;
+    gameFound_ = true;
     UpdateActionStates();
-    CheckedGameDirectory = platform::currentDirectory();
+    checkedGameDirectory_ = platform::currentDirectory();
 }
 
 void TMainForm::UpdateActionStates() {
     for (Action* action : actions_) {
         if (action->tag() == 0) {
-            action->setEnabled(GameFound);
+            action->setEnabled(gameFound_);
         }
     }
 }

@@ -1,5 +1,7 @@
+#include "core/LongWork.h"
 #include "core/TMainForm.h"
 #include "hashes/HashTable.h"
+#include "platform/DirectoryWalk.h"
 #include "platform/Paths.h"
 #include "util/_4files.h"
 
@@ -11,7 +13,8 @@ std::string referenceCopyOf(const std::string& hashFileName) {
     return platform::changeExtension(hashFileName, ".crc_org");
 }
 
-// Keeps the hash pane's redrawing suspended for a scope, also when it ends by an error.
+// Keeps the hash pane's redrawing suspended for a scope, also when it ends by an error: the
+// views take the new table in one step.
 class SuspendedUpdates {
 public:
     explicit SuspendedUpdates(Pane& pane) : pane_(pane) { pane_.beginUpdate(); }
@@ -23,32 +26,105 @@ private:
     Pane& pane_;
 };
 
-// Each file of a scan gives a protocol line and a line of the hash pane.
-hashes::TableSink intoPanes(TMainForm& form) {
-    return [&form](const hashes::ScannedFile& file, std::string_view line) {
-        form.addLog(hashes::ScanProtocolLine(file));
-        form.m4Hashes.addLine(line);
+// A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
+// leaves the pane, the protocol and the files as they were.
+struct ScanResult {
+    std::string table;
+    std::vector<std::string> protocol;
+};
+
+// The files below the directory, counted by the walk that the scan takes, so that progress
+// can say how many there are to do. Reads no content.
+std::size_t countFiles(const std::string& directory, LongWork& work) {
+    std::size_t found = 0;
+    if (!work.watched()) {
+        return found;
+    }
+    platform::walkFiles(
+        directory, [](platform::FileContent&) { return std::string(); },
+        [&](platform::WalkedFile& file) { work.step(0, ++found, file.path); });
+    return found;
+}
+
+hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t found) {
+    return [&result, &work, found, done = std::size_t{0}](const hashes::ScannedFile& file,
+                                                          std::string_view line) mutable {
+        result.protocol.push_back(hashes::ScanProtocolLine(file));
+        result.table += line;
+        result.table += "\r\n";
+        work.step(++done, std::max(done, found), file.path);
     };
+}
+
+// A drive, the root or a network share: the tree's top items, which hold far more than a
+// build and whose scan would replace the table with a list of the whole disk.
+bool isTopFolder(std::string_view folder) {
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
+        folder.remove_suffix(1);
+    }
+    if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) {
+        return true;
+    }
+    if (folder.starts_with("\\\\") || folder.starts_with("//")) {
+        const std::string_view share = folder.substr(2);
+        const auto server = share.find_first_of("\\/");
+        return server == std::string_view::npos ||
+               share.find_first_of("\\/", server + 1) == std::string_view::npos;
+    }
+    return false;
+}
+
+using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const hashes::TableSink&,
+                      const hashes::SkippedSink&, const hashes::ScanErrorSink&);
+
+// Scans below the root with progress; only a scan that ends adds the protocol's start line
+// (when given), a protocol line per file (and per file left out or folder not opened), and
+// fills the hash pane with the table. Raises WorkCancelled when the user cancels.
+void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root,
+                      std::string_view countRoot, Scan scan, const std::string& startLine) {
+    LongWork work(form.environment().progress, title);
+    ScanResult result;
+    const std::size_t found = countFiles(std::string(countRoot), work);
+    scan(
+        root, form.locale(), intoResult(result, work, found),
+        [&result](const hashes::ScannedFile& file) {
+            result.protocol.push_back(hashes::SkippedProtocolLine(file));
+        },
+        [&result](std::string_view message) { result.protocol.emplace_back(message); });
+    if (!startLine.empty()) {
+        form.addLog(startLine);
+    }
+    for (const std::string& line : result.protocol) {
+        form.addLog(line);
+    }
+    const SuspendedUpdates suspended(form.m4Hashes);
+    form.m4Hashes.setText(std::move(result.table));
 }
 
 } // namespace
 
 void TMainForm::ScanHashes(const std::string& directory) {
-    hashes::ScanLocalTable(directory, locale(), intoPanes(*this));
+    scanWithProgress(*this, "Generating hash values", directory, directory, hashes::ScanLocalTable,
+                     {});
 }
 
 void TMainForm::ScanBuildHashes(const std::string& folder) {
-    hashes::ScanBuildTable(folder, locale(), intoPanes(*this));
+    scanWithProgress(*this, "Generating build hash values", folder, hashes::BuildScanRoot(folder),
+                     hashes::ScanBuildTable, {});
 }
 
 void TMainForm::a4GenerateLocalHashtableExecute() {
-    if (!dialogs().confirm("Do you really want to create a new hash table?", true)) {
+    if (!dialogs().confirm("Do you really want to create a new hash table?", true,
+                           Dialogs::Button::No)) {
         return;
     }
-    addLogEvent("    generate hash values");
-    m4Hashes.clear();
-    ScanHashes("program");
-    m4Hashes.saveToFile(HashFileName);
+    try {
+        scanWithProgress(*this, "Generating hash values", "program", "program",
+                         hashes::ScanLocalTable, timeStamp() + "    generate hash values");
+    } catch (const WorkCancelled&) {
+        return;
+    }
+    m4Hashes.saveToFile(files_.hashFileName);
     addLogEvent("    hash values generated");
 }
 
@@ -59,23 +135,33 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         dialogs().inform("Please select the folder of the build first.");
         return;
     }
-    if (!dialogs().confirm("Do you really want to create a new build hash table?", true)) {
+    if (isTopFolder(folder)) {
+        dialogs().inform("A whole drive cannot be the folder of the build:"
+                         "\r" +
+                         folder + "\r" + "Please select the folder of the build.");
         return;
     }
-    addLogEvent("    generate build hash values");
-    {
-        SuspendedUpdates suspended(m4Hashes);
-        m4Hashes.clear();
-        ScanBuildHashes(folder);
-        m4Hashes.saveToFile(HashFileName);
-        FileCopy(HashFileName, referenceCopyOf(HashFileName));
+    if (!dialogs().confirm("Do you really want to create a new build hash table?"
+                           "\r" +
+                               folder,
+                           true, Dialogs::Button::No)) {
+        return;
     }
+    try {
+        scanWithProgress(*this, "Generating build hash values", folder,
+                         hashes::BuildScanRoot(folder), hashes::ScanBuildTable,
+                         timeStamp() + "    generate build hash values");
+    } catch (const WorkCancelled&) {
+        return;
+    }
+    m4Hashes.saveToFile(files_.hashFileName);
+    FileCopy(files_.hashFileName, referenceCopyOf(files_.hashFileName));
     addLogEvent("    build hash values generated");
 }
 
 void TMainForm::a4RestoreBuildHashTableExecute() {
-    FileCopy(referenceCopyOf(HashFileName), HashFileName);
-    m4Hashes.loadFromFile(HashFileName);
+    FileCopy(referenceCopyOf(files_.hashFileName), files_.hashFileName);
+    m4Hashes.loadFromFile(files_.hashFileName);
 }
 
 void TMainForm::m4HashesDblClick() {

@@ -20,7 +20,8 @@ ProcessStarter& starterOf(const FormEnvironment& environment) {
 } // namespace
 
 std::string TMainForm::launcherProgram() const {
-    std::string launcher = platform::readProfileString(ConfigFileName, "Main", "Launcher", "");
+    std::string launcher =
+        platform::readProfileString(files_.configFileName, "Main", "Launcher", "");
     return launcher.empty() ? std::string(game::DefaultLauncher) : launcher;
 }
 
@@ -54,10 +55,9 @@ bool TMainForm::RunAndWait(const std::string& program, const std::string& parame
 }
 
 void TMainForm::a4StartGameExecute() {
-    if (ConfigChanged && dialogs().confirm(std::string(game::StartGameQuestion), false)) {
+    if (configChanged_ && dialogs().confirm(std::string(game::StartGameQuestion), false)) {
         // A save that fails raises and so ends the start here.
-        WriteConfiguration();
-        if (!saveSettings()) {
+        if (!saveEverything()) {
             // The settings were not saved and the user has been told why; the game is not
             // started with a configuration other than the one asked for.
             return;

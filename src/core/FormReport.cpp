@@ -1,3 +1,4 @@
+#include "core/LongWork.h"
 #include "core/TMainForm.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
@@ -8,21 +9,29 @@ namespace {
 
 // Everything the report action does before it saves: fills the report pane from the log
 // panes and the hash table and adds the opening protocol line. A table date that is not a
-// number raises platform::ConvertError; the pane then keeps what it has so far.
+// number raises platform::ConvertError; the pane then keeps what it has so far. Cancelled
+// (WorkCancelled), it leaves the pane and the protocol as they were.
 void buildReport(TMainForm& form) {
     std::string text;
     report::AppendHeading(text);
-    form.m4Report.setText(text);
-    form.addLogEvent(" Generating report now ...");
+    const std::string opening = form.timeStamp() + " Generating report now ...";
     const report::ReportSources sources{form.m4ErrorLog.text(), form.m4CompileLog.text(),
                                         form.m4SystemLog.text(), form.m4Hashes.text(),
                                         form.locale()};
+    LongWork work(form.environment().progress, "Generating report");
+    const auto progress = [&work](std::size_t done, std::size_t total, std::string_view file) {
+        work.step(done, total, file);
+    };
     try {
-        report::AppendReportBody(text, sources);
+        report::AppendReportBody(text, sources, progress);
+    } catch (const WorkCancelled&) {
+        throw;
     } catch (...) {
+        form.addLog(opening);
         form.m4Report.setText(std::move(text));
         throw;
     }
+    form.addLog(opening);
     form.m4Report.setText(std::move(text));
 }
 
@@ -37,7 +46,11 @@ std::vector<std::string> TMainForm::SummariseErrorLog() const {
 }
 
 void TMainForm::a4AnalyseExecute() {
-    buildReport(*this);
+    try {
+        buildReport(*this);
+    } catch (const WorkCancelled&) {
+        return;
+    }
     addLogEvent("    Saving report ...");
     const std::string stamp =
         platform::formatDateTime("yyyy-mm-dd-hh-nn-ss", clock().now(), locale());

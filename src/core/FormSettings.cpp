@@ -106,14 +106,14 @@ void TMainForm::a4ReadSettingExecute() {
 }
 
 bool TMainForm::InCheckedGameDirectory() const {
-    if (CheckedGameDirectory.empty()) {
+    if (checkedGameDirectory_.empty()) {
         return false;
     }
     const std::string current = platform::currentDirectory();
     if (caseSensitiveFileSystem()) {
-        return current == CheckedGameDirectory;
+        return current == checkedGameDirectory_;
     }
-    return platform::compareText(current, CheckedGameDirectory) == 0;
+    return platform::compareText(current, checkedGameDirectory_) == 0;
 }
 
 void TMainForm::a4SaveSettingsExecute() {
@@ -121,6 +121,14 @@ void TMainForm::a4SaveSettingsExecute() {
 }
 
 bool TMainForm::saveSettings() {
+    if (!writeSettings()) {
+        return false;
+    }
+    setConfigChanged(false);
+    return true;
+}
+
+bool TMainForm::writeSettings() {
     // What an earlier save reported must not stand for this one if it fails.
     forgetSavedStatus();
     if (!InCheckedGameDirectory()) {
@@ -174,9 +182,8 @@ bool TMainForm::saveSettings() {
             ini, JoinLines(settings::ApplyTraceSwitch(SplitLines(written), cb4Debug.checked())));
     }
     m4EngineIni.loadFromFile(ini);
-    ConfigChanged = false;
     savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +
-                   CheckedGameDirectory;
+                   checkedGameDirectory_;
     StatusBar.setText(savedStatus_);
     return true;
 }
@@ -188,7 +195,7 @@ void TMainForm::forgetSavedStatus() {
 }
 
 void TMainForm::cb4EuroClick() {
-    if (!GameFound) {
+    if (!gameFound_) {
         return;
     }
     // Marked before the question, so that the choice counts as a change whatever the answer.

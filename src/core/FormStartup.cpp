@@ -5,15 +5,15 @@
 #include "util/_4str32.h"
 
 void TMainForm::FormCreate() {
-    GameFound = false;
+    gameFound_ = false;
     PageControl.setActiveIndex(0);
     pc4System.setActiveIndex(0);
-    ConfigChanged = false;
+    setConfigChanged(false);
     deriveFileNames();
     m4Log.clear();
     addLogEvent(" Quorrel started");
-    if (!platform::fileExists(ConfigFileName)) {
-        addLog(" Error: Configuration file " + ConfigFileName + " not found!");
+    if (!platform::fileExists(files_.configFileName)) {
+        addLog(" Error: Configuration file " + files_.configFileName + " not found!");
     } else {
         readConfiguration();
         loadToolFiles();
@@ -26,42 +26,36 @@ void TMainForm::FormCreate() {
     PageControl.setTabVisible(PageControl.indexOf("ts4System"), system);
     PageControl.setTabVisible(PageControl.indexOf("ts4ZorvDirectorySelect"), system);
     UpdateActionStates();
-    ConfigChanged = false;
+    setConfigChanged(false);
 }
 
 void TMainForm::deriveFileNames() {
-    const FileSet files = DeriveFileSet(env_.executablePath, caseSensitiveFileSystem());
-    ConfigDirectory = files.configDirectory;
-    ConfigFileName = files.configFileName;
-    DocumentationFileName = files.documentationFileName;
-    HashFileName = files.hashFileName;
-    LocationFileName = files.locationFileName;
     // Without a configuration the protocol is still kept, in the default log file.
-    LogFileName = files.defaultLogFileName;
+    files_ = DeriveFileSet(env_.executablePath, caseSensitiveFileSystem());
 }
 
 void TMainForm::readConfiguration() {
     addLog(" Read primary configuration file: ");
-    addLog("    " + ConfigFileName);
+    addLog("    " + files_.configFileName);
     const std::string secondary =
-        platform::readProfileString(ConfigFileName, "Main", "ConfigFile", "");
+        platform::readProfileString(files_.configFileName, "Main", "ConfigFile", "");
     const std::string configuredLog =
-        platform::readProfileString(ConfigFileName, "Main", "LogFile", "");
+        platform::readProfileString(files_.configFileName, "Main", "LogFile", "");
     if (!configuredLog.empty()) {
-        LogFileName = configuredLog;
-        const std::string directory = platform::directoryPart(LogFileName);
+        files_.logFileName = configuredLog;
+        const std::string directory = platform::directoryPart(files_.logFileName);
         if (!directory.empty() && !platform::directoryExists(directory)) {
             platform::createDirectories(directory);
         }
     }
     addLog(" Log file is : ");
-    addLog("    " + LogFileName);
+    addLog("    " + files_.logFileName);
     if (secondary.empty()) {
         return;
     }
     if (platform::fileExists(secondary)) {
-        ConfigDirectory = NormalizePath(platform::directoryPart(secondary), "\\");
-        ConfigFileName = secondary;
+        files_.configDirectory = NormalizePath(platform::directoryPart(secondary), "\\");
+        files_.configFileName = secondary;
         addLog(" Secondary configuration file is defined :");
         addLog("    " + secondary);
     } else {
@@ -71,7 +65,7 @@ void TMainForm::readConfiguration() {
 }
 
 void TMainForm::loadToolFiles() {
-    platform::setCurrentDirectory(ConfigDirectory);
+    platform::setCurrentDirectory(files_.configDirectory);
     struct ToolFile {
         const std::string& path;
         const char* heading;
@@ -79,10 +73,10 @@ void TMainForm::loadToolFiles() {
         const char* warning;
     };
     const ToolFile files[] = {
-        {DocumentationFileName, " Read documentation file :", m4Doku,
+        {files_.documentationFileName, " Read documentation file :", m4Doku,
          "       Warning: documentation file not found"},
-        {HashFileName, " Read hash file :", m4Hashes, "       Warning: hash file not found"},
-        {LocationFileName, " Read location file :", m4Locations,
+        {files_.hashFileName, " Read hash file :", m4Hashes, "       Warning: hash file not found"},
+        {files_.locationFileName, " Read location file :", m4Locations,
          "       Warning: location file not found"},
     };
     for (const ToolFile& file : files) {
@@ -105,7 +99,7 @@ void TMainForm::loadToolFiles() {
 
 void TMainForm::checkConfiguredGameDirectory() {
     GameDirectory = NormalizePath(
-        platform::readProfileString(ConfigFileName, "Zorv", "ZorvDirectory", ""), "\\");
+        platform::readProfileString(files_.configFileName, "Zorv", "ZorvDirectory", ""), "\\");
     if (GameDirectory.empty()) {
         GameDirectory = ".\\";
     }
@@ -114,7 +108,7 @@ void TMainForm::checkConfiguredGameDirectory() {
         // still finishes, with the game not found.
         guard([this] {
             CheckGameDirectory();
-            if (GameFound) {
+            if (gameFound_) {
                 ReadBuildSettings();
             }
         });
@@ -131,7 +125,11 @@ void TMainForm::checkConfiguredGameDirectory() {
 }
 
 void TMainForm::writeStartupBlock() {
-    protocolFile_.append(LogFileName, m4Log.savedBytes());
+    try {
+        protocolFile_.append(files_.logFileName, m4Log.savedBytes());
+    } catch (const std::exception& e) {
+        logFileFailed(e.what());
+    }
 }
 
 void TMainForm::connectNotifications() {

@@ -105,6 +105,19 @@ bool TMainForm::systemMode() const {
 }
 
 void TMainForm::guard(const std::function<void()>& handler) {
+    // One operation is everything the outermost handler does, however many guards it nests.
+    struct Depth {
+        TMainForm& form;
+        explicit Depth(TMainForm& f) : form(f) { ++form.operationDepth_; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+        ~Depth() {
+            if (--form.operationDepth_ == 0) {
+                form.logFileErrorShown_ = false;
+            }
+        }
+    };
+    const Depth inside(*this);
     try {
         handler();
     } catch (const std::exception& e) {
@@ -128,11 +141,27 @@ void TMainForm::addLogEvent(std::string_view text) {
 
 void TMainForm::OnLogChange() {
     // A line that cannot be written is shown as an error; the operation that added it goes on.
-    guard([this] {
-        std::string bytes(m4Log.lastLine());
-        bytes += "\r\n";
-        protocolFile_.append(LogFileName, bytes);
-    });
+    std::string bytes(m4Log.lastLine());
+    bytes += "\r\n";
+    try {
+        protocolFile_.append(files_.logFileName, bytes);
+        logFileNoted_ = false;
+    } catch (const std::exception& e) {
+        logFileFailed(e.what());
+    }
+}
+
+void TMainForm::logFileFailed(const std::string& reason) {
+    // A scan adds a line per file: one box per operation says enough, and the pane says
+    // once, until a line gets through again, that the file is missing lines.
+    if (!logFileNoted_) {
+        logFileNoted_ = true;
+        addLog("    Warning: the log file " + files_.logFileName + " cannot be written: " + reason);
+    }
+    if (!logFileErrorShown_) {
+        logFileErrorShown_ = operationDepth_ > 0;
+        dialogs().showError(reason);
+    }
 }
 
 void TMainForm::connectActions() {
@@ -153,6 +182,17 @@ void TMainForm::connectActions() {
     bind(a4SearchZorvDirectory, &TMainForm::a4SearchZorvDirectoryExecute);
     bind(a4InitialiseLocationList, &TMainForm::a4InitialiseLocationListExecute);
     bind(a4DeLocalizeBat, &TMainForm::a4DeLocalizeBatExecute);
+    bind(a4DefaultSize, &TMainForm::a4DefaultSizeExecute);
+    bind(a4MinSize, &TMainForm::a4MinSizeExecute);
+    bind(a4AdvancedMode, &TMainForm::a4AdvancedModeExecute);
+    connect(&PageControl, &PageSet::userSwitched, this,
+            [this] { guard([this] { PageControlChange(); }); });
+    connect(&ApplicationHint, &EditBox::changed, this,
+            [this] { guard([this] { SetStatusText(); }); });
+    connect(&stv4Codebase, &FolderTree::focusEntered, this,
+            [this] { guard([this] { stv4CodebaseEnter(); }); });
+    connect(&stv4Codebase, &FolderTree::focusLeft, this,
+            [this] { guard([this] { stv4CodebaseExit(); }); });
     // The user's choice of a start location; filling the list and the program's own choices
     // do not run it.
     connect(&cb4StartLocation, &ComboBox::selected, this,

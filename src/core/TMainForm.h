@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Dialogs.h"
+#include "core/FileSet.h"
 #include "core/ProcessStarter.h"
+#include "core/Progress.h"
 #include "core/Shell.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
@@ -39,6 +41,9 @@ struct FormEnvironment {
     std::function<void()> processEvents;
     /// Opens files with their default action (the localized edition's batch file).
     Shell* shell = nullptr;
+    /// Shows the progress of scans and reports and lets the user cancel them; without one,
+    /// they run to their end unseen.
+    Progress* progress = nullptr;
 };
 
 /// The one window of the tool as a model: every field and control it holds, and every
@@ -51,20 +56,23 @@ public:
     ~TMainForm() override;
 
     // --- Fields --------------------------------------------------------------------------
-    std::string ConfigDirectory;
-    std::string ConfigFileName;
-    std::string DocumentationFileName;
-    std::string LogFileName;
-    std::string HashFileName;
-    std::string LocationFileName;
+    const std::string& ConfigDirectory() const noexcept { return files_.configDirectory; }
+    const std::string& ConfigFileName() const noexcept { return files_.configFileName; }
+    const std::string& DocumentationFileName() const noexcept {
+        return files_.documentationFileName;
+    }
+    const std::string& LogFileName() const noexcept { return files_.logFileName; }
+    const std::string& HashFileName() const noexcept { return files_.hashFileName; }
+    const std::string& LocationFileName() const noexcept { return files_.locationFileName; }
     std::string GameDirectory;
-    bool GameFound = false;
-    bool ConfigChanged = false;
+    bool GameFound() const noexcept { return gameFound_; }
+    /// True while edits have not been saved.
+    bool ConfigChanged() const noexcept { return configChanged_; }
     /// The absolute current directory after the last fully successful check of the game
     /// directory; empty from the start of every check until it succeeds. The build
     /// settings are written only there, so that panes read from one game never overwrite
     /// the files of a directory whose check failed.
-    std::string CheckedGameDirectory;
+    const std::string& CheckedGameDirectory() const noexcept { return checkedGameDirectory_; }
 
     // --- Panes ---------------------------------------------------------------------------
     Pane m4Log;
@@ -238,21 +246,44 @@ signals:
     void resizeWindow(int width, int height);
     /// tb4GenerateBuildHashTable now shows another action.
     void toolButtonChanged();
+    /// ConfigChanged() turned to the value given.
+    void configChangedChanged(bool changed);
 
 private:
     void deriveFileNames();
     void readConfiguration();
+    /// Writes the locations and the hash table; the edits stay marked.
+    void writeToolFiles();
+    /// Writes the build settings where the last check succeeded; the edits stay marked.
+    /// False when nothing was written and the user has been told why.
+    bool writeSettings();
+    /// Writes the tool's files and the build settings; true when every write succeeded,
+    /// and only then are the edits no longer marked.
+    bool saveEverything();
+    void setConfigChanged(bool changed);
     void loadToolFiles();
     void checkConfiguredGameDirectory();
     void writeStartupBlock();
+    /// Tells the user that the protocol's log file could not take a line.
+    void logFileFailed(const std::string& reason);
     void connectNotifications();
     void connectActions();
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
 
     FormEnvironment env_;
+    FileSet files_;
+    bool gameFound_ = false;
+    bool configChanged_ = false;
+    std::string checkedGameDirectory_;
     std::vector<Action*> actions_;
     platform::AppendingFile protocolFile_;
+    /// Handlers running inside guard: above 0 while an operation runs.
+    int operationDepth_ = 0;
+    /// The current operation has shown that the log file cannot be written.
+    bool logFileErrorShown_ = false;
+    /// The pane says that the log file is not being written, and no line got through since.
+    bool logFileNoted_ = false;
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;

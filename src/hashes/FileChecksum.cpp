@@ -61,9 +61,17 @@ std::string ChecksumText(std::string_view bytes) {
 }
 
 std::int32_t PackDate(const platform::DateTime& value) {
-    if (value.isNull() || value.year < 1980 || value.year > 2107 || value.month < 1 ||
-        value.month > 12 || value.day < 1 || value.day > 31 || value.hour < 0 || value.hour > 23 ||
-        value.minute < 0 || value.minute > 59 || value.second < 0 || value.second > 59) {
+    // 0 stands for "no file" wherever packed dates are compared, so a real date outside the
+    // packed range takes the nearest date the range has instead.
+    if (!value.isNull() && value.year < 1980) {
+        return PackDate({1980, 1, 1, 0, 0, 0});
+    }
+    if (!value.isNull() && value.year > 2107) {
+        return PackDate({2107, 12, 31, 23, 59, 58});
+    }
+    if (value.isNull() || value.month < 1 || value.month > 12 || value.day < 1 || value.day > 31 ||
+        value.hour < 0 || value.hour > 23 || value.minute < 0 || value.minute > 59 ||
+        value.second < 0 || value.second > 59) {
         return 0;
     }
     const std::uint32_t packed = (static_cast<std::uint32_t>(value.year - 1980) << 25) |

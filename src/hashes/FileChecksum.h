@@ -21,7 +21,8 @@ std::string ChecksumOf(platform::FileContent& content);
 std::string ChecksumText(std::string_view bytes);
 
 /// A local date-time in the packed FAT form (date in the upper 16 bits, seconds halved),
-/// as a signed integer; 0 for the null date and for years outside 1980..2107.
+/// as a signed integer; 0 only for the null date (and a value that is no date at all). A
+/// year before 1980 gives 1980-01-01 00:00:00, one after 2107 gives 2107-12-31 23:59:58.
 std::int32_t PackDate(const platform::DateTime& value);
 /// The date-time a packed value stands for; the null date for 0.
 platform::DateTime UnpackDate(std::int32_t packed);

@@ -3,20 +3,30 @@
 #include "hashes/FileChecksum.h"
 #include "platform/DirectoryListing.h"
 #include "platform/DirectoryWalk.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace hashes {
 
 namespace {
 
-void scanPortable(const std::string& directory,
+// above: the directories the scan is in, the start first.
+void scanPortable(const std::string& directory, std::vector<std::string>& above,
                   const std::function<void(const ScannedFile&)>& visit) {
+    above.push_back(directory);
     platform::listDirectory(directory, [&](const platform::DirectoryEntry& entry) {
         if (entry.name == "." || entry.name == "..") {
             return;
         }
         std::string path = directory + "\\" + entry.name;
-        if (entry.isDirectory) {
-            scanPortable(path, visit);
+        const bool loop =
+            entry.isLink && std::any_of(above.begin(), above.end(), [&](const std::string& d) {
+                return platform::sameFile(path, d);
+            });
+        if (entry.isDirectory || (entry.isLink && !loop && platform::directoryExists(path))) {
+            scanPortable(path, above, visit);
             return;
         }
         ScannedFile file;
@@ -25,6 +35,7 @@ void scanPortable(const std::string& directory,
         file.modified = entry.modified;
         visit(file);
     });
+    above.pop_back();
 }
 
 } // namespace
@@ -32,12 +43,16 @@ void scanPortable(const std::string& directory,
 void ScanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
               const ScanOptions& options) {
     if (options.portable) {
-        scanPortable(std::string(directory), visit);
+        std::vector<std::string> above;
+        scanPortable(std::string(directory), above, visit);
         return;
     }
     platform::WalkOptions walk;
     walk.helpers = options.helpers;
     walk.statEveryEntry = options.statEveryEntry;
+    if (options.onError) {
+        walk.onError = [&options](const std::string& message) { options.onError(message); };
+    }
     ScannedFile file;
     platform::walkFiles(
         directory, ChecksumOf,

@@ -27,13 +27,18 @@ struct ScanOptions {
     /// Takes every entry's status while walking, as on file systems whose listing does not
     /// tell files from directories.
     bool statEveryEntry = false;
+    /// Told of each folder that cannot be opened, with a message naming it, in the scan's
+    /// order (the fast form only).
+    std::function<void(std::string_view message)> onError;
 };
 
 /// Visits every file below the directory (a path without a trailing separator; "" is the
 /// root), depth first in the platform's listing order: a subdirectory's files come where
-/// the listing yields the subdirectory. Hidden and system entries are included; a link is
-/// taken as the listing reports it and never followed into a directory. A directory that
-/// cannot be listed adds nothing. The visitor runs on the calling thread, once per file and
+/// the listing yields the subdirectory. Hidden and system entries are included; a link to a
+/// directory is followed unless it leads to one above it, which makes it a file without a
+/// checksum. The kernel's and the devices' file systems are not entered, and no file is
+/// read beyond the size it had when listed. A directory that cannot be opened adds nothing
+/// and is told to onError. The visitor runs on the calling thread, once per file and
 /// in that order, whatever the number of helper threads; an exception from it ends the scan.
 void ScanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
               const ScanOptions& options = {});

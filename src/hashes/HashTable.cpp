@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace hashes {
 
@@ -16,13 +17,92 @@ constexpr std::string_view crlf = "\r\n";
 
 // The scan's files as table lines, each in the form a line list holds it.
 void scanTable(std::string_view directory, std::size_t pathStart,
-               const platform::LocaleFormat& locale, const TableSink& sink) {
-    ScanTree(directory, [&](const ScannedFile& file) {
-        const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
-        sink(file, line);
-    });
+               const platform::LocaleFormat& locale, const TableSink& sink,
+               const SkippedSink& skipped, const ScanErrorSink& error) {
+    ScanOptions options;
+    options.onError = error;
+    ScanTree(
+        directory,
+        [&](const ScannedFile& file) {
+            if (!FitsTableLine(file.path)) {
+                if (skipped) {
+                    skipped(file);
+                }
+                return;
+            }
+            const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
+            sink(file, line);
+        },
+        options);
+}
+
+unsigned char lowered(char c) noexcept {
+    return platform::lowerByte(static_cast<unsigned char>(c));
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowered(a[i]) != lowered(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Calls `line` for each line of a table (CR LF lines) until it returns true.
+template <typename Visit> void forEachLine(std::string_view tableText, Visit line) {
+    std::size_t begin = 0;
+    while (begin < tableText.size()) {
+        auto end = tableText.find(crlf, begin);
+        if (end == std::string_view::npos) {
+            end = tableText.size();
+        }
+        if (line(tableText.substr(begin, end - begin))) {
+            return;
+        }
+        begin = end + crlf.size();
+    }
+}
+
+// FNV-1a over the lower-cased bytes, so that paths equal but for letter case hash alike.
+std::uint64_t caselessHash(std::string_view text) noexcept {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash = (hash ^ lowered(c)) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::int32_t dateOf(std::optional<std::string_view> line) {
+    return line ? PackedDateField(SplitHashLine(*line).packedDate) : 0;
+}
+
+std::string checksumOf(std::optional<std::string_view> line) {
+    return line ? std::string(SplitHashLine(*line).checksum) : std::string("00000000");
 }
 } // namespace
+
+bool FitsTableLine(std::string_view path) {
+    return path.find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::string SkippedProtocolLine(const ScannedFile& file) {
+    // The name's line breaks are shown, not made, so the protocol keeps one line per entry.
+    std::string shown;
+    for (const char c : file.path) {
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else {
+            shown += c;
+        }
+    }
+    return "    left out of the table, the name holds a line break: " + shown;
+}
 
 std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale,
                      std::size_t pathStart) {
@@ -56,42 +136,44 @@ std::string BuildScanRoot(std::string_view folder) {
 }
 
 void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
-                    const TableSink& sink) {
-    scanTable(directory, 0, locale, sink);
+                    const TableSink& sink, const SkippedSink& skipped, const ScanErrorSink& error) {
+    scanTable(directory, 0, locale, sink, skipped, error);
 }
 
 void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
-                    const TableSink& sink) {
+                    const TableSink& sink, const SkippedSink& skipped, const ScanErrorSink& error) {
     // Every path begins with the folder and one separator, which the table leaves out: a
     // drive's root, a network share and a POSIX folder alike give relative paths, and a
     // folder's name that recurs deeper in its own tree stays there.
     const std::string root = BuildScanRoot(folder);
-    scanTable(root, root.size() + 1, locale, sink);
+    scanTable(root, root.size() + 1, locale, sink, skipped, error);
+}
+
+HashLineFields SplitHashLine(std::string_view line) {
+    const std::size_t third = line.rfind('\t');
+    const std::size_t second = third == std::string_view::npos || third == 0
+                                   ? std::string_view::npos
+                                   : line.rfind('\t', third - 1);
+    const std::size_t first = second == std::string_view::npos || second == 0
+                                  ? std::string_view::npos
+                                  : line.rfind('\t', second - 1);
+    if (first == std::string_view::npos) {
+        return {line.substr(0, line.find('\t')), ExtractFieldView(line, "\t", 2),
+                ExtractFieldView(line, "\t", 3)};
+    }
+    return {line.substr(0, first), line.substr(first + 1, second - first - 1),
+            line.substr(second + 1, third - second - 1)};
 }
 
 std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path) {
-    const std::string wanted = platform::lowerCase(path);
-    std::size_t begin = 0;
-    while (begin < tableText.size()) {
-        auto end = tableText.find(crlf, begin);
-        if (end == std::string_view::npos) {
-            end = tableText.size();
+    std::optional<std::string_view> found;
+    forEachLine(tableText, [&](std::string_view line) {
+        if (sameIgnoringCase(SplitHashLine(line).path, path)) {
+            found = line;
         }
-        const std::string_view line = tableText.substr(begin, end - begin);
-        const std::string_view field = line.substr(0, line.find('\t'));
-        if (field.size() == wanted.size()) {
-            bool same = true;
-            for (std::size_t i = 0; i < field.size() && same; ++i) {
-                same = platform::lowerByte(static_cast<unsigned char>(field[i])) ==
-                       static_cast<unsigned char>(wanted[i]);
-            }
-            if (same) {
-                return line;
-            }
-        }
-        begin = end + crlf.size();
-    }
-    return std::nullopt;
+        return found.has_value();
+    });
+    return found;
 }
 
 std::int32_t PackedDateField(std::string_view field) {
@@ -112,13 +194,72 @@ std::int32_t PackedDateField(std::string_view field) {
 }
 
 std::int32_t TableFileDate(std::string_view tableText, std::string_view path) {
-    const auto line = FindHashLine(tableText, path);
-    return line ? PackedDateField(ExtractFieldView(*line, "\t", 3)) : 0;
+    return dateOf(FindHashLine(tableText, path));
 }
 
 std::string TableChecksum(std::string_view tableText, std::string_view path) {
-    const auto line = FindHashLine(tableText, path);
-    return line ? ExtractField(*line, "\t", 2) : std::string("00000000");
+    return checksumOf(FindHashLine(tableText, path));
+}
+
+TableIndex::TableIndex(std::string_view tableText) : table_(tableText) {
+    // At most one line more than it has LF bytes; half the slots stay free.
+    const auto lines =
+        static_cast<std::size_t>(std::count(tableText.begin(), tableText.end(), '\n')) + 1;
+    std::size_t size = 16;
+    while (size < 2 * lines) {
+        size *= 2;
+    }
+    slots_.resize(size);
+    mask_ = size - 1;
+    forEachLine(tableText, [this](std::string_view line) {
+        // A path is the beginning of its line.
+        const std::string_view path = SplitHashLine(line).path;
+        if (path.size() > std::numeric_limits<std::uint32_t>::max()) {
+            searchTable_ = true;
+            return true;
+        }
+        const std::uint64_t hash = caselessHash(path);
+        // The first line of a path stays, as the search from the top finds it.
+        Slot& slot = slots_[slotAt(hash, path)];
+        if (slot.line == nullptr) {
+            slot = {line.data(), static_cast<std::uint32_t>(hash),
+                    static_cast<std::uint32_t>(path.size())};
+        }
+        return false;
+    });
+}
+
+std::size_t TableIndex::slotAt(std::uint64_t hash, std::string_view path) const {
+    const auto shortHash = static_cast<std::uint32_t>(hash);
+    for (std::size_t at = static_cast<std::size_t>(hash >> 32) & mask_;; at = (at + 1) & mask_) {
+        const Slot& slot = slots_[at];
+        if (slot.line == nullptr ||
+            (slot.hash == shortHash &&
+             sameIgnoringCase(std::string_view(slot.line, slot.pathLength), path))) {
+            return at;
+        }
+    }
+}
+
+std::optional<std::string_view> TableIndex::find(std::string_view path) const {
+    if (searchTable_) {
+        return FindHashLine(table_, path);
+    }
+    const Slot& slot = slots_[slotAt(caselessHash(path), path)];
+    if (slot.line == nullptr) {
+        return std::nullopt;
+    }
+    const std::size_t begin = static_cast<std::size_t>(slot.line - table_.data());
+    const std::size_t end = std::min(table_.find(crlf, begin), table_.size());
+    return table_.substr(begin, end - begin);
+}
+
+std::int32_t TableIndex::fileDate(std::string_view path) const {
+    return dateOf(find(path));
+}
+
+std::string TableIndex::checksum(std::string_view path) const {
+    return checksumOf(find(path));
 }
 
 } // namespace hashes

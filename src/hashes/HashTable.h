@@ -8,13 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Hash tables as text: the lines the scan writes and how a table is read back.
 namespace hashes {
 
 /// The hash line of a file: its lower-cased path, its checksum, its packed date in decimal
-/// and its date text, separated by TABs. A time outside the packed range gets 0 as packed
-/// date and still its real date text. The first pathStart bytes of the path are left out:
+/// and its date text, separated by TABs. A time outside the packed range gets the nearest
+/// packed date and still its real date text. The first pathStart bytes of the path are left out:
 /// a build table's paths are relative to its folder.
 std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale,
                      std::size_t pathStart = 0);
@@ -32,18 +33,45 @@ std::string BuildScanRoot(std::string_view folder);
 /// break), with the file that the line describes.
 using TableSink = std::function<void(const ScannedFile& file, std::string_view line)>;
 
+/// Receives each file that a table leaves out, because its name holds a CR or LF: a line
+/// can hold no such name, and a broken line would add lines that name no file.
+using SkippedSink = std::function<void(const ScannedFile& file)>;
+
+/// Whether a table can hold a line for the path: one without CR and LF.
+bool FitsTableLine(std::string_view path);
+
+/// The protocol line of a file that a table leaves out (see SkippedSink).
+std::string SkippedProtocolLine(const ScannedFile& file);
+
+/// Receives the message of each folder a scan cannot open, where its files would have been.
+using ScanErrorSink = std::function<void(std::string_view message)>;
+
 /// The table of a game's script tree: a hash line for every file below the directory
-/// ("program" in the game directory), with the paths as the scan builds them.
+/// ("program" in the game directory), with the paths as the scan builds them. A file whose
+/// name holds a CR or LF goes to `skipped` instead.
 void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
-                    const TableSink& sink);
+                    const TableSink& sink, const SkippedSink& skipped = {},
+                    const ScanErrorSink& error = {});
 
 /// The table of a copy of the build: a hash line for every file below the folder, with the
 /// paths relative to the folder (see BuildScanRoot).
 void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
-                    const TableSink& sink);
+                    const TableSink& sink, const SkippedSink& skipped = {},
+                    const ScanErrorSink& error = {});
 
-/// The first line of a table (CR LF lines) whose path field, the text before the first
-/// TAB, equals the path when letter case is ignored.
+/// The fields of a table line. Its last three fields, counted from the right, are the
+/// checksum, the packed date and the date text, and the path is everything before them, so
+/// that a TAB in a file name stays in the path. A line with fewer than three TABs is read
+/// from the left: its path is the text before the first TAB.
+struct HashLineFields {
+    std::string_view path;
+    std::string_view checksum;
+    std::string_view packedDate;
+};
+HashLineFields SplitHashLine(std::string_view line);
+
+/// The first line of a table (CR LF lines) whose path field equals the path when letter
+/// case is ignored.
 std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path);
 
 /// A table's packed date field as a signed 32-bit decimal number. Raises
@@ -57,5 +85,35 @@ std::int32_t TableFileDate(std::string_view tableText, std::string_view path);
 
 /// The checksum that the table holds for the path; "00000000" when it has no line for it.
 std::string TableChecksum(std::string_view tableText, std::string_view path);
+
+/// A table's lines by their paths, for many lookups in one table: each costs about as much
+/// as a lookup in a table of a single line. It answers as FindHashLine, TableFileDate and
+/// TableChecksum do (the first line of a path wins, letter case ignored). It refers to the
+/// table's text, which must outlive it.
+class TableIndex {
+public:
+    explicit TableIndex(std::string_view tableText);
+
+    std::optional<std::string_view> find(std::string_view path) const;
+    std::int32_t fileDate(std::string_view path) const;
+    std::string checksum(std::string_view path) const;
+
+private:
+    // Open addressing with part of the hash kept beside each path, so that a miss rarely
+    // compares bytes; the index is one small allocation however long the table is.
+    struct Slot {
+        const char* line = nullptr; // nullptr: the slot is free
+        std::uint32_t hash = 0;
+        std::uint32_t pathLength = 0;
+    };
+    // The slot of the path, or the free slot where it would go.
+    std::size_t slotAt(std::uint64_t hash, std::string_view path) const;
+
+    std::string_view table_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    // A path too long for a slot: the table is searched from the top instead.
+    bool searchTable_ = false;
+};
 
 } // namespace hashes

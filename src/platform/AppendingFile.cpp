@@ -47,7 +47,7 @@ void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
         ::stat(native.c_str(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == device_ &&
         static_cast<unsigned long long>(st.st_ino) == inode_ && posix::hasWriteBit(st.st_mode);
     if (reusable) {
-        if (!posix::writeAll(fd_, bytes)) {
+        if (!posix::appendWhole(fd_, bytes)) {
             const int code = errno;
             close();
             throw posix::appendError(fileName, code);

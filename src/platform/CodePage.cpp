@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 
 #ifdef _WIN32
@@ -37,102 +38,92 @@ constexpr std::array<unsigned char, 256> makeLowerTable() {
     return t;
 }
 
+constexpr char16_t windows1252(unsigned char byte) {
+    return (byte >= 0x80 && byte < 0xA0) ? highControls[byte - 0x80] : char16_t(byte);
+}
+
+#ifdef _WIN32
+
+// The system's ANSI code page, byte by byte. A code page of several bytes per character
+// cannot be taken a byte at a time; windows-1252 stands in for it.
+struct AnsiCodePage {
+    std::array<char16_t, 256> unicode{};
+    std::array<unsigned char, 256> lower{};
+
+    AnsiCodePage() {
+        CPINFO info{};
+        const bool singleByte = GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 1;
+        for (int i = 0; i < 256; ++i) {
+            const char byte = static_cast<char>(i);
+            wchar_t wide = 0;
+            unicode[i] = singleByte && MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &byte, 1,
+                                                           &wide, 1) == 1
+                             ? static_cast<char16_t>(wide)
+                             : windows1252(static_cast<unsigned char>(i));
+        }
+        const std::array<unsigned char, 256> fallback = makeLowerTable();
+        for (int i = 0; i < 256; ++i) {
+            if (!singleByte) {
+                lower[i] = fallback[i];
+                continue;
+            }
+            wchar_t wide = static_cast<wchar_t>(unicode[i]);
+            CharLowerBuffW(&wide, 1);
+            lower[i] = static_cast<unsigned char>(i);
+            for (int j = 0; j < 256; ++j) {
+                if (unicode[j] == static_cast<char16_t>(wide)) {
+                    lower[i] = static_cast<unsigned char>(j);
+                    break;
+                }
+            }
+        }
+    }
+};
+
+const AnsiCodePage& ansi() {
+    static const AnsiCodePage codePage;
+    return codePage;
+}
+
+const std::array<unsigned char, 256>& lowerTableOf() {
+    return ansi().lower;
+}
+
+#else
+
 constexpr std::array<unsigned char, 256> lowerTable = makeLowerTable();
+
+constexpr const std::array<unsigned char, 256>& lowerTableOf() {
+    return lowerTable;
+}
+
+#endif
 
 } // namespace
 
 #ifdef _WIN32
 
-namespace {
-
-// The system's lower case of every byte of its ANSI code page, asked once.
-const std::array<unsigned char, 256>& systemLowerTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            char c = static_cast<char>(i);
-            CharLowerBuffA(&c, 1);
-            t[i] = static_cast<unsigned char>(c);
-        }
-        return t;
-    }();
-    return table;
-}
-
-// The character of every byte in the system's ANSI code page, asked once. A byte that
-// stands for no character by itself (undefined, or the first of a double-byte character)
-// keeps its own value, so that every byte survives a round trip through a widget.
-const std::array<char16_t, 256>& systemUnicodeTable() {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            const char byte = static_cast<char>(i);
-            wchar_t wide = 0;
-            t[i] = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1
-                       ? static_cast<char16_t>(wide)
-                       : static_cast<char16_t>(i);
-        }
-        return t;
-    }();
-    return table;
-}
-
-} // namespace
-
 char16_t unicodeOf(unsigned char byte) noexcept {
-    return systemUnicodeTable()[byte];
+    return ansi().unicode[byte];
 }
 
 char byteOf(char16_t character) noexcept {
-    const auto& table = systemUnicodeTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i] == character) {
+    const auto& unicode = ansi().unicode;
+    if (character < 0x80) {
+        return static_cast<char>(character);
+    }
+    for (std::size_t i = 0x80; i < unicode.size(); ++i) {
+        if (unicode[i] == character) {
             return static_cast<char>(i);
         }
     }
     return '?';
 }
 
-unsigned char lowerByte(unsigned char c) noexcept {
-    return systemLowerTable()[c];
-}
-
-std::string lowerCase(std::string_view text) {
-    const auto& lower = systemLowerTable();
-    std::string result(text);
-    for (char& c : result) {
-        c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
-    }
-    return result;
-}
-
-int compareText(std::string_view a, std::string_view b) noexcept {
-    // The user's collation, as Windows programs sort names; Windows takes lengths as int.
-    constexpr std::size_t longest = 0x7fffffff;
-    if (a.size() <= longest && b.size() <= longest) {
-        const int r =
-            CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
-                           static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
-        if (r != 0) {
-            return r - CSTR_EQUAL;
-        }
-    }
-    const auto& lower = systemLowerTable();
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = lower[static_cast<unsigned char>(a[i])];
-        const int y = lower[static_cast<unsigned char>(b[i])];
-        if (x != y) {
-            return x < y ? -1 : 1;
-        }
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 #else
 
 char16_t unicodeOf(unsigned char byte) noexcept {
-    return (byte >= 0x80 && byte < 0xA0) ? highControls[byte - 0x80] : char16_t(byte);
+    return windows1252(byte);
 }
 
 char byteOf(char16_t character) noexcept {
@@ -147,11 +138,14 @@ char byteOf(char16_t character) noexcept {
     return '?';
 }
 
+#endif
+
 unsigned char lowerByte(unsigned char c) noexcept {
-    return lowerTable[c];
+    return lowerTableOf()[c];
 }
 
 std::string lowerCase(std::string_view text) {
+    const auto& lowerTable = lowerTableOf();
     std::string result(text);
     for (char& c : result) {
         c = static_cast<char>(lowerTable[static_cast<unsigned char>(c)]);
@@ -160,6 +154,7 @@ std::string lowerCase(std::string_view text) {
 }
 
 int compareText(std::string_view a, std::string_view b) noexcept {
+    const auto& lowerTable = lowerTableOf();
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const int x = lowerTable[static_cast<unsigned char>(a[i])];
@@ -170,7 +165,5 @@ int compareText(std::string_view a, std::string_view b) noexcept {
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
-
-#endif
 
 } // namespace platform

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The tool's text is 8-bit in the system's code page (windows-1252 outside Windows).
+// The tool's text is 8-bit in the system's code page: the ANSI code page on Windows (where
+// it has one byte per character, else windows-1252), windows-1252 elsewhere.
 // Conversion to Unicode happens only where text meets a widget, one character at a time
 // through these two.
 namespace platform {

@@ -1,5 +1,6 @@
 #include "platform/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -427,7 +428,11 @@ std::string defaultDateTimeText(const DateTime& value, const LocaleFormat& local
 }
 
 DateTime localFileTime(std::int64_t unixSeconds) {
-    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    // A file system can hold times whose year does not fit the calendar fields; such a time
+    // shows as the nearest one of the years 1 to 9999 (a day inside, for any time zone).
+    constexpr std::int64_t earliest = -62135596800 + 86400; // 0001-01-02 00:00:00 UTC
+    constexpr std::int64_t latest = 253402300799 - 86400;   // 9999-12-30 23:59:59 UTC
+    const std::time_t t = static_cast<std::time_t>(std::clamp(unixSeconds, earliest, latest));
     std::tm tm{};
 #ifdef _WIN32
     localtime_s(&tm, &t);

@@ -117,14 +117,16 @@ bool listDirectory(std::string_view directory,
     const int dirFd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
         DirectoryEntry entry;
-        entry.name = e->d_name;
+        entry.name = nameFromNative(e->d_name);
         struct stat st {};
         if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.isDirectory = S_ISDIR(st.st_mode);
+            entry.isLink = S_ISLNK(st.st_mode);
             entry.modified = st.st_mtim.tv_sec;
         } else {
             // Vanished since it was listed: keep what the listing itself knows.
             entry.isDirectory = e->d_type == DT_DIR;
+            entry.isLink = e->d_type == DT_LNK;
         }
         visit(entry);
     }
@@ -138,7 +140,11 @@ std::optional<DirectoryEntry> findEntry(std::string_view path) {
     if (native.empty() || ::lstat(native.c_str(), &st) != 0) {
         return std::nullopt;
     }
-    return DirectoryEntry{fileNamePart(path), S_ISDIR(st.st_mode), st.st_mtim.tv_sec};
+    // The name as the file system spells it, which may differ in case from the one asked for.
+    const auto slash = native.find_last_of('/');
+    return DirectoryEntry{
+        nameFromNative(slash == std::string::npos ? native : native.substr(slash + 1)),
+        S_ISDIR(st.st_mode), st.st_mtim.tv_sec, S_ISLNK(st.st_mode)};
 }
 
 #endif

@@ -32,13 +32,20 @@ struct WalkOptions {
     /// Takes every entry's status while walking, as on file systems whose listing does not
     /// tell files from directories.
     bool statEveryEntry = false;
+    /// Told of each folder that cannot be opened or listed, with a message naming it, on
+    /// the calling thread and in the walk's order.
+    std::function<void(const std::string& message)> onError;
 };
 
 /// Visits every file below the directory (a path without a trailing separator; "" is the
 /// root), depth first in the platform's listing order: a subdirectory's files come where
-/// the listing yields the subdirectory. Hidden and system entries are included; a link is
-/// taken as the listing reports it and never followed into a directory. A directory that
-/// cannot be listed adds nothing.
+/// the listing yields the subdirectory. Hidden and system entries are included. A link to a
+/// directory is followed, unless it leads to a directory above it: such a loop is a file
+/// of its own, which is not read. The kernel's and the devices' file systems are not
+/// entered. A directory that cannot be opened adds nothing and is told to onError; the
+/// descriptors the walk holds stay few however deep the tree is. A file's date is the one
+/// its status gave when it was listed, also if it goes away before it is read, and no more
+/// than its size then is read.
 ///
 /// Each regular file that opens is handed to the content reader, on the calling thread or a
 /// helper, in any order and while the walk goes on. The visitor runs on the calling thread,

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace platform::detail {
@@ -47,9 +49,13 @@ bool HandleContent::read(const Chunk& consume) {
 
 bool DescriptorContent::read(const Chunk& consume) {
     std::vector<unsigned char>& buffer = chunkBuffer();
-    std::uint64_t total = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    // No more than the size it had when it was measured: the kernel's pseudo-files claim
+    // sizes they never end at, and a file that grows meanwhile would keep the read going.
+    std::uint64_t left = knownSize_ >= 0 ? static_cast<std::uint64_t>(knownSize_) : UINT64_MAX;
+    while (left > 0) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
+        const ssize_t n = ::read(fd_, buffer.data(), want);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -60,12 +66,21 @@ bool DescriptorContent::read(const Chunk& consume) {
             return true;
         }
         consume(buffer.data(), static_cast<std::size_t>(n));
-        total += static_cast<std::uint64_t>(n);
-        if (knownSize_ >= 0 && static_cast<std::size_t>(n) < buffer.size() &&
-            total >= static_cast<std::uint64_t>(knownSize_)) {
-            return true;
+        if (knownSize_ >= 0) {
+            left -= static_cast<std::uint64_t>(n);
         }
     }
+    if (knownSize_ == 0) {
+        // Empty by its status: one look tells a truly empty file from a pseudo-file whose
+        // content the status does not show, or one that cannot be read at all.
+        unsigned char probe = 0;
+        ssize_t n = 0;
+        do {
+            n = ::read(fd_, &probe, 1);
+        } while (n < 0 && errno == EINTR);
+        return n == 0;
+    }
+    return true;
 }
 
 #endif

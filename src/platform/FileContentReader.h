@@ -34,9 +34,10 @@ private:
 /// The content of an open regular file, read from the descriptor's position to its end;
 /// the descriptor stays open.
 ///
-/// knownSize is the file's size from its status, or negative. A regular file's read that
-/// returns less than asked for has met the end of the file; once the bytes read reach the
-/// known size such a read ends the reading without asking once more only to be told so.
+/// knownSize is the file's size from its status, or negative. No more than that many bytes
+/// are read, and reading ends as soon as they are, without asking once more only to be
+/// told of the end. A file that is empty by its status counts as read only if a read
+/// finds it so.
 class DescriptorContent final : public FileContent {
 public:
     DescriptorContent(int fd, std::int64_t knownSize) : fd_(fd), knownSize_(knownSize) {}

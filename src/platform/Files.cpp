@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #ifndef _WIN32
@@ -20,6 +21,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -46,6 +48,18 @@ std::string temporaryNameBeside(const std::string& native) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
     return native + suffix;
+}
+
+bool isTemporaryOf(std::string_view name, std::string_view target) {
+    // "<target>.<16 hex digits>.tmp", the names temporaryNameBeside gives.
+    constexpr std::size_t suffix = 1 + 16 + 4;
+    if (name.size() != target.size() + suffix || !name.starts_with(target) ||
+        !name.ends_with(".tmp") || name[target.size()] != '.') {
+        return false;
+    }
+    const std::string_view digits = name.substr(target.size() + 1, 16);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 } // namespace
@@ -93,6 +107,9 @@ ReadResult readWholeFile(std::string_view path, std::string& bytes) {
     if (!h.valid()) {
         return ReadResult::CannotOpen;
     }
+    if (GetFileType(h.get()) != FILE_TYPE_DISK) {
+        return ReadResult::NotRegular;
+    }
     LARGE_INTEGER size{};
     GetFileSizeEx(h.get(), &size);
     bytes.clear();
@@ -119,10 +136,109 @@ bool isReadOnly(std::string_view path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
-    const std::string native = toNative(path);
-    if (native.empty() || isReadOnly(path) || directoryExists(path)) {
+namespace {
+
+// A save that was killed leaves its temporary file behind; the next save of that file
+// takes it away.
+void removeLeftTemporaries(const std::string& native) {
+    WIN32_FIND_DATAA found{};
+    // The pattern only narrows the listing: Windows lets "?" match no character before a
+    // dot, so every name is checked for the exact form.
+    const std::string pattern = native + ".*.tmp";
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const std::size_t slash = native.find_last_of("\\/:");
+    const std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
+    const std::string target = native.substr(folder.size());
+    do {
+        if (isTemporaryOf(lowerCase(found.cFileName), lowerCase(target))) {
+            DeleteFileA((folder + found.cFileName).c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// The path with its last name as the folder spells it: a file saved under a name of other
+// letter case keeps the name it has.
+std::string spelledAsOnDisk(const std::string& native) {
+    if (native.find_first_of("*?") != std::string::npos) {
+        return native; // a pattern would find other files
+    }
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(native.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return native;
+    }
+    FindClose(search);
+    const std::size_t slash = native.find_last_of("\\/:");
+    return native.substr(0, slash == std::string::npos ? 0 : slash + 1) + found.cFileName;
+}
+
+bool writeAllTo(HANDLE h, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr) || written != chunk) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// Writes the bytes over the file's own, keeping its name, links and attributes; on failure
+// the old bytes are put back as far as the system lets them.
+WriteResult rewriteInPlace(const std::string& native, std::string_view bytes,
+                           std::string_view old) {
+    FileHandle h(CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid()) {
         return WriteResult::CannotCreate;
+    }
+    const auto written = [&](std::string_view content) {
+        LARGE_INTEGER zero{};
+        return SetFilePointerEx(h.get(), zero, nullptr, FILE_BEGIN) &&
+               writeAllTo(h.get(), content) && SetEndOfFile(h.get()) && FlushFileBuffers(h.get());
+    };
+    if (written(bytes)) {
+        return h.close() ? WriteResult::Written : WriteResult::CannotWrite;
+    }
+    static_cast<void>(written(old));
+    return WriteResult::CannotWrite;
+}
+
+} // namespace
+
+WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
+    if (toNative(path).empty() || isReadOnly(path) || directoryExists(path)) {
+        return WriteResult::CannotCreate;
+    }
+    const bool exists = fileExists(path);
+    const std::string native = exists ? spelledAsOnDisk(toNative(path)) : toNative(path);
+    removeLeftTemporaries(native);
+    std::string old;
+    DWORD links = 1;
+    if (exists) {
+        if (readWholeFile(path, old) == ReadResult::Read) {
+            if (isUtf16Text(old)) {
+                return WriteResult::Refused;
+            }
+            if (old == bytes) {
+                return WriteResult::Written;
+            }
+        }
+        FileHandle info(CreateFileA(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION facts{};
+        if (info.valid() && GetFileInformationByHandle(info.get(), &facts)) {
+            links = facts.nNumberOfLinks;
+        }
+    }
+    if (links > 1) {
+        // A new file would part the names that share this one.
+        return rewriteInPlace(native, bytes, old);
     }
     std::string temp;
     FileHandle h(INVALID_HANDLE_VALUE);
@@ -132,15 +248,10 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     if (!h.valid()) {
-        return WriteResult::CannotCreate;
+        // A folder that takes no new file may still hold a file that can be written.
+        return exists ? rewriteInPlace(native, bytes, old) : WriteResult::CannotCreate;
     }
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-        DWORD written = 0;
-        ok = WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
-        done += written;
-    }
+    bool ok = writeAllTo(h.get(), bytes);
     ok = FlushFileBuffers(h.get()) && ok;
     ok = h.close() && ok;
     if (!ok) {
@@ -184,19 +295,21 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (isReadOnly(path)) {
         throw appendError(path, ERROR_ACCESS_DENIED);
     }
-    FileHandle h(CreateFileA(native.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle h(CreateFileA(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid()) {
         throw appendError(path, GetLastError());
     }
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-        DWORD written = 0;
-        ok = WriteFile(h.get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
-        done += written;
-    }
+    LARGE_INTEGER zero{};
+    LARGE_INTEGER before{};
+    const bool ok =
+        SetFilePointerEx(h.get(), zero, &before, FILE_END) && writeAllTo(h.get(), bytes);
     const DWORD code = ok ? 0 : GetLastError();
+    if (!ok) {
+        // A line that did not fit whole is taken back, so that the file holds only whole ones.
+        SetFilePointerEx(h.get(), before, nullptr, FILE_BEGIN);
+        SetEndOfFile(h.get());
+    }
     if (!h.close() && ok) {
         throw appendError(path, GetLastError());
     }
@@ -231,11 +344,17 @@ bool readInto(int fd, char* data, std::size_t size, std::size_t& done) {
 
 ReadResult readWholeFile(std::string_view path, std::string& bytes) {
     const std::string native = toNative(path);
-    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe cannot stall the caller.
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
         return ReadResult::CannotOpen;
     }
+    if (!S_ISREG(st.st_mode)) {
+        return ReadResult::NotRegular;
+    }
+    // Never more than the file held when it was opened: a file that keeps growing (or a
+    // link to a device that never ends) must not be read forever.
     const auto expected = static_cast<std::size_t>(st.st_size);
     bytes.clear();
     reserveLarge(bytes, expected);
@@ -245,16 +364,12 @@ ReadResult readWholeFile(std::string_view path, std::string& bytes) {
         return ReadResult::CannotRead;
     }
     bytes.resize(done);
-    // The file may have grown since it was measured: read on to its end.
-    char chunk[65536];
-    for (;;) {
+    if (done == expected) {
+        // One more byte asked for tells a file that cannot be read from an empty one.
+        char probe = 0;
         std::size_t got = 0;
-        if (!readInto(fd.get(), chunk, sizeof chunk, got)) {
+        if (!readInto(fd.get(), &probe, 1, got)) {
             return ReadResult::CannotRead;
-        }
-        bytes.append(chunk, got);
-        if (got < sizeof chunk) {
-            break;
         }
     }
     return ReadResult::Read;
@@ -264,6 +379,49 @@ bool isReadOnly(std::string_view path) {
     struct stat st {};
     return ::stat(toNative(path).c_str(), &st) == 0 && !posix::hasWriteBit(st.st_mode);
 }
+
+namespace {
+
+// A save that was killed leaves its temporary file behind; the next save of that file
+// takes it away.
+void removeLeftTemporaries(const std::string& native) {
+    const std::size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+    const std::string target = slash == std::string::npos ? native : native.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTemporaryOf(entry->d_name, target)) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+// Writes the bytes over the file's own, keeping its name, links, owner and permissions;
+// on failure the old bytes are put back as far as the system lets them.
+WriteResult rewriteInPlace(const std::string& native, std::string_view bytes,
+                           std::string_view old) {
+    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        return WriteResult::CannotCreate;
+    }
+    const auto written = [&](std::string_view content) {
+        return ::lseek(fd.get(), 0, SEEK_SET) == 0 && posix::writeAll(fd.get(), content) &&
+               ::ftruncate(fd.get(), static_cast<off_t>(content.size())) == 0 &&
+               ::fsync(fd.get()) == 0;
+    };
+    if (written(bytes)) {
+        return ::close(fd.release()) == 0 ? WriteResult::Written : WriteResult::CannotWrite;
+    }
+    // Put back what was there; should that fail as well, the failure is all there is to say.
+    static_cast<void>(written(old));
+    return WriteResult::CannotWrite;
+}
+
+} // namespace
 
 WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     std::string native = toNative(path);
@@ -282,8 +440,24 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     }
     struct stat st {};
     const bool exists = ::stat(native.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
+    if (exists && (!S_ISREG(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
         return WriteResult::CannotCreate;
+    }
+    removeLeftTemporaries(native);
+    // A file that may be written but not read (write permission alone) is replaced
+    // without a look at what it held.
+    std::string old;
+    if (exists && readWholeFile(fromNative(native), old) == ReadResult::Read) {
+        if (isUtf16Text(old)) {
+            return WriteResult::Refused;
+        }
+        if (old == bytes) {
+            return WriteResult::Written;
+        }
+    }
+    if (exists && st.st_nlink > 1) {
+        // A new file would part the names that share this one.
+        return rewriteInPlace(native, bytes, old);
     }
     std::string temp;
     FileDescriptor fd;
@@ -295,18 +469,21 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
         }
     }
     if (fd.get() < 0) {
-        return WriteResult::CannotCreate;
+        // A folder that takes no new file may still hold a file that can be written.
+        return exists ? rewriteInPlace(native, bytes, old) : WriteResult::CannotCreate;
     }
     if (!exists) {
         // A new file gets the usual permissions, as if it had been created directly.
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd.get(), 0666 & ~mask);
-    } else {
-        ::fchmod(fd.get(), st.st_mode & 07777);
-        if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-            // Keeping the owner is best effort; an ordinary user can only keep their own.
-        }
+    } else if (::fchmod(fd.get(), st.st_mode & 07777) != 0 ||
+               ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        // The file would change hands (a user saving someone else's file): write it where
+        // it is instead.
+        fd.reset(-1);
+        ::unlink(temp.c_str());
+        return rewriteInPlace(native, bytes, old);
     }
     const bool ok = posix::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const int closed = ::close(fd.release());
@@ -331,7 +508,7 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (fd.get() < 0) {
         fail(errno);
     }
-    if (!posix::writeAll(fd.get(), bytes)) {
+    if (!posix::appendWhole(fd.get(), bytes)) {
         fail(errno);
     }
     if (::close(fd.release()) != 0) {
@@ -362,6 +539,22 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool appendWhole(int fd, std::string_view bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return false;
+    }
+    if (writeAll(fd, bytes)) {
+        return true;
+    }
+    // A line that did not fit whole is taken back, so that the file holds only whole ones
+    // and the next line does not continue a broken one.
+    const int code = errno;
+    static_cast<void>(::ftruncate(fd, st.st_size));
+    errno = code;
+    return false;
+}
+
 InOutError appendError(std::string_view path, int code) {
     return InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
                           "): " + std::string(path),
@@ -374,10 +567,16 @@ InOutError appendError(std::string_view path, int code) {
 
 std::string readFile(std::string_view path) {
     std::string bytes;
-    if (readWholeFile(path, bytes) != ReadResult::Read) {
-        throw Error(cannotOpen(path));
+    switch (readWholeFile(path, bytes)) {
+    case ReadResult::Read:
+        return bytes;
+    case ReadResult::NotRegular:
+        throw Error(cannotOpen(path) + ": it is not a regular file");
+    case ReadResult::CannotOpen:
+    case ReadResult::CannotRead:
+        break;
     }
-    return bytes;
+    throw Error(cannotOpen(path));
 }
 
 void writeFile(std::string_view path, std::string_view bytes) {
@@ -386,10 +585,21 @@ void writeFile(std::string_view path, std::string_view bytes) {
         return;
     case WriteResult::CannotCreate:
         throw Error(cannotCreate(path));
+    case WriteResult::Refused:
+        throw Error(refusedUtf16(path));
     case WriteResult::CannotWrite:
         break;
     }
-    throw Error("Stream write error");
+    throw Error("Stream write error: " + std::string(path));
+}
+
+bool isUtf16Text(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+std::string refusedUtf16(std::string_view path) {
+    return "Cannot save file " + std::string(path) +
+           ": it is UTF-16 text, which this tool shows but never rewrites";
 }
 
 void reserveLarge(std::string& text, std::size_t size) {

@@ -196,19 +196,30 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
         value.remove_prefix(1);
     }
 
+    // A line break inside a name or value would start lines of its own: further keys or
+    // sections the caller never meant to write.
+    for (const std::string_view text : {sectionName, keyName, value}) {
+        if (text.find_first_of("\r\n") != std::string_view::npos) {
+            failWriting(file);
+        }
+    }
     // The missing write bits stand for the read-only attribute, which stops root as well,
     // also when the value is already there.
     if (directoryExists(file) || isReadOnly(file)) {
         failWriting(file);
     }
-    std::string text;
-    if (!entryExists(file)) {
+    // A section of its own with the one key, at the end of the text.
+    const auto appendSection = [&](std::string& text) {
         text += "[";
         text += sectionName;
         text += ']';
         text += kLineBreak;
         text += entryLine(keyName, value);
         text += kLineBreak;
+    };
+    std::string text;
+    if (!entryExists(file)) {
+        appendSection(text);
     } else {
         if (readWholeFile(file, text) != ReadResult::Read) {
             failWriting(file);
@@ -235,17 +246,19 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
             if (text.size() > bodyStart(text) && text.back() != '\n' && text.back() != '\r') {
                 text += kLineBreak;
             }
-            text += "[";
-            text += sectionName;
-            text += "]";
-            text += kLineBreak;
-            text += entryLine(keyName, value);
-            text += kLineBreak;
+            appendSection(text);
         }
     }
-    if (writeWholeFile(file, text) != WriteResult::Written) {
-        failWriting(file);
+    switch (writeWholeFile(file, text)) {
+    case WriteResult::Written:
+        return;
+    case WriteResult::Refused:
+        throw Error(refusedUtf16(file));
+    case WriteResult::CannotCreate:
+    case WriteResult::CannotWrite:
+        break;
     }
+    failWriting(file);
 }
 
 } // namespace platform

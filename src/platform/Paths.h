@@ -7,12 +7,25 @@
 // are accepted on input. Only this layer turns them into the operating system's form.
 namespace platform {
 
-/// The tool's path text as the operating system wants it ("\" becomes "/" on POSIX).
+/// The tool's path text as the operating system wants it. On POSIX "\" becomes "/", the
+/// tool's 8-bit text becomes UTF-8, and when no entry of exactly that name exists the path
+/// is resolved as Windows would: component by component with letter case ignored (the
+/// first match in listing order; an exact match always wins). The components that exist
+/// nowhere are kept as given, so a new file lands in the existing folder of other case.
+/// Every file function of this layer goes through it.
 std::string toNative(std::string_view path);
-/// A path that comes from the operating system, in the tool's form ("/" becomes "\" on POSIX).
+/// A path that comes from the operating system, in the tool's form ("/" becomes "\" on
+/// POSIX, and each name that is valid UTF-8 becomes the tool's 8-bit text, "?" standing for
+/// a character it lacks; any other name passes as bytes).
 std::string fromNative(std::string_view nativePath);
+/// One name from a directory listing in the tool's form, as fromNative converts it.
+std::string nameFromNative(std::string_view nativeName);
 
-/// True when a file (anything but a directory) of that name exists.
+/// The running program's own path in the tool's form, taken from the system as bytes; the
+/// first argument resolved against the current directory where the system cannot tell.
+std::string executablePath(const char* argv0);
+
+/// True when a regular file of that name exists (a pipe or a device is none).
 bool fileExists(std::string_view path);
 /// True when a directory of that name exists.
 bool directoryExists(std::string_view path);

@@ -45,6 +45,10 @@ private:
 /// Writes all bytes, resuming after interrupted or partial writes; false on an error.
 bool writeAll(int fd, std::string_view bytes);
 
+/// Appends all bytes at the end of a file opened for appending; when they cannot all be
+/// written, the file is cut back to its size before and false returned (errno kept).
+bool appendWhole(int fd, std::string_view bytes);
+
 /// The error of a failed append to the file, carrying the system's error code.
 InOutError appendError(std::string_view path, int code);
 

@@ -7,6 +7,7 @@
 #include "report/ReportText.h"
 #include "util/_4files.h"
 
+#include <optional>
 #include <unordered_map>
 
 namespace report {
@@ -26,25 +27,34 @@ std::string dateText(std::int32_t packed, std::string_view missing,
 
 // The error log is outside input: a file it names is looked at only inside the game
 // directory, so the log cannot make the tool read and checksum any file it likes.
-FileFacts examine(const ReportSources& sources, const std::string& file) {
+FileFacts examine(const ReportSources& sources, const hashes::TableIndex& table,
+                  const std::string& file) {
     const bool inside = StaysInside(file);
-    const std::int32_t local = inside ? hashes::PackDate(GetFileDate(file)) : 0;
-    const std::int32_t build = hashes::TableFileDate(sources.hashTable, file);
+    const platform::DateTime modified = inside ? GetFileDate(file) : platform::DateTime{};
+    const std::int32_t local = hashes::PackDate(modified);
+    const std::int32_t build = table.fileDate(file);
     FileFacts facts;
     facts.status = CompareDates(local, build);
     if (facts.status == FileStatus::Unchanged) {
         return facts;
     }
-    facts.details.localDate = dateText(local, noLocalFileText, sources.locale);
+    // The file's own date, also where the packed date had to take the nearest one in range.
+    facts.details.localDate =
+        local == 0 ? std::string(noLocalFileText) : hashes::DateText(modified, sources.locale);
     facts.details.buildDate = dateText(build, notInTableText, sources.locale);
     facts.details.localChecksum = inside ? hashes::HashFile(file) : std::string();
-    facts.details.buildChecksum = hashes::TableChecksum(sources.hashTable, file);
+    facts.details.buildChecksum = table.checksum(file);
     return facts;
 }
 
 } // namespace
 
 void AppendReportBody(std::string& text, const ReportSources& sources) {
+    AppendReportBody(text, sources, {});
+}
+
+void AppendReportBody(std::string& text, const ReportSources& sources,
+                      const ReportProgress& progress) {
     const std::vector<ErrorRecord> records = SummariseText(sources.errorLog);
     // Room for the whole report at once, not by doubling: the logs, and for each error block
     // its fixed lines plus the record's own texts.
@@ -57,10 +67,24 @@ void AppendReportBody(std::string& text, const ReportSources& sources) {
     platform::reserveLarge(text, size);
     // Many errors name the same file; its dates and checksum are the same for each of them.
     std::unordered_map<std::string, FileFacts> examined;
+    // One index per report, made once an error names a file: lookups one by one would cost
+    // the table's length for each file.
+    std::optional<hashes::TableIndex> table;
+    std::size_t done = 0;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (progress) {
+            progress(done++, records.size(), record->file);
+        }
+        if (!NamesFile(*record)) {
+            AppendErrorBlock(text, *record, FileStatus::NotNamed, {});
+            continue;
+        }
         auto known = examined.find(record->file);
         if (known == examined.end()) {
-            known = examined.emplace(record->file, examine(sources, record->file)).first;
+            if (!table) {
+                table.emplace(sources.hashTable);
+            }
+            known = examined.emplace(record->file, examine(sources, *table, record->file)).first;
         }
         AppendErrorBlock(text, *record, known->second.status, known->second.details);
     }

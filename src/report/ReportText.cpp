@@ -39,6 +39,8 @@ std::string_view StatusText(FileStatus status) {
         return "File is unchanged";
     case FileStatus::Newer:
         return "File is newer as the file from build";
+    case FileStatus::NotNamed:
+        return "File is not named by the error";
     case FileStatus::Older:
         break;
     }
@@ -59,7 +61,7 @@ void AppendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus st
     appendLine(out, "Error ...: ", record.error);
     appendLine(out, "Count ...: ", std::to_string(record.count));
     appendLine(out, "Status ..: ", StatusText(status));
-    if (status == FileStatus::Unchanged) {
+    if (status != FileStatus::Newer && status != FileStatus::Older) {
         return;
     }
     appendLine(out, "           Local file : ", details.localDate);
@@ -73,6 +75,10 @@ void AppendLogSection(std::string& out, std::string_view title, std::string_view
     appendLine(out, title, {});
     appendLine(out, separator, {});
     appendLine(out, logText, {});
+}
+
+bool NamesFile(const ErrorRecord& record) {
+    return !record.file.empty() && record.file.back() != '\\' && record.file.back() != '/';
 }
 
 bool StaysInside(std::string_view path) {

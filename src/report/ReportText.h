@@ -17,7 +17,9 @@ extern const std::string_view noLocalFileText;
 /// Shown in place of a date when the hash table has no line for the file.
 extern const std::string_view notInTableText;
 
-enum class FileStatus { Unchanged, Newer, Older };
+/// NotNamed: the error names no file (its file field is the script folder, or a folder), so
+/// there is nothing to compare.
+enum class FileStatus { Unchanged, Newer, Older, NotNamed };
 
 /// The local file against the build's, by their packed dates compared as signed numbers.
 FileStatus CompareDates(std::int32_t localDate, std::int32_t buildDate);
@@ -34,14 +36,18 @@ struct FileDetails {
 /// The report's first lines: separator and "Error summary".
 void AppendHeading(std::string& out);
 
-/// One error block: seven lines, and four more with dates and checksums when the status is
-/// not "unchanged".
+/// One error block: seven lines, and four more with dates and checksums when the file is
+/// newer or older.
 void AppendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus status,
                       const FileDetails& details);
 
 /// A log section: separator, title, separator, then the log's text as it stands followed
 /// by one line end (so a text that ends with a line end gives an empty line after it).
 void AppendLogSection(std::string& out, std::string_view title, std::string_view logText);
+
+/// Whether the record's file field names a file: it does not end in a separator, as the
+/// field of an entry without a file name ("program\\") does.
+bool NamesFile(const ErrorRecord& record);
 
 /// True when the path stays inside the directory it is taken against: not empty, not
 /// absolute, no drive, no ".." segment, no NUL.

@@ -61,6 +61,17 @@ const std::string& textOf(Setting setting, const SettingValues& values) {
 
 } // namespace
 
+bool HasMarker(std::string_view spacedLine, std::string_view marker) {
+    for (std::size_t at = spacedLine.find(marker); at != std::string_view::npos;
+         at = spacedLine.find(marker, at + 1)) {
+        const std::size_t after = at + marker.size();
+        if (after == spacedLine.size() || spacedLine[after] == ' ') {
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::array<HeaderSetting, 8>& WriterSettings() {
     return writerOrder;
 }
@@ -92,7 +103,7 @@ std::vector<SettingValue> ReadHeaderLine(std::string_view line) {
     const std::string spaced = SpacedLine(line);
     const std::string raw = ExtractField(spaced, " ", 3);
     for (const HeaderSetting& s : readerOrder) {
-        if (spaced.find(s.marker) == std::string::npos) {
+        if (!HasMarker(spaced, s.marker)) {
             continue;
         }
         switch (s.kind) {
@@ -140,7 +151,7 @@ std::string applyToLine(std::string_view line, const SettingValues& values, Repl
     }
     std::string spaced = SpacedLine(current);
     for (const HeaderSetting& s : writerOrder) {
-        if (spaced.find(s.marker) != std::string::npos) {
+        if (HasMarker(spaced, s.marker)) {
             current = ReplacementLine(s, values);
             spaced = SpacedLine(current);
             replaced(s);

@@ -8,7 +8,9 @@
 // The rules of the build settings header (program\BuildSettings.h): which lines carry a
 // setting, what value they carry, and the line that stores a value. Players' headers are
 // full of hand-made variants, so a line carries a setting whenever it contains the marker
-// with the marker's exact letter case, commented-out lines and longer names included.
+// with the marker's exact letter case, commented-out lines included. The marker must be a
+// whole word, though: "#define EURO_RATE 2" is another define, which the writer must never
+// turn into the EURO setting.
 namespace settings {
 
 enum class Setting {
@@ -40,6 +42,10 @@ const std::array<HeaderSetting, 8>& WriterSettings();
 /// The line with every run of blanks (or of tabs) shrunk to one and every tab made a
 /// blank: the form in which markers are looked for and fields are counted.
 std::string SpacedLine(std::string_view line);
+
+/// Whether the spaced line holds the marker as a whole word: followed by a blank or by the
+/// end of the line (a tab has become a blank in the spaced line).
+bool HasMarker(std::string_view spacedLine, std::string_view marker);
 
 /// Field 3 of the spaced line, fields being separated by single blanks.
 std::string RawValue(std::string_view line);

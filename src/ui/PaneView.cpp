@@ -6,7 +6,7 @@
 #include <QFont>
 
 PaneView::PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent)
-    : QsciScintilla(parent), pane_(pane), guard_(std::move(guard)),
+    : QsciScintilla(parent), pane_(pane), look_(look), guard_(std::move(guard)),
       syncCall_(new DeferredCall([this] { sync(); }, this)) {
     // Single-byte mode: the bytes go in and come out unchanged.
     setUtf8(false);
@@ -26,11 +26,12 @@ PaneView::PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent)
         setMarginWidth(margin, 0);
     }
     setFolding(NoFoldStyle);
-    setWrapMode(look.wrap ? WrapWord : WrapNone);
+    // Without margins there is no line number column, whose width would be measured over
+    // the whole document.
+    applyWrap();
     // A layout cache of the whole document would lay out every line of a large wrapped text
     // before showing it; the visible page is enough.
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    SendScintilla(SCI_SETHSCROLLBAR, look.horizontalScrollBar && !look.wrap ? 1 : 0);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setFrameShape(QFrame::StyledPanel);
@@ -55,6 +56,15 @@ bool PaneView::upToDate() const {
     return shownRevision_ == pane_.revision();
 }
 
+bool PaneView::wrapping() const {
+    return SendScintilla(SCI_GETWRAPMODE) != SC_WRAP_NONE;
+}
+
+std::string PaneView::omissionNotice(std::size_t shown, std::size_t total) {
+    return "--- " + std::to_string(total - shown) + " more bytes of " + std::to_string(total) +
+           " are not shown: the pane is too large to show whole ---";
+}
+
 void PaneView::showEvent(QShowEvent* event) {
     QsciScintilla::showEvent(event);
     if (!upToDate()) {
@@ -69,34 +79,80 @@ void PaneView::modelChanged() {
 }
 
 void PaneView::sync() {
+    // Called from the event loop: an error (memory for a huge text) is shown like any other
+    // handler's and the loop goes on.
+    guard_([this] { syncNow(); });
+}
+
+void PaneView::syncNow() {
     if (upToDate() || !isVisible() || pane_.updatesSuspended()) {
         return;
     }
     const std::string& text = pane_.text();
     applying_ = true;
-    // Only appends since the last update: the editor takes the new tail in one call.
-    if (pane_.replacedRevision() <= shownRevision_ && text.size() >= shownSize_) {
+    struct Applied {
+        PaneView& view;
+        ~Applied() { view.applying_ = false; }
+    } applied{*this};
+    SendScintilla(SCI_SETREADONLY, 0);
+    const bool appendsOnly =
+        pane_.replacedRevision() <= shownRevision_ && text.size() >= shownSize_;
+    if (text.size() > look_.viewLimit) {
+        showHead(text, appendsOnly && truncated_);
+    } else if (appendsOnly && !truncated_) {
+        // Only appends since the last update: the editor takes the new tail in one call.
         appendTail(text);
     } else {
+        truncated_ = false;
         replaceAll(text);
     }
-    applying_ = false;
+    // The shown text is only a part of the model: an edit there would replace the whole.
+    SendScintilla(SCI_SETREADONLY, truncated_ ? 1 : 0);
     shownRevision_ = pane_.revision();
     shownSize_ = text.size();
+}
+
+void PaneView::showHead(const std::string& text, bool headShown) {
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    if (!headShown) {
+        // The head ends at a line break, so the notice is a line of its own.
+        std::size_t head = look_.viewLimit;
+        const std::size_t lastBreak = head >= 2 ? text.rfind("\r\n", head - 2) : std::string::npos;
+        if (lastBreak != std::string::npos) {
+            head = lastBreak + 2;
+        }
+        SendScintilla(SCI_CLEARALL);
+        insertUnwrapped(text.data(), head);
+        headSize_ = head;
+        truncated_ = true;
+        SendScintilla(SCI_GOTOPOS, 0);
+    }
+    std::string notice = omissionNotice(headSize_, text.size());
+    if (headSize_ > 0 && text.compare(headSize_ - 1, 1, "\n") != 0) {
+        notice.insert(0, "\r\n");
+    }
+    // Only the notice changes while the model grows beyond what is shown.
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(headSize_),
+                  SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(notice.size()), notice.c_str());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+}
+
+void PaneView::applyWrap() {
+    const bool wrap = look_.wrap && SendScintilla(SCI_GETLINECOUNT) <= look_.wrapLineLimit;
+    SendScintilla(SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    // Lines that would have wrapped are reached by scrolling instead.
+    SendScintilla(SCI_SETHSCROLLBAR, !wrap && (look_.horizontalScrollBar || look_.wrap) ? 1 : 0);
 }
 
 void PaneView::insertUnwrapped(const char* bytes, std::size_t size) {
     // Inserting into a wrapping editor costs per line; wrapping afterwards is done for the
     // visible lines first and for the rest while the editor is idle.
-    const long wrap = SendScintilla(SCI_GETWRAPMODE);
-    if (wrap != SC_WRAP_NONE) {
-        SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    }
+    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     // Appending with a length keeps NUL bytes, which a plain set-text call would cut off.
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), bytes);
-    if (wrap != SC_WRAP_NONE) {
-        SendScintilla(SCI_SETWRAPMODE, wrap);
-    }
+    applyWrap();
 }
 
 void PaneView::replaceAll(const std::string& text) {
@@ -122,18 +178,23 @@ void PaneView::userEdited() {
     if (applying_) {
         return;
     }
-    const std::string typed = bytes();
-    guard_([&] { pane_.setText(typed); });
-    shownRevision_ = pane_.revision();
-    shownSize_ = pane_.text().size();
-    if (pane_.text() != typed) {
-        // The model keeps its line breaks as CR LF; the editor shows what the model holds.
-        const long position = SendScintilla(SCI_GETCURRENTPOS);
-        const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-        applying_ = true;
-        replaceAll(pane_.text());
-        applying_ = false;
-        SendScintilla(SCI_GOTOPOS, position);
-        SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
-    }
+    guard_([this] {
+        const std::string typed = bytes();
+        pane_.setText(typed);
+        shownRevision_ = pane_.revision();
+        shownSize_ = pane_.text().size();
+        if (pane_.text() != typed) {
+            // The model keeps its line breaks as CR LF; the editor shows what the model holds.
+            const long position = SendScintilla(SCI_GETCURRENTPOS);
+            const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+            applying_ = true;
+            struct Applied {
+                PaneView& view;
+                ~Applied() { view.applying_ = false; }
+            } applied{*this};
+            replaceAll(pane_.text());
+            SendScintilla(SCI_GOTOPOS, position);
+            SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
+        }
+    });
 }

@@ -10,11 +10,19 @@ class DeferredCall;
 class Pane;
 
 /// How a pane looks: its font height in pixels, whether long lines wrap, whether it has a
-/// horizontal scroll bar.
+/// horizontal scroll bar, and the limits that keep a huge text from stalling the window.
 struct PaneLook {
     int fontPixels = 12;
     bool wrap = false;
     bool horizontalScrollBar = true;
+    /// The most bytes of the model the editor takes; the rest is only counted on a last line.
+    /// The editor's positions are 32-bit and it keeps a style byte and layout data per byte,
+    /// so a text near 2 GiB would break it long before memory runs out.
+    std::size_t viewLimit = std::size_t{256} << 20;
+    /// Above this many lines a wrapping pane shows its lines unwrapped: the editor would wrap
+    /// every line of the document in the background, which for a million lines keeps a core
+    /// busy for minutes, and jumping to the end would wait for all of it.
+    long wrapLineLimit = 20000;
 };
 
 /// A text pane's editor, bound to its model. The editor keeps the 8-bit bytes as they are
@@ -35,6 +43,13 @@ public:
     std::string bytes() const;
     /// True when the editor shows the model's current text.
     bool upToDate() const;
+    /// True when the model is larger than the editor takes: the editor then shows its start
+    /// and a last line that says how much is left out, and cannot be edited.
+    bool truncated() const noexcept { return truncated_; }
+    /// True when long lines are wrapped now (the look asks for it and the text is small enough).
+    bool wrapping() const;
+    /// The last line of a view that shows only the first shown bytes of a model of total bytes.
+    static std::string omissionNotice(std::size_t shown, std::size_t total);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,15 +57,23 @@ protected:
 private:
     void modelChanged();
     void sync();
+    void syncNow();
+    void showHead(const std::string& text, bool headShown);
+    void applyWrap();
     void insertUnwrapped(const char* bytes, std::size_t size);
     void replaceAll(const std::string& text);
     void appendTail(const std::string& text);
     void userEdited();
 
     Pane& pane_;
+    PaneLook look_;
     Guard guard_;
     DeferredCall* syncCall_;
     std::uint64_t shownRevision_ = 0;
+    /// The model's bytes that the editor holds (without the notice of a truncated view).
     std::size_t shownSize_ = 0;
     bool applying_ = false;
+    bool truncated_ = false;
+    /// The model's bytes that a truncated view shows before its notice.
+    std::size_t headSize_ = 0;
 };

@@ -13,11 +13,28 @@ QString boxText(const std::string& text) {
 }
 } // namespace
 
-bool QtDialogs::confirm(const std::string& text, bool warning) {
+bool QtDialogs::confirm(const std::string& text, bool warning, Button defaultButton) {
     const auto icon = warning ? QMessageBox::Warning : QMessageBox::Question;
     QMessageBox box(icon, QStringLiteral("Quorrel"), boxText(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(defaultButton == Button::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::Button QtDialogs::ask(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quorrel"), boxText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape and the box's own close button give Cancel: only a clear choice ends the tool.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Button::Yes;
+    case QMessageBox::No:
+        return Button::No;
+    default:
+        return Button::Cancel;
+    }
 }
 
 void QtDialogs::inform(const std::string& text) {

@@ -9,7 +9,9 @@ class QtDialogs final : public Dialogs {
 public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
-    bool confirm(const std::string& text, bool warning) override;
+    using Dialogs::confirm;
+    bool confirm(const std::string& text, bool warning, Button defaultButton) override;
+    Button ask(const std::string& text) override;
     void inform(const std::string& text) override;
     void showError(const std::string& text) override;
 

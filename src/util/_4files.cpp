@@ -34,10 +34,14 @@ void FileCopy(std::string_view source, std::string_view destination) {
         throw platform::Error("Cannot create file " + std::string(destination));
     }
     std::string bytes;
-    if (platform::readWholeFile(source, bytes) != platform::ReadResult::Read) {
-        if (!platform::fileExists(source)) {
-            throw platform::Error("Cannot open file " + std::string(source));
-        }
+    switch (platform::readWholeFile(source, bytes)) {
+    case platform::ReadResult::Read:
+        break;
+    case platform::ReadResult::CannotOpen:
+    case platform::ReadResult::NotRegular:
+        // There, but not to be opened (no permission, gone in the meantime, no file).
+        throw platform::Error("Cannot open file " + std::string(source));
+    case platform::ReadResult::CannotRead:
         throw platform::Error(transferError(source, destination, "Stream read error"));
     }
     switch (platform::writeWholeFile(destination, bytes)) {
@@ -45,6 +49,8 @@ void FileCopy(std::string_view source, std::string_view destination) {
         return;
     case platform::WriteResult::CannotCreate:
         throw platform::Error("Cannot create file " + std::string(destination));
+    case platform::WriteResult::Refused:
+        throw platform::Error(platform::refusedUtf16(destination));
     case platform::WriteResult::CannotWrite:
         break;
     }

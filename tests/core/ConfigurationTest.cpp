@@ -30,7 +30,7 @@ TEST(ChangeTracking, BeforeTheGameIsFoundNothingIsTracked) {
     QuitCounter quit(*h.form);
     const std::size_t before = h.log().size();
     h.form->e4Firstname.setText("Jack");
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     h.form->a4Exit.execute();
     EXPECT_TRUE(h.dialogs.questions().empty());
     EXPECT_EQ(quit.count, 1);
@@ -81,12 +81,12 @@ TEST(ChangeTracking, EveryTrackedElementMarksOnceAndUntrackedOnesDoNot) {
         SCOPED_TRACE(c.name);
         FormHarness h;
         startOnDemoGame(h);
-        ASSERT_FALSE(h.form->ConfigChanged);
+        ASSERT_FALSE(h.form->ConfigChanged());
         const std::size_t before = h.log().size();
         c.change(*h.form);
         c.change(*h.form);
         h.form->e4StartHarbour.setText("again"); // untracked, in any case
-        EXPECT_EQ(h.form->ConfigChanged, c.tracked);
+        EXPECT_EQ(h.form->ConfigChanged(), c.tracked);
         EXPECT_EQ(linesFrom(h, before),
                   c.tracked ? Lines{"    Configuration changed ..."} : Lines{});
     }
@@ -101,7 +101,7 @@ TEST(ChangeTracking, ThreeEditsAddOneLineAndEachSaveRearmsIt) {
     h.form->e4StartGold.setText("3");
     EXPECT_EQ(linesFrom(h, before), Lines{"    Configuration changed ..."});
     h.form->a4SaveSettings.execute();
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     const std::size_t afterSave = h.log().size();
     h.form->e4StartGold.setText("4");
     EXPECT_EQ(linesFrom(h, afterSave), Lines{"    Configuration changed ..."});
@@ -115,7 +115,7 @@ TEST(Configuration, WriteAndReadGiveTheirLinesAndClearTheMark) {
     h.form->a4SaveConfig.execute();
     const std::string ini = h.dir.tool("app") + "\\quorrel.ini";
     EXPECT_EQ(linesFrom(h, before), (Lines{"       Write configuration files ...", "    " + ini}));
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "Tortuga\r\nNevis\r\n");
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "");
 
@@ -123,7 +123,7 @@ TEST(Configuration, WriteAndReadGiveTheirLinesAndClearTheMark) {
     const std::size_t beforeRead = h.log().size();
     h.form->a4LoadConfig.execute();
     EXPECT_EQ(linesFrom(h, beforeRead), (Lines{" Read configuration file ...", "    " + ini}));
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_EQ(h.form->e4Firstname.text(), "X");
 }
 
@@ -171,15 +171,14 @@ TEST(Exit, YesWritesToolFilesAndBothGameFilesInOrderThenEnds) {
     h.form->e4Lastname.setText("Kidd");
     h.form->cb4Debug.setChecked(true);
     const std::size_t before = h.log().size();
-    h.dialogs.answer(true);
+    h.dialogs.choose(Dialogs::Button::Yes);
     h.form->a4Exit.execute();
-    EXPECT_EQ(h.dialogs.questions(), Lines{exitQuestion});
+    EXPECT_EQ(h.dialogs.choices(), Lines{exitQuestion});
     EXPECT_TRUE(h.dialogs.errors().empty());
-    // Reloading the header pane after writing it is a change again, which the save
-    // then clears.
+    // Reloading the header pane after writing it is no new change: the edits are still
+    // marked until the save has written everything.
     EXPECT_EQ(linesFrom(h, before),
-              (Lines{"       Write configuration files ...", "    " + app + "quorrel.ini",
-                     "    Configuration changed ..."}));
+              (Lines{"       Write configuration files ...", "    " + app + "quorrel.ini"}));
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "");
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "program\\a.c;1;2;3\r\n");
     std::string header = demoHeader;
@@ -187,7 +186,7 @@ TEST(Exit, YesWritesToolFilesAndBothGameFilesInOrderThenEnds) {
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), header);
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")),
               "[engine]\r\ntracefilesoff = 0\r\nfont = 12\r\n");
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_EQ(quit.count, 1);
     // The whole protocol also reached the log file, line by line.
     EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")), h.form->m4Log.text());
@@ -200,9 +199,9 @@ TEST(Exit, NoSavesNothingAndEnds) {
     QuitCounter quit(*h.form);
     h.form->m4Locations.clear();
     h.form->e4Lastname.setText("Kidd");
-    h.dialogs.answer(false);
+    h.dialogs.choose(Dialogs::Button::No);
     h.form->a4Exit.execute();
-    EXPECT_EQ(h.dialogs.questions(), Lines{exitQuestion});
+    EXPECT_EQ(h.dialogs.choices(), Lines{exitQuestion});
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "Old\r\n");
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("app/quorrel.crc")));
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
@@ -215,18 +214,18 @@ TEST(Exit, ARefusedValueKeepsTheProgramRunningAndAsksAgain) {
     startOnDemoGame(h);
     QuitCounter quit(*h.form);
     h.form->e4StartGold.setText("lots");
-    h.dialogs.answer(true);
+    h.dialogs.choose(Dialogs::Button::Yes);
     h.form->a4Exit.execute();
     EXPECT_EQ(h.dialogs.informations().size(), 1u);
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
     EXPECT_EQ(quit.count, 0);
-    EXPECT_TRUE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.form->ConfigChanged());
 
     h.form->e4StartGold.setText("100");
-    h.dialogs.answer(true);
+    h.dialogs.choose(Dialogs::Button::Yes);
     h.form->a4Exit.execute();
-    EXPECT_EQ(h.dialogs.questions(), Lines(2, exitQuestion));
+    EXPECT_EQ(h.dialogs.choices(), Lines(2, exitQuestion));
     EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("START_MONEY 100\r\n"),
               std::string::npos);
     EXPECT_EQ(quit.count, 1);
@@ -252,7 +251,7 @@ TEST(Exit, AFailingSaveKeepsTheProgramRunningAndAsksAgain) {
         h.dir.makeReadOnly(c.readOnly);
         QuitCounter quit(*h.form);
         h.form->m4Locations.setText("New\r\n");
-        h.dialogs.answer(true);
+        h.dialogs.choose(Dialogs::Button::Yes);
         h.form->a4Exit.execute();
         const std::string expectedError =
             c.error.empty() ? "Cannot create file " + h.dir.tool("app") + "\\quorrel.crc" : c.error;
@@ -260,13 +259,11 @@ TEST(Exit, AFailingSaveKeepsTheProgramRunningAndAsksAgain) {
         EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "New\r\n");
         EXPECT_EQ(quit.count, 0);
         EXPECT_FALSE(h.form->quitRequested());
-        EXPECT_EQ(h.form->ConfigChanged, c.error.empty());
-        // A failed header save leaves the mark cleared by the tool files' save; any later
-        // change asks again. A failed hash file leaves it set.
-        h.form->e4Lastname.setText("Again");
-        h.dialogs.answer(false);
+        // Whichever write failed, the edits are still unsaved and the next Exit asks again.
+        EXPECT_TRUE(h.form->ConfigChanged());
+        h.dialogs.choose(Dialogs::Button::No);
         h.form->a4Exit.execute();
-        EXPECT_EQ(h.dialogs.questions(), (Lines{exitQuestion, exitQuestion}));
+        EXPECT_EQ(h.dialogs.choices(), (Lines{exitQuestion, exitQuestion}));
         EXPECT_EQ(quit.count, 1);
     }
 }
@@ -279,13 +276,60 @@ TEST(Exit, ASaveDeclinedForAnUncheckedDirectoryKeepsTheProgramRunning) {
     h.form->CheckGameDirectory();
     QuitCounter quit(*h.form);
     h.form->e4Lastname.setText("Kidd");
-    h.dialogs.answer(true);
+    h.dialogs.choose(Dialogs::Button::Yes);
     h.form->a4Exit.execute();
     EXPECT_EQ(h.dialogs.informations().size(), 1u);
     EXPECT_TRUE(h.dialogs.errors().empty());
     EXPECT_EQ(quit.count, 0);
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("other/program")));
+    // The tool's files were written, the settings were not: the edits are still unsaved.
+    EXPECT_TRUE(h.form->ConfigChanged());
+    h.dialogs.choose(Dialogs::Button::No);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.choices(), Lines(2, exitQuestion));
+    EXPECT_EQ(quit.count, 1);
+}
+
+TEST(Exit, CancelOrAClosedBoxKeepsTheProgramAndItsEdits) {
+    struct Case {
+        const char* name;
+        bool scripted; // false: the box was closed, which the service reports as Cancel
+    };
+    for (const Case c : {Case{"Cancel", true}, Case{"box closed", false}}) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        startOnDemoGame(h);
+        QuitCounter quit(*h.form);
+        h.form->e4Lastname.setText("Kidd");
+        if (c.scripted) {
+            h.dialogs.choose(Dialogs::Button::Cancel);
+        }
+        h.form->a4Exit.execute();
+        EXPECT_EQ(h.dialogs.choices(), Lines{exitQuestion});
+        EXPECT_TRUE(h.dialogs.questions().empty());
+        EXPECT_EQ(quit.count, 0);
+        EXPECT_FALSE(h.form->quitRequested());
+        EXPECT_TRUE(h.form->ConfigChanged());
+        EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
+    }
+}
+
+TEST(Exit, AReadOnlyEngineIniShowsTheErrorAndTheNextExitAsksAgain) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.dir.makeReadOnly("game/engine.ini");
+    QuitCounter quit(*h.form);
+    h.form->e4Lastname.setText("Kidd");
+    h.dialogs.choose(Dialogs::Button::Yes);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file engine.ini"});
+    EXPECT_EQ(quit.count, 0);
+    EXPECT_TRUE(h.form->ConfigChanged());
+    h.dialogs.choose(Dialogs::Button::Yes);
+    h.form->a4Exit.execute();
+    EXPECT_EQ(h.dialogs.choices(), Lines(2, exitQuestion));
+    EXPECT_EQ(quit.count, 0);
 }
 
 } // namespace

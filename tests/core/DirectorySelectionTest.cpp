@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(DirectorySelection, TheActionShowsThePageAsksAndGivesTheTreeTheFocus) {
-    ASSERT_FALSE(h.form->GameFound);
+    ASSERT_FALSE(h.form->GameFound());
     ASSERT_TRUE(h.form->a4SearchZorvDirectory.enabled());
     ASSERT_FALSE(h.form->PageControl.tabVisible(page));
     int focusRequests = 0;
@@ -97,16 +97,16 @@ TEST_F(DirectorySelection, AFolderWithTheGameIsWrittenAnnouncedAndChecked) {
                          "    OK: Build settings file (BuildSettings.h) found",
                          " Loading log files ..."};
     EXPECT_EQ(added(), expected);
-    EXPECT_TRUE(h.form->GameFound);
+    EXPECT_TRUE(h.form->GameFound());
     EXPECT_TRUE(h.form->a4StartGame.enabled());
     EXPECT_EQ(h.form->e4Firstname.text(), "Nathaniel");
     EXPECT_FALSE(h.form->PageControl.tabVisible(page));
     EXPECT_EQ(h.form->PageControl.activeIndex(), 0);
     EXPECT_TRUE(h.form->cb4ZorvDirectory.checked());
     EXPECT_EQ(h.form->m4ZorvDirectory.text(), game);
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     // The next run finds the game from the configuration written here.
-    EXPECT_EQ(platform::readProfileString(h.form->ConfigFileName, "Zorv", "ZorvDirectory", ""),
+    EXPECT_EQ(platform::readProfileString(h.form->ConfigFileName(), "Zorv", "ZorvDirectory", ""),
               game + "\\");
 }
 
@@ -120,7 +120,7 @@ TEST_F(DirectorySelection, AnEngineAloneIsTakenAndTheCheckSaysWhatIsMissing) {
     EXPECT_EQ(added(), (Lines{"    Zorv found in " + half + "\\",
                               " Set current working directory to :", "    " + half + "\\",
                               "    Error: Zorv congiguration (engine.ini) not found"}));
-    EXPECT_FALSE(h.form->GameFound);
+    EXPECT_FALSE(h.form->GameFound());
     EXPECT_FALSE(h.form->a4StartGame.enabled());
 }
 
@@ -154,7 +154,7 @@ TEST_F(DirectorySelection, AConfigurationThatCannotBeWrittenEndsTheHandling) {
     h.dir.makeReadOnly("app/quorrel.ini");
     const std::string game = h.makeGame("zorv");
     h.form->stv4ZorvDirectory.userSelect(game);
-    EXPECT_EQ(h.dialogs.errors(), Lines{"Unable to write to " + h.form->ConfigFileName});
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Unable to write to " + h.form->ConfigFileName()});
     EXPECT_TRUE(h.dialogs.informations().empty());
     EXPECT_EQ(config(), "[Main]\r\n");
     // What happened before the write stays done; nothing after it happened.
@@ -165,7 +165,7 @@ TEST_F(DirectorySelection, AConfigurationThatCannotBeWrittenEndsTheHandling) {
     EXPECT_TRUE(added().empty());
     EXPECT_EQ(h.form->PageControl.activeIndex(), page);
     EXPECT_TRUE(h.form->PageControl.tabVisible(page));
-    EXPECT_FALSE(h.form->GameFound);
+    EXPECT_FALSE(h.form->GameFound());
 }
 
 TEST_F(DirectorySelection, PointingTheTreeFromCodeRunsNothing) {
@@ -185,7 +185,7 @@ TEST(DirectorySelectionBeforeStartUp, TheTreeIsNotHandledUntilStartUpConnectsIt)
     // Start-up on that game points the tree at it without running the handling.
     h.writeConfig("[Zorv]\r\nZorvDirectory=" + game + "\r\n");
     h.form->FormCreate();
-    EXPECT_TRUE(h.form->GameFound);
+    EXPECT_TRUE(h.form->GameFound());
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_EQ(h.form->stv4ZorvDirectory.selectedPath(), game + "\\");
     h.form->stv4ZorvDirectory.userSelect(h.dir.tool("app"));
@@ -204,7 +204,7 @@ TEST_F(DirectorySelectionInSystemMode, ThePageStaysVisibleAndActive) {
     const std::string game = h.makeGame("zorv");
     h.form->stv4ZorvDirectory.userSelect(game);
     EXPECT_EQ(h.dialogs.informations(), Lines{"Zorv found!"});
-    EXPECT_TRUE(h.form->GameFound);
+    EXPECT_TRUE(h.form->GameFound());
     EXPECT_TRUE(h.form->PageControl.tabVisible(page));
     EXPECT_EQ(h.form->PageControl.activeIndex(), page);
 }

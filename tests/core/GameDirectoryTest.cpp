@@ -84,7 +84,7 @@ TEST_F(GameDirectoryCheck, WithoutEngineGivesSevenLines) {
                                  "    Please select the Zorv directory manually",
                                  "       Menue: File -> Select Zorv directory", ""}));
     EXPECT_EQ(platform::currentDirectory() + "\\", dir);
-    EXPECT_FALSE(h.form->GameFound);
+    EXPECT_FALSE(h.form->GameFound());
     EXPECT_TRUE(h.form->stv4ZorvDirectory.selectedPath().empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(GameDirectoryCheck, WithoutHeaderGivesFourLinesAndReadsNothing) {
         EXPECT_TRUE(h.form->cb4Debug.checked());
         EXPECT_EQ(h.form->m4EngineIni.text(), "");
         EXPECT_EQ(h.form->m4ErrorLog.text(), "");
-        EXPECT_FALSE(h.form->GameFound);
+        EXPECT_FALSE(h.form->GameFound());
         std::filesystem::remove_all(h.dir.native("g"));
     }
 }
@@ -134,11 +134,11 @@ TEST_F(GameDirectoryCheck, CompleteDirectoryReadsSettingsLoadsLogsAndEnablesActi
                                  "    OK: Zorv main configuration file (engine.ini) found",
                                  "    OK: Build settings file (BuildSettings.h) found",
                                  " Loading log files ...", "    Log file system.log loaded."}));
-    EXPECT_TRUE(h.form->GameFound);
+    EXPECT_TRUE(h.form->GameFound());
     EXPECT_EQ(h.form->e4Firstname.text(), "Nathaniel");
     EXPECT_FALSE(h.form->cb4Debug.checked());
     EXPECT_EQ(h.form->m4SystemLog.text(), "started\r\n");
-    EXPECT_EQ(h.form->CheckedGameDirectory, platform::currentDirectory());
+    EXPECT_EQ(h.form->CheckedGameDirectory(), platform::currentDirectory());
     EXPECT_TRUE(h.form->InCheckedGameDirectory());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
@@ -150,7 +150,7 @@ TEST_F(GameDirectoryCheck, RelativeDefaultChecksTheCurrentDirectory) {
     h.makeGame("g", demoHeader);
     ASSERT_TRUE(platform::setCurrentDirectory(h.dir.tool("g")));
     EXPECT_EQ(check(".\\").size(), 5u);
-    EXPECT_TRUE(h.form->GameFound);
+    EXPECT_TRUE(h.form->GameFound());
     EXPECT_EQ(h.form->e4Lastname.text(), "Hawk");
 }
 
@@ -160,7 +160,8 @@ TEST_F(GameDirectoryCheck, TagOneActionsKeepTheirStateWhateverTheGame) {
     EXPECT_TRUE(h.form->a4SearchZorvDirectory.enabled());
     EXPECT_TRUE(h.form->a4Exit.enabled());
     EXPECT_FALSE(h.form->a4ReadSetting.enabled());
-    h.form->GameFound = true;
+    check(h.makeGame() + "\\");
+    ASSERT_TRUE(h.form->GameFound());
     h.form->UpdateActionStates();
     EXPECT_FALSE(h.form->a4Disabled.enabled());
     EXPECT_TRUE(h.form->a4SearchZorvDirectory.enabled());
@@ -176,7 +177,7 @@ TEST_F(GameDirectoryCheck, UnreadableLogEndsTheCheckWithTheGameNotFound) {
     h.form->GameDirectory = h.dir.tool("g") + "\\";
     h.form->guard([&] { h.form->CheckGameDirectory(); });
     EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot open file compile.log"});
-    EXPECT_FALSE(h.form->GameFound);
+    EXPECT_FALSE(h.form->GameFound());
     EXPECT_FALSE(h.form->a4ReadSetting.enabled());
     EXPECT_FALSE(h.form->InCheckedGameDirectory());
     EXPECT_EQ(h.log().back(), " Loading log files ...");
@@ -185,7 +186,7 @@ TEST_F(GameDirectoryCheck, UnreadableLogEndsTheCheckWithTheGameNotFound) {
 TEST(GameDirectoryAfterSuccess, FailedCheckOfAnotherDirectoryKeepsActionsButBlocksTheSave) {
     FormHarness h;
     const std::string game = startOnDemoGame(h);
-    ASSERT_TRUE(h.form->GameFound);
+    ASSERT_TRUE(h.form->GameFound());
     // Another directory with the engine and its own configuration, but no header.
     h.dir.write("other/engine.exe", "MZ");
     h.dir.write("other/engine.ini", "tracefilesoff=0\n");
@@ -194,7 +195,7 @@ TEST(GameDirectoryAfterSuccess, FailedCheckOfAnotherDirectoryKeepsActionsButBloc
     h.form->GameDirectory = other;
     h.form->CheckGameDirectory();
     EXPECT_EQ(platform::currentDirectory() + "\\", other);
-    EXPECT_TRUE(h.form->GameFound);
+    EXPECT_TRUE(h.form->GameFound());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
         EXPECT_EQ(action->enabled(), action->name() != "a4Disabled");
@@ -215,7 +216,7 @@ TEST(GameDirectoryAfterSuccess, FailedCheckOfAnotherDirectoryKeepsActionsButBloc
     EXPECT_EQ(readBytes(h.dir.native("other/engine.ini")), "tracefilesoff=0\n");
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("other/program/BuildSettings.h")));
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), demoHeader);
-    EXPECT_TRUE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.form->ConfigChanged());
 
     // Checking the game again makes it the place to save to.
     h.form->GameDirectory = game;

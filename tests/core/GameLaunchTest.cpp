@@ -57,7 +57,7 @@ class GameLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
         game = startOnDemoGame(h);
-        ASSERT_TRUE(h.form->GameFound);
+        ASSERT_TRUE(h.form->GameFound());
         std::filesystem::remove(h.dir.native("game/engine.exe"));
         std::filesystem::copy_file(QUORREL_FAKE_GAME, h.dir.native("game/engine.exe"));
         before = h.log().size();
@@ -106,7 +106,7 @@ TEST_F(GameLaunch, AWholeStartInOrder) {
               "RUNTIME error - file: quests\\quests.c; line: 7\r\nno such quest\r\n");
     EXPECT_EQ(h.form->PageControl.activeIndex(), h.form->PageControl.indexOf("ts4Report"));
     EXPECT_TRUE(std::filesystem::exists(h.dir.native("game/reports/2004-12-13-14-05-09.txt")));
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
 }
 
 TEST_F(GameLaunch, TheGameDirectorysOwnEngineRunsNotOneBesideTheTool) {
@@ -127,7 +127,7 @@ TEST_F(GameLaunch, NoStartsWithoutSavingAndAsksAgain) {
     standIn();
     const std::string header = readBytes(h.dir.native("game/program/BuildSettings.h"));
     h.form->e4Firstname.setText("Jack");
-    ASSERT_TRUE(h.form->ConfigChanged);
+    ASSERT_TRUE(h.form->ConfigChanged());
     const std::string question = "The configuration was changed.\rDo you want to start the game "
                                  "with the changed configuration?";
 
@@ -135,7 +135,7 @@ TEST_F(GameLaunch, NoStartsWithoutSavingAndAsksAgain) {
     h.form->a4StartGame.execute();
     EXPECT_EQ(h.dialogs.questions(), Lines{question});
     EXPECT_EQ(fake.requests.size(), 1u);
-    EXPECT_TRUE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.form->ConfigChanged());
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), header);
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("app/quorrel.loc")));
 
@@ -144,7 +144,7 @@ TEST_F(GameLaunch, NoStartsWithoutSavingAndAsksAgain) {
     h.form->a4StartGame.execute();
     EXPECT_EQ(h.dialogs.questions(), (Lines{question, question}));
     EXPECT_EQ(fake.requests.size(), 2u);
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("\"Jack\""),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(h.dir.native("app/quorrel.loc")));
@@ -172,7 +172,7 @@ TEST_F(GameLaunch, AFailedSaveStartsNothing) {
               Lines{"Cannot create file " + h.dir.tool("app") + "\\quorrel.loc"});
     EXPECT_EQ(added(), (Lines{"       Write configuration files ...",
                               "    " + h.dir.tool("app") + "\\quorrel.ini"}));
-    EXPECT_TRUE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.form->ConfigChanged());
 }
 
 TEST_F(GameLaunch, SettingsThatCannotBeSavedHereStartNothing) {
@@ -185,6 +185,8 @@ TEST_F(GameLaunch, SettingsThatCannotBeSavedHereStartNothing) {
     EXPECT_TRUE(fake.requests.empty());
     EXPECT_EQ(h.dialogs.informations().size(), 1u);
     EXPECT_EQ(h.log().back(), "    " + h.dir.tool("app"));
+    // The tool's files were written, the settings were not: the edits are still unsaved.
+    EXPECT_TRUE(h.form->ConfigChanged());
 }
 
 TEST_F(GameLaunch, RefusedSettingsStartNothing) {
@@ -196,6 +198,7 @@ TEST_F(GameLaunch, RefusedSettingsStartNothing) {
     EXPECT_TRUE(fake.requests.empty());
     EXPECT_EQ(h.dialogs.informations().size(), 1u);
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), header);
+    EXPECT_TRUE(h.form->ConfigChanged());
 }
 
 TEST_F(GameLaunch, AGameThatCannotBeStartedStillLoadsLogsAndReports) {

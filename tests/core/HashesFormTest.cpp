@@ -88,11 +88,10 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
         EXPECT_TRUE(hashes[i].starts_with(path + "\t" + hashes::HashFile(files[i]) + "\t"))
             << hashes[i];
         protocol.push_back("    " + hashes::HashFile(files[i]) + " : " + files[i]);
-        if (i == 0) {
-            // The first change of the hash pane after the game was found.
-            protocol.push_back("    Configuration changed ...");
-        }
     }
+    // The hash pane takes the whole table once the scan has ended: its first change after
+    // the game was found.
+    protocol.push_back("    Configuration changed ...");
     protocol.push_back(h.stamp() + "    hash values generated");
     EXPECT_EQ(linesAfter(h.log(), before), protocol);
 
@@ -119,7 +118,7 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
         added += line + "\r\n";
     }
     EXPECT_EQ(readBytes(logFile()), logBefore + added);
-    EXPECT_TRUE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.form->ConfigChanged());
 }
 
 TEST_F(HashesForm, LookupsAnswerForAnUnchangedFileAsTheReportNeedsThem) {
@@ -147,7 +146,11 @@ TEST_F(HashesForm, AnsweringNoChangesNothing) {
     h.form->a4GenerateBuildHashTableExecute();
     EXPECT_EQ(h.dialogs.questions(),
               (Lines{"Do you really want to create a new hash table?",
-                     "Do you really want to create a new build hash table?"}));
+                     "Do you really want to create a new build hash table?\r" + folder}));
+    // A hasty Enter keeps the tables: No is the default of both.
+    for (const auto& shown : h.dialogs.shown()) {
+        EXPECT_EQ(shown.defaultButton, Dialogs::Button::No);
+    }
     EXPECT_EQ(h.form->m4Hashes.text(), "kept\r\n");
     EXPECT_EQ(h.log(), log);
     EXPECT_EQ(readBytes(logFile()), logBytes);
@@ -180,7 +183,8 @@ TEST_F(HashesForm, BuildTableIsRelativeToTheFolderAndMakesTheReferenceCopy) {
 
     const std::string table = generateBuild(folder);
 
-    EXPECT_EQ(h.dialogs.questions(), Lines{"Do you really want to create a new build hash table?"});
+    EXPECT_EQ(h.dialogs.questions(),
+              Lines{"Do you really want to create a new build hash table?\r" + folder});
     Lines files;
     visitFilesDepthFirst(folder,
                          [&](const std::string& path, const auto&) { files.push_back(path); });
@@ -349,3 +353,22 @@ TEST_F(HashesForm, LookupsMatchTheWholePathFieldIgnoringCase) {
 }
 
 } // namespace
+
+TEST_F(HashesForm, AWholeDriveCannotBeTheBuildFolder) {
+    h.form->m4Hashes.setText("kept\r\n");
+    h.dir.write("app/quorrel.crc", "kept\r\n");
+    for (const std::string folder : {"\\", "C:\\", "c:", "\\\\server\\share\\", "\\\\server"}) {
+        SCOPED_TRACE(folder);
+        h.dialogs.forget();
+        h.form->stv4Codebase.pointAt(folder);
+        h.dialogs.setDefaultAnswer(true);
+        h.form->a4GenerateBuildHashTableExecute();
+        EXPECT_TRUE(h.dialogs.questions().empty());
+        ASSERT_EQ(h.dialogs.informations().size(), 1u);
+        EXPECT_EQ(h.dialogs.informations()[0],
+                  "A whole drive cannot be the folder of the build:\r" + folder +
+                      "\rPlease select the folder of the build.");
+        EXPECT_EQ(h.form->m4Hashes.text(), "kept\r\n");
+        EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "kept\r\n");
+    }
+}

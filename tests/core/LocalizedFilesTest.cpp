@@ -48,7 +48,7 @@ TEST(LocalizedFiles, TickingTheBoxMarksTheChangeAndOffersTheCopyOnlyWhileNotYetC
             startOnDemoGame(h, c.tick ? demoHeader : "#define EURO 1\r\n#define FIRSTNAME \"N\"");
         TMainForm& f = *h.form;
         f.cb4EuroFiles.setChecked(c.copied); // no handler: no change
-        ASSERT_FALSE(f.ConfigChanged);
+        ASSERT_FALSE(f.ConfigChanged());
         ASSERT_NE(f.cb4Euro.checked(), c.tick);
         for (const bool yes : c.answers) {
             h.dialogs.answer(yes);
@@ -57,7 +57,7 @@ TEST(LocalizedFiles, TickingTheBoxMarksTheChangeAndOffersTheCopyOnlyWhileNotYetC
         f.cb4Euro.setChecked(c.tick);
         EXPECT_EQ(f.cb4Euro.checked(), c.tick);
         // The mark comes before the question, whatever the answer.
-        EXPECT_TRUE(f.ConfigChanged);
+        EXPECT_TRUE(f.ConfigChanged());
         EXPECT_EQ(linesFrom(h, before), Lines{changedLine});
         EXPECT_EQ(h.dialogs.questions(), Lines(c.questions, copyQuestion));
         EXPECT_EQ(h.shell.requests, c.opened ? std::vector<Shell::Request>{runMe(game)}
@@ -74,7 +74,7 @@ TEST(LocalizedFiles, BeforeTheGameIsFoundTheBoxOnlyChanges) {
     const std::size_t before = h.log().size();
     h.form->cb4Euro.setChecked(true);
     EXPECT_TRUE(h.form->cb4Euro.checked());
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_TRUE(h.shell.requests.empty());
     EXPECT_EQ(h.log().size(), before);
@@ -98,7 +98,7 @@ TEST(LocalizedFiles, TheMenuEntryAsksEvenWhenCopiedAndTouchesNothingElse) {
     EXPECT_FALSE(f.cb4Euro.checked());
     // No protocol line, no change: the box it checks has no handler.
     EXPECT_EQ(h.log().size(), before);
-    EXPECT_FALSE(f.ConfigChanged);
+    EXPECT_FALSE(f.ConfigChanged());
 }
 
 TEST(LocalizedFiles, TheCopyIsRecordedInTheHeaderAndNotOfferedAgain) {
@@ -139,14 +139,15 @@ TEST(LocalizedFiles, ReadingAHeaderThatFlipsTheBoxNeitherMarksNorAsks) {
     h.dir.write("game/program/BuildSettings.h", "#define EURO 1\r\n");
     h.dir.write("game/engine.ini", demoEngineIni);
     h.form->m4BuildSettings.setText("#define EURO 1\r\n"); // the pane already shows it
-    h.form->ConfigChanged = false;
+    h.form->a4LoadConfig.execute(); // the configuration as read: nothing unsaved
+    ASSERT_FALSE(h.form->ConfigChanged());
     h.form->a4ReadSetting.execute();
     EXPECT_TRUE(h.form->cb4Euro.checked());
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_TRUE(h.dialogs.shown().empty());
     // Attached again afterwards: the user's next click is handled.
     h.form->cb4Euro.setChecked(false);
-    EXPECT_TRUE(h.form->ConfigChanged);
+    EXPECT_TRUE(h.form->ConfigChanged());
 }
 
 } // namespace

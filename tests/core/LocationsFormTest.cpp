@@ -51,7 +51,7 @@ TEST(Locations, ChoosingAnEntrySetsLocationHarbourAndSwitchAndSaysSo) {
         FormHarness h;
         startWithLocations(h, c.pane);
         TMainForm& f = *h.form;
-        ASSERT_FALSE(f.ConfigChanged);
+        ASSERT_FALSE(f.ConfigChanged());
         const std::size_t before = h.log().size();
         f.cb4StartLocation.choose(c.chosen);
         EXPECT_EQ(f.cb4StartLocation.itemIndex(), c.chosen);
@@ -59,7 +59,7 @@ TEST(Locations, ChoosingAnEntrySetsLocationHarbourAndSwitchAndSaysSo) {
         EXPECT_EQ(f.e4StartHarbour.text(), c.harbour);
         EXPECT_EQ(f.cb4changeStartlocation.checked(), c.enabled);
         // The choice is an unsaved change, so Exit and Start game ask about it.
-        EXPECT_TRUE(f.ConfigChanged);
+        EXPECT_TRUE(f.ConfigChanged());
         EXPECT_EQ(linesFrom(h, before), (Lines{chosenLine + '"' + c.shown + '"', changedLine}));
     }
 }
@@ -87,9 +87,9 @@ TEST(Locations, TakingTheShownEntryAfterStartUpIsAChangeToSave) {
     EXPECT_EQ(f.e4StartLocation.text(), "Tortuga");
     f.cb4StartLocation.choose(f.cb4StartLocation.itemIndex());
     EXPECT_EQ(f.e4StartLocation.text(), "Oxbay_port");
-    h.dialogs.answer(true);
+    h.dialogs.choose(Dialogs::Button::Yes);
     f.a4Exit.execute();
-    EXPECT_EQ(h.dialogs.questions().size(), 1u);
+    EXPECT_EQ(h.dialogs.choices().size(), 1u);
     const std::string header = readBytes(h.dir.native("game/program/BuildSettings.h"));
     EXPECT_NE(header.find("#define QUORREL_LOCATION \"Oxbay_port\"\r\n"), std::string::npos);
     EXPECT_NE(header.find("#define QUORREL_HARBOUR \"Oxbay\"\r\n"), std::string::npos);
@@ -140,7 +140,10 @@ TEST(Locations, FillingShowsTheSecondLineAndChangesNothingElse) {
         const std::size_t before = h.log().size();
         // An edit of the list is itself a change; filling from it is none.
         f.m4Locations.setText(c.pane);
-        f.ConfigChanged = false;
+        EXPECT_EQ(linesFrom(h, before), Lines{changedLine});
+        f.a4LoadConfig.execute(); // the configuration as read: nothing unsaved
+        ASSERT_FALSE(f.ConfigChanged());
+        const std::size_t beforeFill = h.log().size();
         f.a4InitialiseLocationList.execute();
         EXPECT_EQ(f.cb4StartLocation.items().size(), c.items);
         EXPECT_EQ(f.cb4StartLocation.itemIndex(), c.shown);
@@ -149,8 +152,8 @@ TEST(Locations, FillingShowsTheSecondLineAndChangesNothingElse) {
         }
         EXPECT_EQ(f.e4StartLocation.text(), "old_2");
         EXPECT_EQ(f.e4StartHarbour.text(), "Old");
-        EXPECT_FALSE(f.ConfigChanged);
-        EXPECT_EQ(linesFrom(h, before), Lines{changedLine}); // the edit's, none of the fill's
+        EXPECT_FALSE(f.ConfigChanged());
+        EXPECT_TRUE(linesFrom(h, beforeFill).empty()); // the fill marks no change
         // An empty list offers nothing to choose.
         f.cb4StartLocation.choose(0);
         EXPECT_EQ(f.e4StartLocation.text(), c.items > 0 ? "A" : "old_2");

@@ -39,7 +39,7 @@ TEST(ReadSettings, DemoHeaderFillsTheSettingsPage) {
     EXPECT_FALSE(f.cb4Debug.checked());
     EXPECT_EQ(f.m4BuildSettings.text(), demoHeader);
     EXPECT_EQ(f.m4EngineIni.text(), demoEngineIni);
-    EXPECT_FALSE(f.ConfigChanged);
+    EXPECT_FALSE(f.ConfigChanged());
     EXPECT_TRUE(euroClickAttached(f));
 }
 
@@ -78,7 +78,7 @@ TEST(ReadSettings, EmptyHeaderSetsNoControlButTheMarkerAndIniAreRead) {
     EXPECT_EQ(h.form->e4Firstname.text(), "");
     EXPECT_TRUE(h.form->cb4EuroFiles.checked());
     EXPECT_TRUE(h.form->cb4Debug.checked());
-    EXPECT_TRUE(h.form->GameFound);
+    EXPECT_TRUE(h.form->GameFound());
 }
 
 TEST(ReadSettings, AfterStartUpAChangedValueMarksTheConfigurationButEuroRunsNoHandler) {
@@ -93,7 +93,7 @@ TEST(ReadSettings, AfterStartUpAChangedValueMarksTheConfigurationButEuroRunsNoHa
     EXPECT_FALSE(attachedDuringRead);
     EXPECT_TRUE(euroClickAttached(*h.form));
     EXPECT_TRUE(h.form->cb4Euro.checked());
-    EXPECT_TRUE(h.form->ConfigChanged); // the header pane's text changed
+    EXPECT_TRUE(h.form->ConfigChanged()); // the header pane's text changed
     EXPECT_EQ(h.log().size(), before + 1);
     EXPECT_EQ(h.log().back(), "    Configuration changed ...");
 }
@@ -102,7 +102,7 @@ TEST(ReadSettings, UnchangedFilesAreNoChange) {
     FormHarness h;
     startOnDemoGame(h);
     h.form->a4ReadSetting.execute();
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
 }
 
 TEST(ReadSettings, UnreadableHeaderChangesNothing) {
@@ -144,7 +144,7 @@ TEST(SaveSettings, EditingANameChangesExactlyThatLine) {
     EXPECT_EQ(readBytes(h.dir.native(headerPath)), expected);
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
     EXPECT_EQ(h.form->m4BuildSettings.text(), expected);
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_TRUE(h.dialogs.shown().empty());
 }
 
@@ -183,13 +183,15 @@ TEST(SaveSettings, TheStatusBarNamesBothFilesWrittenAndOnlyAfterASave) {
 TEST(SaveSettings, PaneEditsAreWrittenAndControlsOverrideRecognisedLines) {
     FormHarness h;
     startOnDemoGame(h, "#define EURO 1", "[engine]\rTraceFilesOff=1\n; tracefilesoff\n");
-    h.form->m4BuildSettings.setText("typed\r\n  #define LASTNAME \"x\" // c\r\n#define EUROPEAN 1");
+    h.form->m4BuildSettings.setText(
+        "typed\r\n  #define LASTNAME \"x\" // c\r\n#define\t\tEURO\t1\r\n#define EUROPEAN 1");
     h.form->e4Lastname.setText("Two words");
     h.form->cb4Euro.setChecked(false);
     h.form->cb4Debug.setChecked(true);
     h.form->a4SaveSettings.execute();
-    EXPECT_EQ(readBytes(h.dir.native(headerPath)),
-              "typed\r\n#define LASTNAME \"Two words\"\r\n#define EURO 0\r\n");
+    EXPECT_EQ(
+        readBytes(h.dir.native(headerPath)),
+        "typed\r\n#define LASTNAME \"Two words\"\r\n#define EURO 0\r\n#define EUROPEAN 1\r\n");
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")),
               "[engine]\r\ntracefilesoff = 0\r\ntracefilesoff = 0\r\n");
     EXPECT_EQ(h.form->m4EngineIni.text(), "[engine]\r\ntracefilesoff = 0\r\ntracefilesoff = 0\r\n");
@@ -203,7 +205,7 @@ TEST(SaveSettings, NothingEditedButALineAlteredMarksAndClearsOnce) {
     EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define START_MONEY 5000\r\n");
     EXPECT_EQ(h.log().size(), before + 1);
     EXPECT_EQ(h.log().back(), "    Configuration changed ...");
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
 }
 
 TEST(SaveSettings, ManyLinesOddBytesAndLongLinesComeBackWithCrLf) {
@@ -275,7 +277,7 @@ TEST(SaveSettings, ValuesThatWouldBreakTheHeaderAreRefusedAndNothingIsWritten) {
         TMainForm& f = *h.form;
         c.edit(f);
         f.m4EngineIni.addLine("; typed into the pane");
-        ASSERT_TRUE(f.ConfigChanged);
+        ASSERT_TRUE(f.ConfigChanged());
         const std::string pane = f.m4BuildSettings.text();
         const std::size_t before = h.log().size();
         f.a4SaveSettings.execute();
@@ -284,7 +286,7 @@ TEST(SaveSettings, ValuesThatWouldBreakTheHeaderAreRefusedAndNothingIsWritten) {
         EXPECT_EQ(readBytes(h.dir.native(headerPath)), demoHeader);
         EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
         EXPECT_EQ(f.m4BuildSettings.text(), pane);
-        EXPECT_TRUE(f.ConfigChanged);
+        EXPECT_TRUE(f.ConfigChanged());
         const Lines log = h.log();
         EXPECT_EQ(
             Lines(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
@@ -319,7 +321,7 @@ TEST(SaveSettings, SoundValuesAndValuesTheHeaderDoesNotCarryAreSaved) {
         h.form->a4SaveSettings.execute();
         EXPECT_TRUE(h.dialogs.shown().empty());
         EXPECT_EQ(readBytes(h.dir.native(headerPath)), c.written);
-        EXPECT_FALSE(h.form->ConfigChanged);
+        EXPECT_FALSE(h.form->ConfigChanged());
     }
 }
 
@@ -373,10 +375,10 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
         const auto headerBefore = headerIsFile ? readBytes(h.dir.native(headerPath)) : "";
         h.form->e4Firstname.setText("Jack");
         h.form->cb4Debug.setChecked(true);
-        ASSERT_TRUE(h.form->ConfigChanged);
+        ASSERT_TRUE(h.form->ConfigChanged());
         h.form->a4SaveSettings.execute();
         EXPECT_EQ(h.dialogs.errors(), Lines{c.error});
-        EXPECT_TRUE(h.form->ConfigChanged);
+        EXPECT_TRUE(h.form->ConfigChanged());
         EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
         if (c.headerWritten) {
             EXPECT_NE(readBytes(h.dir.native(headerPath)).find("\"Jack\""), std::string::npos);

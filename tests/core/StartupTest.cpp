@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 namespace {
@@ -44,7 +46,7 @@ TEST(FileSet, DerivedFromTheExecutablesPath) {
         EXPECT_EQ(f.documentationFileName, c.expected.documentationFileName);
         EXPECT_EQ(f.hashFileName, c.expected.hashFileName);
         EXPECT_EQ(f.locationFileName, c.expected.locationFileName);
-        EXPECT_EQ(f.defaultLogFileName, c.expected.defaultLogFileName);
+        EXPECT_EQ(f.logFileName, c.expected.logFileName);
     }
 }
 
@@ -67,7 +69,7 @@ TEST(Startup, WithoutConfigurationTheProtocolHoldsTwoLinesAndGameActionsAreOff) 
     EXPECT_EQ(readBytes(h.dir.native("app/Quorrel.log")),
               h.stamp() + " Quorrel started\r\n Error: Configuration file " + ini +
                   " not found!\r\n");
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_TRUE(h.dialogs.shown().empty());
 }
 
@@ -102,7 +104,7 @@ TEST(Startup, MissingGameDirectoryAndToolFilesGiveTheirLines) {
     };
     EXPECT_EQ(h.log(), expected);
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("nogame") + "\\");
-    EXPECT_FALSE(h.form->GameFound);
+    EXPECT_FALSE(h.form->GameFound());
     EXPECT_EQ(std::filesystem::current_path(), h.dir.path() / "app");
 }
 
@@ -122,7 +124,7 @@ TEST(Startup, LoadsTheToolFilesIntoTheirPanesByteForByte) {
     const Lines log = h.log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "       Warning: documentation file not found"),
               0);
-    EXPECT_FALSE(h.form->ConfigChanged);
+    EXPECT_FALSE(h.form->ConfigChanged());
 }
 
 TEST(Startup, LogFileDirectoriesAreCreatedAndRelativeNamesFollowTheCurrentDirectory) {
@@ -130,7 +132,7 @@ TEST(Startup, LogFileDirectoriesAreCreatedAndRelativeNamesFollowTheCurrentDirect
     h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("logs/new/tool.log") + "\r\n");
     h.form->FormCreate();
     EXPECT_TRUE(std::filesystem::is_directory(h.dir.path() / "logs" / "new"));
-    EXPECT_EQ(h.form->LogFileName, h.dir.tool("logs/new/tool.log"));
+    EXPECT_EQ(h.form->LogFileName(), h.dir.tool("logs/new/tool.log"));
     const std::string block = readBytes(h.dir.native("logs/new/tool.log"));
     EXPECT_TRUE(block.starts_with(h.stamp() + " Quorrel started\r\n")) << block;
     EXPECT_TRUE(block.ends_with(" Initialisation finished\r\n\r\n")) << block;
@@ -179,6 +181,42 @@ TEST(Startup, AnUnwritableLogFileShowsOneErrorPerLineAndThePaneKeepsTheLines) {
     EXPECT_FALSE(h.form->a4Analyse.enabled());
 }
 
+TEST(Startup, AnUnwritableLogFileShowsOneErrorPerOperationAndIsNotedOnce) {
+    FormHarness h;
+    h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("ro.log") + "\r\n");
+    h.dir.write("ro.log", "kept\r\n");
+    h.dir.makeReadOnly("ro.log");
+    h.form->FormCreate();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    const std::string note =
+        "    Warning: the log file " + h.dir.tool("ro.log") + " cannot be written: ";
+    const auto notes = [&] {
+        const std::vector<std::string> lines = h.log();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.starts_with(note); });
+    };
+    EXPECT_EQ(notes(), 1);
+    for (int operation = 0; operation < 2; ++operation) {
+        h.form->guard([&] {
+            for (int line = 0; line < 50; ++line) {
+                h.form->addLog("file " + std::to_string(line));
+            }
+        });
+        EXPECT_EQ(h.dialogs.errors().size(), 2u + operation);
+    }
+    EXPECT_EQ(notes(), 1);
+    EXPECT_EQ(h.form->m4Log.lastLine(), "file 49");
+
+    // Once lines get through again, a new failure is noted anew.
+    ::chmod(h.dir.native("ro.log").c_str(), 0644);
+    h.form->guard([&] { h.form->addLog("through"); });
+    h.dir.makeReadOnly("ro.log");
+    h.form->guard([&] { h.form->addLog("lost"); });
+    EXPECT_EQ(notes(), 2);
+    EXPECT_EQ(h.dialogs.errors().size(), 4u);
+    EXPECT_EQ(readBytes(h.dir.native("ro.log")), "kept\r\nthrough\r\n");
+}
+
 TEST(Startup, ALogDirectoryThatCannotBeCreatedShowsTheErrorAndStartupGoesOn) {
     FormHarness h;
     // A file stands where the log's directory would have to be.
@@ -188,7 +226,12 @@ TEST(Startup, ALogDirectoryThatCannotBeCreatedShowsTheErrorAndStartupGoesOn) {
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_NE(h.dialogs.errors()[0].find(h.dir.tool("blocked/logs/tool.log")), std::string::npos);
     EXPECT_EQ(readBytes(h.dir.native("blocked")), "a file");
-    EXPECT_EQ(h.log()[h.log().size() - 2], " Initialisation finished");
+    EXPECT_EQ(h.log()[h.log().size() - 3], " Initialisation finished");
+    EXPECT_EQ(h.log().back().rfind("    Warning: the log file " +
+                                       h.dir.tool("blocked/logs/tool.log") + " cannot be written: ",
+                                   0),
+              0u)
+        << h.log().back();
     EXPECT_TRUE(h.form->a4Exit.enabled());
 }
 
@@ -199,15 +242,15 @@ TEST(Startup, SecondaryConfigurationIsUsedWhenItExists) {
     h.writeConfig("[Main]\r\nConfigFile=" + h.dir.tool("other/second.ini") +
                   "\r\n[Zorv]\r\nZorvDirectory=" + h.dir.tool("from-primary") + "\r\n");
     h.form->FormCreate();
-    EXPECT_EQ(h.form->ConfigFileName, h.dir.tool("other/second.ini"));
-    EXPECT_EQ(h.form->ConfigDirectory, h.dir.tool("other") + "\\");
+    EXPECT_EQ(h.form->ConfigFileName(), h.dir.tool("other/second.ini"));
+    EXPECT_EQ(h.form->ConfigDirectory(), h.dir.tool("other") + "\\");
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("from-second") + "\\");
     const Lines log = h.log();
     const auto at = std::find(log.begin(), log.end(), " Secondary configuration file is defined :");
     ASSERT_NE(at, log.end());
     EXPECT_EQ(*(at + 1), "    " + h.dir.tool("other/second.ini"));
     // The tool's own files still lie beside the executable.
-    EXPECT_EQ(h.form->HashFileName, h.dir.tool("app") + "\\quorrel.crc");
+    EXPECT_EQ(h.form->HashFileName(), h.dir.tool("app") + "\\quorrel.crc");
     EXPECT_EQ(std::filesystem::current_path(), h.dir.path() / "other");
 }
 
@@ -221,7 +264,7 @@ TEST(Startup, MissingSecondaryConfigurationKeepsThePrimary) {
         std::find(log.begin(), log.end(), " Error: Secondary configuration file not found :");
     ASSERT_NE(at, log.end());
     EXPECT_EQ(*(at + 1), "    " + h.dir.tool("gone.ini"));
-    EXPECT_EQ(h.form->ConfigFileName, h.dir.tool("app") + "\\quorrel.ini");
+    EXPECT_EQ(h.form->ConfigFileName(), h.dir.tool("app") + "\\quorrel.ini");
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("from-primary") + "\\");
 }
 

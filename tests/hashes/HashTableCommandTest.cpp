@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +110,44 @@ TEST(HashTableCommand, MissingOrUnreadableArgumentsExitWithTwo) {
         EXPECT_EQ(result.out, "") << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+TEST(HashTableCommand, TheKernelsFileSystemsEndAtOnce) {
+    const CommandResult result = run({"--build", "/proc/self"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(HashTableCommand, AFolderThatCannotBeOpenedFailsTheCommandWithItsName) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The undefined-behaviour checks open a pipe to test memory they look at; with every
+    // descriptor taken they call sound objects invalid. The plain build runs this test.
+    GTEST_SKIP() << "the sanitizers need free descriptors of their own";
+#endif
+    TempDir dir;
+    dir.write("Build/a/1.c", "abc");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    // All descriptors taken but two: the folder and its listing open, its subfolder not.
+    std::vector<int> taken;
+    for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) {
+        taken.push_back(fd);
+    }
+    for (int i = 0; i < 2 && !taken.empty(); ++i) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    const CommandResult result = run({"--build", dir.native("Build")});
+    for (const int fd : taken) {
+        ::close(fd);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("Cannot open folder " + dir.tool("Build\\a")), std::string::npos)
+        << result.err;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,13 +29,14 @@ TEST(HashLine, LettersBeyondAsciiAreLowerCasedAndEmptyChecksumKeepsItsField) {
     EXPECT_TRUE(line.starts_with("program\\\xE4rger \xF6l.c\t\t")) << line;
 }
 
-TEST(HashLine, TimesOutsideThePackedRangeGetZeroAndTheirRealDate) {
+TEST(HashLine, TimesOutsideThePackedRangeGetTheNearestPackedDateAndTheirRealDate) {
     const struct {
         std::int64_t modified;
         const char* ending;
     } cases[] = {
-        {localSeconds(1975, 3, 4, 5, 6, 8), "\t0\t1975.03.04 05:06:08"},
-        {localSeconds(2150, 7, 8, 9, 10, 12), "\t0\t2150.07.08 09:10:12"},
+        // 1980-01-01 00:00:00 and 2107-12-31 23:59:58: 0 would read as "no file".
+        {localSeconds(1975, 3, 4, 5, 6, 8), "\t2162688\t1975.03.04 05:06:08"},
+        {localSeconds(2150, 7, 8, 9, 10, 12), "\t-6307971\t2150.07.08 09:10:12"},
     };
     for (const auto& c : cases) {
         const std::string line = hashes::HashLine({"p\\a", "6b9b9319", c.modified}, {});
@@ -216,6 +219,113 @@ TEST(ScanTables, ALineForEveryScannedFileLocalWithItsPathBuildRelativeToTheFolde
     for (const auto& [path, line] : build) {
         EXPECT_TRUE(line.starts_with("program\\") || line.starts_with("empty.h\t")) << line;
     }
+}
+
+TEST(SplitHashLine, TheLastThreeFieldsCountFromTheRight) {
+    const struct {
+        const char* line;
+        const char* path;
+        const char* checksum;
+        const char* date;
+    } cases[] = {
+        {"program\\a.c\t6b9b9319\t5\td", "program\\a.c", "6b9b9319", "5"},
+        {"program\\a\tb.c\t6b9b9319\t5\td", "program\\a\tb.c", "6b9b9319", "5"},
+        {"\tlead\t\ttabs\t6b9b9319\t-5\td", "\tlead\t\ttabs", "6b9b9319", "-5"},
+        {"program\\empty.c\t\t7\td", "program\\empty.c", "", "7"},
+        {"\t\t\t", "", "", ""},
+        // Fewer than three TABs: read from the left, as always.
+        {"notab", "notab", "", ""},
+        {"a\tb", "a", "b", ""},
+        {"a\tb\tc", "a", "b", "c"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const hashes::HashLineFields fields = hashes::SplitHashLine(c.line);
+        EXPECT_EQ(fields.path, c.path) << c.line;
+        EXPECT_EQ(fields.checksum, c.checksum) << c.line;
+        EXPECT_EQ(fields.packedDate, c.date) << c.line;
+    }
+}
+
+// The same table for each way of looking things up.
+const std::string lookupTable = "program\\a.c\t11111111\t5\td\r\n"
+                                "PROGRAM\\A.C\t22222222\t6\td\r\n"
+                                "program\\tab\tin name.c\t6b9b9319\t8\t2004.06.15 13:45:30\r\n"
+                                "program\\\xC4.c\t44444444\t9\td\r\n"
+                                "program\\bad.c\t33333333\tx5\td\r\n"
+                                "program\\empty.c\t\t7\td\r\n"
+                                "notab\r\n"
+                                "program\\last.c\t55555555\t10\td";
+
+struct LookupCase {
+    const char* path;
+    std::int32_t date;
+    const char* checksum;
+};
+const LookupCase lookupCases[] = {
+    {"Program\\a.C", 5, "11111111"},
+    {"program\\TAB\tin name.c", 8, "6b9b9319"},
+    {"PROGRAM\\\xE4.C", 9, "44444444"},
+    {"program\\empty.c", 7, ""},
+    {"program\\last.c", 10, "55555555"},
+    {"program\\missing.c", 0, "00000000"},
+    {"program\\tab", 0, "00000000"},
+    {"program", 0, "00000000"},
+    {"", 0, "00000000"},
+};
+
+TEST(TableLookups, ATabInANameStaysInThePath) {
+    for (const auto& c : lookupCases) {
+        EXPECT_EQ(hashes::TableFileDate(lookupTable, c.path), c.date) << c.path;
+        EXPECT_EQ(hashes::TableChecksum(lookupTable, c.path), c.checksum) << c.path;
+    }
+}
+
+TEST(TableIndex, AnswersAsTheSearchFromTheTop) {
+    const hashes::TableIndex index(lookupTable);
+    for (const auto& c : lookupCases) {
+        EXPECT_EQ(index.fileDate(c.path), c.date) << c.path;
+        EXPECT_EQ(index.checksum(c.path), c.checksum) << c.path;
+        EXPECT_EQ(index.find(c.path), hashes::FindHashLine(lookupTable, c.path)) << c.path;
+    }
+    EXPECT_EQ(index.find("NOTAB"), std::optional<std::string_view>("notab"));
+    EXPECT_EQ(index.checksum("program\\bad.c"), "33333333");
+    EXPECT_THROW(index.fileDate("program\\bad.c"), platform::ConvertError);
+    EXPECT_FALSE(hashes::TableIndex("").find("").has_value());
+}
+
+TEST(ScanTables, NamesWithALineBreakAreLeftOutAndReported) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold a line break";
+#else
+    TempDir dir;
+    dir.write("Build/a.c", "abc");
+    dir.write("Build/two\nlines.c", "abc");
+    dir.write("Build/carriage\rreturn.c", "abc");
+    dir.write("Build/tab\there.c", "abc");
+    std::vector<std::string> lines;
+    std::vector<std::string> skipped;
+    hashes::ScanBuildTable(
+        dir.tool("Build"), platform::LocaleFormat{},
+        [&](const hashes::ScannedFile&, std::string_view line) { lines.emplace_back(line); },
+        [&](const hashes::ScannedFile& file) {
+            skipped.push_back(hashes::SkippedProtocolLine(file));
+        });
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        EXPECT_TRUE(line.starts_with("a.c\t") || line.starts_with("tab\there.c\t")) << line;
+    }
+    std::sort(skipped.begin(), skipped.end());
+    const std::string prefix = "    left out of the table, the name holds a line break: ";
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[0], prefix + dir.tool("Build") + "\\carriage\\rreturn.c");
+    EXPECT_EQ(skipped[1], prefix + dir.tool("Build") + "\\two\\nlines.c");
+    // Without a receiver they are left out all the same.
+    std::size_t count = 0;
+    hashes::ScanLocalTable(dir.tool("Build"), platform::LocaleFormat{},
+                           [&](const hashes::ScannedFile&, std::string_view) { ++count; });
+    EXPECT_EQ(count, 2u);
+#endif
 }
 
 } // namespace

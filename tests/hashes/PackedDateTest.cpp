@@ -36,10 +36,25 @@ TEST(PackDate, FatFieldsAsSignedInteger) {
     EXPECT_LT(hashes::PackDate({2107, 12, 31, 23, 59, 58}), 0);
 }
 
-TEST(PackDate, NoPackedFormGivesZero) {
-    for (const DateTime& value : {DateTime{}, DateTime{1979, 12, 31, 23, 59, 58},
-                                  DateTime{1970, 1, 1, 0, 0, 0}, DateTime{2108, 1, 1, 0, 0, 0}}) {
-        EXPECT_EQ(hashes::PackDate(value), 0) << value.year;
+TEST(PackDate, OnlyTheNullDateGivesZero) {
+    EXPECT_EQ(hashes::PackDate(DateTime{}), 0);
+    EXPECT_EQ(hashes::PackDate(DateTime{2004, 13, 1, 0, 0, 0}), 0);
+}
+
+TEST(PackDate, YearsOutsideTheRangeTakeTheNearestPackedDate) {
+    const std::int32_t first = packed(1980, 1, 1, 0, 0, 0);
+    const std::int32_t last = packed(2107, 12, 31, 23, 59, 58);
+    const struct {
+        DateTime value;
+        std::int32_t expected;
+    } cases[] = {
+        {{1979, 12, 31, 23, 59, 58}, first}, {{1970, 1, 1, 0, 0, 0}, first},
+        {{1601, 1, 1, 0, 0, 0}, first},      {{2108, 1, 1, 0, 0, 0}, last},
+        {{2150, 6, 15, 13, 45, 30}, last},   {{9999, 12, 31, 23, 59, 59}, last},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hashes::PackDate(c.value), c.expected) << c.value.year;
+        EXPECT_NE(hashes::PackDate(c.value), 0) << c.value.year;
     }
 }
 

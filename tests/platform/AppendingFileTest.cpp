@@ -1,12 +1,20 @@
 #include "platform/AppendingFile.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -103,6 +111,52 @@ TEST(AppendingFile, MissingDirectoryFails) {
     } catch (const platform::InOutError& e) {
         EXPECT_EQ(e.code(), pathNotFound);
     }
+}
+
+TEST(AppendingFile, ALineThatDoesNotFitWholeIsTakenBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk needs a small volume of its own, which only an administrator "
+                    "can mount, and Windows has no file size limit that a process could lower";
+#else
+    TempDir dir;
+    const std::string disk = dir.mkdir("disk");
+    // A real full disk where this process may mount one, else the file size limit, at which
+    // writes fail the same way.
+    const bool mounted = ::geteuid() == 0 && mountTinyFilesystem(disk, "8k");
+    const std::string log = dir.tool("disk/quorrel.log");
+    const std::string first(3000, 'a');
+    const std::string huge = std::string(20000, 'b') + "\r\n";
+    std::string expected;
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (!mounted) {
+            limit = std::make_unique<FileSizeLimit>(8192);
+        }
+        for (const bool oneCallEach : {false, true}) {
+            SCOPED_TRACE(oneCallEach);
+            platform::AppendingFile file;
+            const auto append = [&](const std::string& bytes) {
+                if (oneCallEach) {
+                    platform::appendFile(log, bytes);
+                } else {
+                    file.append(log, bytes);
+                }
+            };
+            append(first);
+            expected += first;
+            EXPECT_THROW(append(huge), platform::InOutError);
+            EXPECT_EQ(readBytes(dir.native("disk/quorrel.log")), expected);
+        }
+        // Room again for a short line: it follows the whole lines, not a broken one.
+        platform::AppendingFile file;
+        file.append(log, "next\r\n");
+        expected += "next\r\n";
+    }
+    EXPECT_EQ(readBytes(dir.native("disk/quorrel.log")), expected);
+    if (mounted) {
+        ::umount2(disk.c_str(), MNT_DETACH);
+    }
+#endif
 }
 
 } // namespace

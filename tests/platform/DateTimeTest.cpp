@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -178,3 +180,25 @@ TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks) {
 }
 
 } // namespace
+
+TEST(LocalFileTime, TimesBeyondTheCalendarShowAsItsNearestYears) {
+    const struct {
+        std::int64_t seconds;
+        int year;
+    } cases[] = {
+        {std::numeric_limits<std::int64_t>::max(), 9999},
+        {std::numeric_limits<std::int64_t>::min(), 1},
+        {std::int64_t{1} << 60, 9999},
+        {-(std::int64_t{1} << 60), 1},
+    };
+    for (const auto& c : cases) {
+        const platform::DateTime t = platform::localFileTime(c.seconds);
+        EXPECT_EQ(t.year, c.year) << c.seconds;
+        EXPECT_FALSE(t.isNull()) << c.seconds;
+    }
+    // Ordinary times are untouched (noon keeps the day in every time zone).
+    const platform::DateTime noon = platform::localFileTime(1102939200); // 2004-12-13 12:00 UTC
+    EXPECT_EQ(noon.year, 2004);
+    EXPECT_EQ(noon.month, 12);
+    EXPECT_EQ(noon.day, 13);
+}

@@ -45,10 +45,10 @@ std::string patterned(std::size_t size, char seed) {
 }
 
 const std::vector<std::pair<std::string, WalkOptions>> modes = {
-    {"no helper", WalkOptions{0, false}},
-    {"two helpers", WalkOptions{2, false}},
-    {"status in the walk", WalkOptions{0, true}},
-    {"status in the walk, three helpers", WalkOptions{3, true}},
+    {"no helper", WalkOptions{0, false, {}}},
+    {"two helpers", WalkOptions{2, false, {}}},
+    {"status in the walk", WalkOptions{0, true, {}}},
+    {"status in the walk, three helpers", WalkOptions{3, true, {}}},
 };
 
 TEST(WalkFiles, EveryFileOnceInDepthFirstListingOrderWithItsWholeContent) {

@@ -1,6 +1,7 @@
 #include "platform/Ini.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
@@ -378,16 +379,61 @@ TEST_F(IniTest, SameValueDoesNotRewriteTheFile) {
     const auto old = fs::last_write_time(file) - std::chrono::hours(24);
     fs::last_write_time(file, old);
     const fs::path probe = dir_ / "probe";
-    // A hard link shares the file only as long as nobody puts a new file in its place.
+    // The second name shows whether the file is still the same one.
     fs::create_hard_link(file, probe);
     platform::writeProfileString(toolPath(file), "zorv", "KEY", " same");
     EXPECT_EQ(fs::last_write_time(file), old);
     EXPECT_TRUE(fs::equivalent(file, probe));
     EXPECT_EQ(linkCount(file), 2U);
 
+    // A file with a second name is rewritten where it is, so both names see the new value.
     platform::writeProfileString(toolPath(file), "Zorv", "Key", "other");
-    EXPECT_FALSE(fs::equivalent(file, probe));
+    EXPECT_TRUE(fs::equivalent(file, probe));
     EXPECT_EQ(readBytes(file), "[Zorv]\r\nKey=other\r\n");
+    EXPECT_EQ(readBytes(probe), "[Zorv]\r\nKey=other\r\n");
+}
+
+TEST_F(IniTest, ValuesWithLineBreaksAreRefusedAndChangeNothing) {
+    const fs::path file = dir_ / "inject.ini";
+    const std::string before = "[Main]\r\nLogFile=quorrel.log\r\n";
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Zorv", "ZorvDirectory", "x\r\n[Main]\r\nLogFile=elsewhere"},
+        {"Zorv", "ZorvDirectory", "x\nLogFile=elsewhere"},
+        {"Zorv", "ZorvDirectory", "x\rLogFile=elsewhere"},
+        {"Zorv", "Key\r\nLogFile", "elsewhere"},
+        {"Zorv]\r\n[Main", "LogFile", "elsewhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeBytes(file, before);
+        try {
+            platform::writeProfileString(toolPath(file), c.section, c.key, c.value);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + toolPath(file));
+        }
+        EXPECT_EQ(readBytes(file), before);
+    }
+}
+
+TEST_F(IniTest, AUtf16FileIsNeverRewritten) {
+    const fs::path file = dir_ / "wide.ini";
+    for (const std::string bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        const std::string before = bom + std::string("[\0Z\0]\0\r\0\n\0", 10);
+        writeBytes(file, before);
+        try {
+            platform::writeProfileString(toolPath(file), "Zorv", "ZorvDirectory", "C:\\Zorv");
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(std::string(e.what()), platform::refusedUtf16(toolPath(file)));
+        }
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(entriesOf(dir_), std::vector<std::string>{"wide.ini"});
+    }
 }
 
 TEST_F(IniTest, WritingThroughASymbolicLinkKeepsTheLink) {

@@ -1,18 +1,25 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -72,6 +79,13 @@ TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(locker, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(LockFile(locker, 0, 0, MAXDWORD, MAXDWORD));
+    struct Unlock {
+        HANDLE h;
+        ~Unlock() {
+            UnlockFile(h, 0, 0, MAXDWORD, MAXDWORD);
+            CloseHandle(h);
+        }
+    } unlock{locker};
 #else
     // Opens as a file but fails on the first read, whoever runs the test.
     fs::create_symlink("/proc/self/mem", dir.path() / "unreadable");
@@ -99,10 +113,6 @@ TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.tool(c.name));
         }
     }
-#ifdef _WIN32
-    UnlockFile(locker, 0, 0, MAXDWORD, MAXDWORD);
-    CloseHandle(locker);
-#endif
 }
 
 TEST(WriteWholeFile, CreatesWithTheUsualPermissionsAndReplacesKeepingThem) {
@@ -199,9 +209,198 @@ TEST(WriteWholeFile, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, WriteResult::CannotWrite);
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error: " + dir.tool("table"));
     EXPECT_EQ(readBytes(dir.native("table")), "old");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"table"});
+#endif
+}
+
+std::string messageOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const platform::Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// The file's number on its volume, which a replacement by a new file changes.
+std::uint64_t inodeOf(const std::string& native) {
+#ifdef _WIN32
+    const HANDLE h =
+        CreateFileA(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (h == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    ::stat(native.c_str(), &st);
+    return st.st_ino;
+#endif
+}
+
+TEST(ReadWholeFile, OnlyRegularFilesAreReadAndNothingWaits) {
+    TempDir dir;
+    // Neither a pipe without a writer nor an endless device may stall or fill the reader.
+#ifdef _WIN32
+    const std::string pipeName =
+        "\\\\.\\pipe\\quorrel-test-" + std::to_string(GetCurrentProcessId());
+    // One instance for each of the two opens below.
+    HANDLE pipes[2];
+    for (HANDLE& pipe : pipes) {
+        pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 2, 4096, 4096,
+                                0, nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    }
+    struct ClosePipes {
+        HANDLE* h;
+        ~ClosePipes() {
+            CloseHandle(h[0]);
+            CloseHandle(h[1]);
+        }
+    } closePipes{pipes};
+    const std::string names[] = {pipeName, "NUL", dir.tool("NUL")};
+#else
+    ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    const std::string names[] = {dir.tool("pipe"), dir.tool("zero")};
+#endif
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string bytes;
+        EXPECT_EQ(platform::readWholeFile(name, bytes), ReadResult::NotRegular);
+        EXPECT_EQ(messageOf([&] { platform::readFile(name); }),
+                  "Cannot open file " + name + ": it is not a regular file");
+    }
+}
+
+TEST(WriteWholeFile, EqualBytesLeaveTheFileUntouched) {
+    TempDir dir;
+    dir.write("same", "content\r\n");
+    setLocalMtime(dir.native("same"), 2004, 12, 13, 14, 5, 8);
+    const auto before = fs::last_write_time(dir.native("same"));
+    const std::uint64_t inode = inodeOf(dir.native("same"));
+    EXPECT_EQ(platform::writeWholeFile(dir.tool("same"), "content\r\n"), WriteResult::Written);
+    EXPECT_EQ(fs::last_write_time(dir.native("same")), before);
+    EXPECT_EQ(inodeOf(dir.native("same")), inode);
+}
+
+TEST(WriteWholeFile, Utf16TextIsNeverRewritten) {
+    TempDir dir;
+    for (const std::string bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        const std::string wide = bom + std::string("a\0b\0", 4);
+        dir.write("wide", wide);
+        // Equal bytes as well: the refusal tells the user why such a file is not saved.
+        for (const std::string& bytes : {std::string("ab"), wide}) {
+            EXPECT_EQ(platform::writeWholeFile(dir.tool("wide"), bytes), WriteResult::Refused);
+            EXPECT_EQ(messageOf([&] { platform::writeFile(dir.tool("wide"), bytes); }),
+                      "Cannot save file " + dir.tool("wide") +
+                          ": it is UTF-16 text, which this tool shows but never rewrites");
+            EXPECT_EQ(readBytes(dir.native("wide")), wide);
+        }
+    }
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"wide"});
+}
+
+TEST(WriteWholeFile, AFileWithSeveralNamesIsRewrittenWhereItIs) {
+    TempDir dir;
+    dir.write("BuildSettings.h", "#define EURO 0\r\n");
+    fs::create_hard_link(dir.path() / "BuildSettings.h", dir.path() / "second.h");
+    const std::uint64_t inode = inodeOf(dir.native("BuildSettings.h"));
+    for (const std::string text : {"#define EURO 1\r\n#define X 2\r\n", "short"}) {
+        EXPECT_EQ(platform::writeWholeFile(dir.tool("BuildSettings.h"), text),
+                  WriteResult::Written);
+        EXPECT_EQ(inodeOf(dir.native("BuildSettings.h")), inode);
+        EXPECT_EQ(readBytes(dir.native("second.h")), text);
+    }
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"BuildSettings.h", "second.h"}));
+}
+
+TEST(WriteWholeFile, AFailedRewriteInPlaceGivesTheOldBytesBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit that a process could lower";
+#else
+    TempDir dir;
+    dir.write("table", "old");
+    fs::create_hard_link(dir.path() / "table", dir.path() / "link");
+    WriteResult result = WriteResult::Written;
+    {
+        const FileSizeLimit full(4096);
+        result = platform::writeWholeFile(dir.tool("table"), std::string(65536, 'x'));
+    }
+    EXPECT_EQ(result, WriteResult::CannotWrite);
+    EXPECT_EQ(readBytes(dir.native("table")), "old");
+    EXPECT_EQ(readBytes(dir.native("link")), "old");
+#endif
+}
+
+TEST(WriteWholeFile, ATemporaryFileOfAKilledSaveGoesAtTheNextSave) {
+    TempDir dir;
+    dir.write("quorrel.ini", "old");
+    dir.write("quorrel.ini.0123456789abcdef.tmp", "half");
+    // Names the tool never gives, and the temporaries of other files, stay.
+    dir.write("quorrel.ini.backup.tmp", "mine");
+    dir.write("other.ini.0123456789abcdef.tmp", "theirs");
+    EXPECT_EQ(platform::writeWholeFile(dir.tool("quorrel.ini"), "new"), WriteResult::Written);
+    EXPECT_EQ(entriesOf(dir.path()),
+              (std::vector<std::string>{"other.ini.0123456789abcdef.tmp", "quorrel.ini",
+                                        "quorrel.ini.backup.tmp"}));
+}
+
+TEST(WriteWholeFile, AReadOnlyFolderStillLetsItsWritableFileBeSaved) {
+#ifdef _WIN32
+    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
+#else
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    TempDir dir;
+    dir.write("program/BuildSettings.h", "old");
+    ::chmod(dir.native().c_str(), 0755);
+    ::chmod(dir.native("program").c_str(), 0555);
+    ::chown(dir.native("program/BuildSettings.h").c_str(), 65534, 65534);
+    EXPECT_TRUE(runAsNobody([&] {
+        return platform::writeWholeFile(dir.tool("program/BuildSettings.h"), "new") ==
+               WriteResult::Written;
+    }));
+    EXPECT_EQ(readBytes(dir.native("program/BuildSettings.h")), "new");
+    EXPECT_EQ(entriesOf(dir.path() / "program"), std::vector<std::string>{"BuildSettings.h"});
+#endif
+}
+
+TEST(WriteWholeFile, AnotherUsersFileKeepsItsOwner) {
+#ifdef _WIN32
+    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
+#else
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    TempDir dir;
+    dir.write("engine.ini", "old");
+    ::chmod(dir.native().c_str(), 0777);
+    ::chmod(dir.native("engine.ini").c_str(), 0666);
+    ::chown(dir.native("engine.ini").c_str(), 4321, 4321);
+    EXPECT_TRUE(runAsNobody([&] {
+        return platform::writeWholeFile(dir.tool("engine.ini"), "new") == WriteResult::Written;
+    }));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.native("engine.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(readBytes(dir.native("engine.ini")), "new");
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"engine.ini"});
+
+    // Root can hand a new file to the owner, so the file is replaced whole and keeps them.
+    EXPECT_EQ(platform::writeWholeFile(dir.tool("engine.ini"), "root's"), WriteResult::Written);
+    ASSERT_EQ(::stat(dir.native("engine.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(readBytes(dir.native("engine.ini")), "root's");
 #endif
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,6 @@ protected:
     FormHarness harness;
     std::string game;
 };
-
-} // namespace
 
 TEST_F(ReportForm, NewerLocalFileGetsDatesAndChecksumsAndTheReportIsSavedAndShown) {
     const std::string file = harness.dir.write("game/program/a/b.c", "123456789");
@@ -302,3 +302,25 @@ TEST(ReportCommand, BadArgumentsExitWithTwoAndSayWhy) {
         EXPECT_TRUE(out.str().empty());
     }
 }
+
+// An output that takes no byte, as a full disk does.
+class FullOutput : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(ReportCommand, AnOutputThatCannotBeWrittenSaysSoAndFails) {
+    TempDir dir;
+    dir.write("game/error.log", "T - x: a.c; y: 1\r\nmessage\r\n");
+    const auto saved = std::filesystem::current_path();
+    FullOutput full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const int code = runReportCommand({"--game", dir.native("game")}, out, err, {});
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), "quorrel-cli report: cannot write the report\n");
+}
+
+} // namespace

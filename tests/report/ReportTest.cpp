@@ -116,4 +116,71 @@ TEST_F(ReportSources, ADateThatIsNoNumberStopsAfterTheBlocksBeforeIt) {
                                "Error ...: m", "Count ...: 2", "Status ..: File is unchanged"}));
 }
 
+TEST_F(ReportSources, AnEntryWithoutAFileNameGetsNoFileComparison) {
+    // The game folder "program" exists and has a date: it must not be reported on.
+    dir.write("game/program/sub/a.c", "a");
+    const std::string table = tableLine("program\\", "11111111", packed(2004, 6, 15, 13, 45, 30));
+    const struct {
+        const char* name;
+        std::string log;
+        const char* file;
+        const char* line;
+        const char* type;
+        const char* error;
+    } cases[] = {
+        {"first line without separators", "no separators here\r\nmessage\r\n", "program\\", "",
+         "no separators here", "message"},
+        {"odd last line", "lonely - line\r\n", "program\\", "", "lonely", ""},
+        {"empty file field", "T - x: ; y: 4\r\nm\r\n", "program\\", "4", "T", "m"},
+        {"a folder", "T - x: sub\\; y: 4\r\nm\r\n", "program\\sub\\", "4", "T", "m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        report::AppendReportBody(text, {c.log, "", "", table, {}});
+        const std::string block =
+            lines({sep, std::string("File ....: ") + c.file, std::string("Line ....: ") + c.line,
+                   std::string("Type ....: ") + c.type, std::string("Error ...: ") + c.error,
+                   "Count ...: 1", "Status ..: File is not named by the error"});
+        EXPECT_EQ(text.substr(0, block.size()), block);
+        EXPECT_EQ(text.substr(block.size(), sep.size() + 2), sep + "\r\n");
+    }
+}
+
+TEST_F(ReportSources, AFileDatedBefore1980IsNewerThanNoFileAndShowsItsRealDate) {
+    setLocalMtime(dir.write("game/program/old.c", "123456789"), 1975, 3, 4, 5, 6, 8);
+    const std::string log = "T - x: old.c; y: 1\r\nm\r\n";
+    std::string text;
+    report::AppendReportBody(text, {log, "", "", "", {}});
+    EXPECT_EQ(text.substr(0, 400).find("Status ..: File is unchanged"), std::string::npos);
+    const std::string details = lines(
+        {"Status ..: File is newer as the file from build",
+         "           Local file : 1975.03.04 05:06:08", "           Build file : not in hash table",
+         "           Local CRC  : 181989fc", "           Build CRC  : 00000000"});
+    EXPECT_NE(text.find(details), std::string::npos) << text;
+}
+
+TEST_F(ReportSources, LookupsTakeTheTablesFirstLineOfAPathWithTabsInNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold a tab";
+#else
+    setLocalMtime(dir.write("game/program/a\tb.c", "123456789"), 2005, 1, 2, 3, 4, 6);
+    setLocalMtime(dir.write("game/program/dup.c", "123456789"), 2005, 1, 2, 3, 4, 6);
+    const std::string table =
+        tableLine("program\\a\tb.c", "6b9b9319", packed(2004, 6, 15, 13, 45, 30)) +
+        tableLine("PROGRAM\\DUP.C", "11111111", packed(2004, 6, 15, 13, 45, 30)) +
+        tableLine("program\\dup.c", "22222222", packed(2010, 6, 15, 13, 45, 30));
+    const std::string log = "T - x: a\tb.c; y: 1\r\nm\r\nT - x: dup.c; y: 2\r\nm\r\n";
+    std::string text;
+    report::AppendReportBody(text, {log, "", "", table, {}});
+    EXPECT_NE(text.find("Build file : 2004.06.15 13:45:30\r\n"
+                        "           Local CRC  : 181989fc\r\n"
+                        "           Build CRC  : 6b9b9319\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Build CRC  : 11111111\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("22222222"), std::string::npos) << text;
+#endif
+}
+
 } // namespace

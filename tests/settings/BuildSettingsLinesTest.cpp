@@ -57,11 +57,20 @@ TEST(HeaderReader, RecognisesLinesAndValuesByTheExactRules) {
         {"#define ENABLE_QUORREL 1", {flag(Setting::EnableQuorrel, true)}},
         // "#define QUORREL_EUROFILES" does not contain "#define EURO".
         {"#define QUORREL_EUROFILES 1", {flag(Setting::EuroFiles, true)}},
-        // Commented-out lines and longer names carry the setting as well.
+        // Commented-out lines carry the setting as well.
         {"// #define EURO 1", {flag(Setting::Euro, false)}},
         {"//#define EURO 1", {flag(Setting::Euro, true)}},
-        {"#define EUROPEAN 1", {flag(Setting::Euro, true)}},
-        {"#define FIRSTNAMES \"Jan\"", {text(Setting::Firstname, "Jan")}},
+        // A marker is a whole word: a blank, a tab or the line's end must follow it.
+        {"#define EUROPEAN 1", {}},
+        {"#define EURO_RATE 2", {}},
+        {"#define\tEURO_RATE\t2", {}},
+        {"#define EURO-1", {}},
+        {"#define EURO\t", {flag(Setting::Euro, false)}},
+        {"#define FIRSTNAMES \"Jan\"", {}},
+        {"#define START_MONEY_MAX 9", {}},
+        {"#define ENABLE_QUORREL_LOG 1", {}},
+        // A longer name earlier on the line does not hide the marker after it.
+        {"#define EUROPEAN 1 #define EURO 1", {flag(Setting::Euro, true)}},
         // The marker's case must match.
         {"#Define EURO 1", {}},
         {"#define euro 1", {}},
@@ -124,7 +133,11 @@ TEST(HeaderWriter, ReplacesEveryRecognisedLineWhole) {
         // Leading blanks, comments and extra words go with the line.
         {"  #define FIRSTNAME \"Old\" extra // note", "#define FIRSTNAME \"Jan\""},
         {"// #define EURO 1", "#define EURO 0"},
-        {"#define EUROPEAN 1", "#define EURO 0"},
+        // Other defines that merely begin with a marker are never rewritten.
+        {"#define EUROPEAN 1", "#define EUROPEAN 1"},
+        {"#define\tEURO_RATE\t2", "#define\tEURO_RATE\t2"},
+        {"#define FIRSTNAMES \"Old\"", "#define FIRSTNAMES \"Old\""},
+        {"#define EURO", "#define EURO 0"},
         // Each test sees the line as the earlier ones left it.
         {"#define ENABLE_QUORREL 0 #define EURO 1", "#define ENABLE_QUORREL 1"},
         {"#define EURO 1 #define LASTNAME x", "#define EURO 0"},

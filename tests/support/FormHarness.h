@@ -2,6 +2,7 @@
 
 #include "core/SystemProcessStarter.h"
 #include "core/TMainForm.h"
+#include "support/FakeProgress.h"
 #include "support/FixedClock.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -31,6 +32,7 @@ public:
         env.shell = &shell;
         env.locale = platform::LocaleFormat{};
         env.processes = &processes;
+        env.progress = &progress;
         env.processEvents = [this] {
             ++eventTurns;
             if (onEvents) {
@@ -90,6 +92,7 @@ public:
     /// What the window does when it handles its events.
     std::function<void()> onEvents;
     RecordingShell shell;
+    FakeProgress progress;
     std::unique_ptr<TMainForm> form;
 
 private:

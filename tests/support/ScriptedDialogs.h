@@ -12,9 +12,12 @@
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        enum class Kind { Question, Information, Error } kind;
+        /// Question: Yes or No; Choice: Yes, No or Cancel.
+        enum class Kind { Question, Choice, Information, Error } kind;
         std::string text;
         bool warning = false;
+        /// The button that Enter would choose.
+        Button defaultButton = Button::Yes;
     };
 
     /// Queues the answers of the next questions; with none queued, questions get the default.
@@ -24,14 +27,27 @@ public:
     /// Runs while each box is shown, as the user would see the tool then.
     std::function<void(const Shown&)> onShown;
 
-    bool confirm(const std::string& text, bool warning) override {
-        show({Shown::Kind::Question, text, warning});
+    /// Queues the answers of the next Yes/No/Cancel questions; with none queued, Cancel.
+    void choose(Button button) { choices_.push_back(button); }
+
+    using Dialogs::confirm;
+    bool confirm(const std::string& text, bool warning, Button defaultButton) override {
+        show({Shown::Kind::Question, text, warning, defaultButton});
         if (answers_.empty()) {
             return defaultAnswer_;
         }
         const bool yes = answers_.front();
         answers_.pop_front();
         return yes;
+    }
+    Button ask(const std::string& text) override {
+        show({Shown::Kind::Choice, text});
+        if (choices_.empty()) {
+            return Button::Cancel;
+        }
+        const Button button = choices_.front();
+        choices_.pop_front();
+        return button;
     }
     void inform(const std::string& text) override { show({Shown::Kind::Information, text}); }
     void showError(const std::string& text) override { show({Shown::Kind::Error, text}); }
@@ -48,6 +64,7 @@ public:
     }
     std::vector<std::string> errors() const { return texts(Shown::Kind::Error); }
     std::vector<std::string> questions() const { return texts(Shown::Kind::Question); }
+    std::vector<std::string> choices() const { return texts(Shown::Kind::Choice); }
     std::vector<std::string> informations() const { return texts(Shown::Kind::Information); }
     void forget() { shown_.clear(); }
 
@@ -61,6 +78,7 @@ private:
     }
 
     std::deque<bool> answers_;
+    std::deque<Button> choices_;
     bool defaultAnswer_ = false;
     std::vector<Shown> shown_;
 };

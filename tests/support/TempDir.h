@@ -20,6 +20,33 @@
 #include <unistd.h>
 #endif
 
+/// A name of the tests' (bytes in the system's code page, as the tool's names are) as a path
+/// of the C++ library, which on Windows would take bytes for UTF-8; and back.
+#ifdef _WIN32
+inline std::filesystem::path pathOf(const std::string& name) {
+    std::wstring wide(name.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                      wide.data(), static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return wide;
+}
+inline std::string nameOf(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    std::string name(wide.size() * 2, '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                      name.data(), static_cast<int>(name.size()), nullptr, nullptr);
+    name.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return name;
+}
+#else
+inline std::filesystem::path pathOf(const std::string& name) {
+    return name;
+}
+inline std::string nameOf(const std::filesystem::path& path) {
+    return path.string();
+}
+#endif
+
 /// A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
 public:
@@ -61,7 +88,7 @@ public:
     }
     /// The path of a name inside the directory, in the native form.
     std::string native(std::string_view relative = {}) const {
-        return relative.empty() ? path_.string() : (path_ / std::string(relative)).string();
+        return relative.empty() ? nameOf(path_) : nameOf(path_ / pathOf(std::string(relative)));
     }
     /// The same in the tool's form, with "\" separators.
     std::string tool(std::string_view relative = {}) const {
@@ -76,16 +103,16 @@ public:
 
     /// Writes the bytes to a file inside the directory, creating parent directories.
     std::string write(std::string_view relative, std::string_view bytes) const {
-        const auto p = path_ / std::string(relative);
+        const auto p = path_ / pathOf(std::string(relative));
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p.string();
+        return nameOf(p);
     }
     std::string mkdir(std::string_view relative) const {
-        const auto p = path_ / std::string(relative);
+        const auto p = path_ / pathOf(std::string(relative));
         std::filesystem::create_directories(p);
-        return p.string();
+        return nameOf(p);
     }
     /// Takes every write permission away, which on Windows sets the read-only attribute.
     void makeReadOnly(std::string_view relative) const {

@@ -54,9 +54,13 @@ protected:
 
     void findGame() {
         // What the game actions do then lands in the test's own directory.
-        std::filesystem::current_path(harness.dir.path());
-        form.GameFound = true;
-        form.UpdateActionStates();
+        harness.dir.write("engine.exe", "MZ");
+        harness.dir.write("engine.ini", "[engine]\r\n");
+        harness.dir.write("program/BuildSettings.h", "");
+        form.GameDirectory = harness.dir.tool() + "\\";
+        form.CheckGameDirectory();
+        ASSERT_TRUE(form.GameFound());
+        ASSERT_EQ(std::filesystem::current_path(), harness.dir.path());
         settle();
     }
 
@@ -638,7 +642,7 @@ TEST_F(WindowTest, PickingTheGameFolderInTheTreeFindsTheGame) {
     tree->setCurrentIndex(folders->index(QString::fromStdString(harness.dir.native("zorv"))));
     settle();
     EXPECT_EQ(harness.dialogs.informations().back(), "Zorv found!");
-    EXPECT_TRUE(form.GameFound);
+    EXPECT_TRUE(form.GameFound());
     EXPECT_EQ(readBytes(harness.dir.native("app/quorrel.ini")),
               "[Zorv]\r\nZorvDirectory=" + game + "\\\r\n");
     EXPECT_FALSE(window->pageControl()->isTabVisible(2));
@@ -689,3 +693,68 @@ TEST_F(WindowTest, AGameThatEndsWithinTheFirstWaitLeavesEventsForLater) {
 }
 
 } // namespace
+
+TEST_F(WindowTest, TheTitleMarksUnsavedEdits) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorrel"));
+    findGame();
+    form.e4Firstname.setText("Jack");
+    settle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorrel *"));
+    form.a4SaveSettings.execute();
+    settle();
+    ASSERT_FALSE(form.ConfigChanged());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorrel"));
+}
+
+TEST_F(WindowTest, ClosingWithNothingChangedClosesAtOnce) {
+    findGame();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(harness.dialogs.shown().empty());
+    EXPECT_TRUE(form.quitRequested());
+}
+
+TEST_F(WindowTest, ClosingWithUnsavedEditsAsksAndCancelKeepsTheWindow) {
+    findGame();
+    form.e4Firstname.setText("Jack");
+    settle();
+    harness.dialogs.choose(Dialogs::Button::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(harness.dialogs.choices().size(), 1u);
+    EXPECT_FALSE(form.quitRequested());
+    EXPECT_TRUE(form.ConfigChanged());
+
+    harness.dialogs.choose(Dialogs::Button::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(harness.dialogs.choices().size(), 2u);
+    EXPECT_TRUE(form.quitRequested());
+}
+
+TEST_F(WindowTest, ToolBarPicturesStandOutInADarkPalette) {
+    QPalette dark = window->palette();
+    dark.setColor(QPalette::Button, QColor(30, 30, 30));
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    window->setPalette(dark);
+    settle();
+    for (const Action* a :
+         {&form.a4StartGame, &form.a4Analyse, &form.a4SaveSettings, &form.a4Exit}) {
+        SCOPED_TRACE(a->name());
+        const QImage image = qaction(*a)->icon().pixmap(16, 16).toImage();
+        int drawn = 0;
+        int sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 128) {
+                    ++drawn;
+                    sum += c.lightness();
+                }
+            }
+        }
+        ASSERT_GT(drawn, 0);
+        // Far lighter on average than the bar they sit on.
+        EXPECT_GT(sum / drawn, 30 + 100);
+    }
+}

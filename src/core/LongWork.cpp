@@ -1,0 +1,26 @@
+#include "core/LongWork.h"
+
+LongWork::LongWork(Progress* progress, const std::string& title) : progress_(progress) {
+    if (progress_ != nullptr) {
+        progress_->start(title);
+    }
+}
+
+LongWork::~LongWork() {
+    if (progress_ != nullptr) {
+        progress_->finish();
+    }
+}
+
+void LongWork::step(std::size_t done, std::size_t found, std::string_view path) {
+    if (progress_ == nullptr) {
+        return;
+    }
+    // The folder is what a user recognises; the file changes too fast to read.
+    const auto separator = path.find_last_of("\\/");
+    const std::string folder(separator == std::string_view::npos ? path
+                                                                 : path.substr(0, separator));
+    if (!progress_->update(done, found, folder)) {
+        throw WorkCancelled{};
+    }
+}

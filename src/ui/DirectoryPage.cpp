@@ -1,0 +1,75 @@
+#include "ui/DirectoryPage.h"
+
+#include "core/TMainForm.h"
+#include "ui/ControlFont.h"
+#include "ui/FolderTreeView.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int labelRight = 114;
+constexpr int controlLeft = 118;
+
+} // namespace
+
+DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setFont(controlFont());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    auto* label = new QLabel(QStringLiteral("Select directory here"));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setContentsMargins(4, 4, 0, 0);
+    label->setFixedWidth(controlLeft);
+    label->setWordWrap(true);
+    top->addWidget(label);
+    tree_ = new FolderTreeView(form_.stv4ZorvDirectory,
+                               [this](const std::function<void()>& h) { form_.guard(h); });
+    tree_->setObjectName(QStringLiteral("stv4ZorvDirectory"));
+    top->addWidget(tree_, 1);
+    layout->addLayout(top, 1);
+
+    // The strip only displays: the user cannot change what it shows.
+    auto* strip = new QWidget;
+    strip->setFixedHeight(51);
+    auto* grid = new QGridLayout(strip);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setColumnMinimumWidth(0, labelRight - 4);
+    grid->addWidget(new QLabel(QStringLiteral("Selected direcory")), 0, 0);
+    auto* selected = new QLineEdit;
+    selected->setObjectName(QStringLiteral("m4ZorvDirectory"));
+    selected->setReadOnly(true);
+    selected->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(selected, 0, 1);
+    controls_.add(form_.m4ZorvDirectory, selected);
+    grid->addWidget(new QLabel(QStringLiteral("Zorv found")), 1, 0);
+    auto* found = new QCheckBox(QStringLiteral("The selected directory contains the game"));
+    found->setObjectName(QStringLiteral("cb4ZorvDirectory"));
+    found->setAttribute(Qt::WA_TransparentForMouseEvents);
+    found->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(found, 1, 1);
+    controls_.add(form_.cb4ZorvDirectory, found);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(strip);
+}
+
+void DirectoryPage::connectChanges(const std::function<void()>& later) {
+    controls_.connectChanges(this, later);
+    connect(&form_.stv4ZorvDirectory, &FolderTree::stateChanged, this, later);
+}
+
+void DirectoryPage::refresh() {
+    controls_.refresh();
+    tree_->refresh();
+}

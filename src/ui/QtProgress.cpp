@@ -1,0 +1,62 @@
+#include "ui/QtProgress.h"
+
+#include "ui/Unicode.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <climits>
+
+QtProgress::~QtProgress() {
+    finish();
+}
+
+void QtProgress::start(const std::string& title) {
+    finish();
+    title_ = title;
+    cancelled_ = false;
+    running_.start();
+    sinceRefresh_.start();
+}
+
+bool QtProgress::update(std::size_t done, std::size_t found, const std::string& folder) {
+    if (cancelled_) {
+        return false;
+    }
+    if (dialog_ == nullptr) {
+        if (running_.elapsed() < delayMs) {
+            return true;
+        }
+        dialog_ = new QProgressDialog(parent_);
+        dialog_->setWindowTitle(toUnicode(title_));
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumDuration(0);
+        dialog_->setMinimumWidth(420);
+        QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
+        dialog_->show();
+    } else if (sinceRefresh_.elapsed() < refreshMs) {
+        return true;
+    }
+    sinceRefresh_.restart();
+    // The bar counts in steps that fit its int range, however many files there are.
+    const std::size_t scale = std::max<std::size_t>(1, found / INT_MAX + 1);
+    dialog_->setMaximum(static_cast<int>(found / scale));
+    dialog_->setValue(static_cast<int>(std::min(done, found) / scale));
+    dialog_->setLabelText(
+        QStringLiteral("%1 of %2 files\n%3").arg(done).arg(found).arg(toUnicode(folder)));
+    // Repaints the window and serves the dialog's Cancel; the dialog keeps the window's own
+    // input away, so no other operation starts meanwhile.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !cancelled_;
+}
+
+void QtProgress::finish() {
+    if (dialog_ != nullptr) {
+        dialog_->hide();
+        delete dialog_;
+    }
+    dialog_ = nullptr;
+}

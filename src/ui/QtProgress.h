@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Progress.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
+
+class QWidget;
+
+/// Progress as a modal dialog over the main window, shown once an operation has run for
+/// half a second: quick work shows nothing. While it is shown the window is repainted and
+/// its Cancel button is served, a few times a second, however fast the work reports.
+class QtProgress final : public Progress {
+public:
+    ~QtProgress() override;
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void start(const std::string& title) override;
+    bool update(std::size_t done, std::size_t found, const std::string& folder) override;
+    void finish() override;
+
+    /// Whether the dialog is shown now.
+    bool showing() const { return dialog_ != nullptr; }
+
+    /// How long an operation runs unseen, and how often the shown dialog is refreshed.
+    static constexpr qint64 delayMs = 500;
+    static constexpr qint64 refreshMs = 50;
+
+private:
+    QWidget* parent_ = nullptr;
+    QPointer<QProgressDialog> dialog_;
+    QElapsedTimer running_;
+    QElapsedTimer sinceRefresh_;
+    std::string title_;
+    bool cancelled_ = false;
+};

@@ -1,0 +1,167 @@
+#include "platform/Paths.h"
+#include "support/DemoGame.h"
+#include "support/FormHarness.h"
+#include "util/_4files.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+// Everything a cancelled operation must leave as it was.
+struct Snapshot {
+    std::string table;
+    std::string referenceCopy;
+    std::string logFile;
+    std::string hashesPane;
+    std::string protocolPane;
+    std::string reportPane;
+    bool operator==(const Snapshot&) const = default;
+};
+
+class LongWorkForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startOnDemoGame(h);
+        h.dir.write("game/program/Test.txt", "123456789");
+        h.dir.write("game/program/Ships/Ships.c", "abc");
+        h.dir.write("game/program/Ships/Sails/Sail.c", "sail");
+        h.dir.write("Build/Program/Ships/Ships.c", "abc");
+        h.dir.write("Build/Readme.txt", "a");
+        h.dir.write("app/quorrel.crc", "old\ttable\r\n");
+        h.dir.write("app/quorrel.crc_org", "old\treference\r\n");
+        h.form->m4Hashes.setText("old\ttable\r\n");
+        h.form->m4Report.setText("earlier report\r\n");
+    }
+
+    Snapshot snapshot() const {
+        return {readBytes(h.dir.native("app/quorrel.crc")),
+                readBytes(h.dir.native("app/quorrel.crc_org")),
+                readBytes(h.dir.native("app/Quorrel.log")),
+                h.form->m4Hashes.text(),
+                h.form->m4Log.text(),
+                h.form->m4Report.text()};
+    }
+
+    void generateLocal() {
+        h.dialogs.answer(true);
+        h.form->guard([this] { h.form->a4GenerateLocalHashtableExecute(); });
+    }
+    void generateBuild() {
+        h.form->stv4Codebase.pointAt(h.dir.tool("Build"));
+        h.dialogs.answer(true);
+        h.form->guard([this] { h.form->a4GenerateBuildHashTableExecute(); });
+    }
+
+    FormHarness h;
+};
+
+TEST_F(LongWorkForm, LocalScanCountsTheFilesThenReportsEachOfThemWithItsFolder) {
+    generateLocal();
+    ASSERT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.progress.titles, std::vector<std::string>{"Generating hash values"});
+    EXPECT_EQ(h.progress.open, 0);
+    // program holds BuildSettings.h and the three files above: counted, then hashed.
+    const auto& updates = h.progress.updates;
+    ASSERT_EQ(updates.size(), 8u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(updates[i].done, 0u);
+        EXPECT_EQ(updates[i].found, i + 1);
+    }
+    std::set<std::string> folders;
+    for (std::size_t i = 4; i < 8; ++i) {
+        EXPECT_EQ(updates[i].done, i - 3);
+        EXPECT_EQ(updates[i].found, 4u);
+        folders.insert(updates[i].folder);
+    }
+    EXPECT_EQ(folders,
+              (std::set<std::string>{"program", "program\\Ships", "program\\Ships\\Sails"}));
+    EXPECT_EQ(h.form->m4Hashes.lineCount(), 4u);
+    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), h.form->m4Hashes.text());
+}
+
+TEST_F(LongWorkForm, CancelledScanLeavesEveryFileAndPaneAsBefore) {
+    struct Case {
+        const char* name;
+        bool build;
+        std::size_t cancelAt;
+    };
+    // Local: 4 files counted (updates 1-4), then hashed (5-8). Build: 2 files, updates 1-4.
+    const Case cases[] = {
+        {"local, while counting", false, 1},   {"local, first file hashed", false, 5},
+        {"local, last file hashed", false, 8}, {"build, while counting", true, 2},
+        {"build, last file hashed", true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.progress.updates.clear();
+        h.progress.cancelAtUpdate(c.cancelAt);
+        const Snapshot before = snapshot();
+        const std::size_t questions = h.dialogs.questions().size();
+        c.build ? generateBuild() : generateLocal();
+        EXPECT_EQ(h.progress.updates.size(), c.cancelAt) << "the work stops at the cancel";
+        EXPECT_TRUE(snapshot() == before);
+        EXPECT_TRUE(h.dialogs.errors().empty());
+        EXPECT_EQ(h.dialogs.questions().size(), questions + 1) << "no box after the cancel";
+        EXPECT_EQ(h.progress.open, 0);
+    }
+}
+
+TEST_F(LongWorkForm, ScanThatIsNotCancelledWritesBothTables) {
+    h.progress.cancelAtUpdate(0);
+    generateBuild();
+    ASSERT_TRUE(h.dialogs.errors().empty());
+    const std::string table = readBytes(h.dir.native("app/quorrel.crc"));
+    EXPECT_EQ(h.form->m4Hashes.lineCount(), 2u);
+    EXPECT_EQ(table, h.form->m4Hashes.text());
+    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc_org")), table);
+    EXPECT_EQ(h.progress.titles, std::vector<std::string>{"Generating build hash values"});
+}
+
+class LongReportForm : public LongWorkForm {
+protected:
+    void SetUp() override {
+        LongWorkForm::SetUp();
+        ASSERT_TRUE(platform::setCurrentDirectory(h.dir.tool("game")));
+        h.form->m4ErrorLog.setText("T - x: Ships\\Ships.c; y: 1\r\nfirst\r\n"
+                                   "T - x: Test.txt; y: 2\r\nsecond\r\n");
+    }
+    void analyse() {
+        h.form->guard([this] { h.form->a4AnalyseExecute(); });
+    }
+    bool reportSaved() const {
+        return platform::directoryExists("reports") &&
+               platform::fileExists("reports\\2004-12-13-14-05-09.txt");
+    }
+};
+
+TEST_F(LongReportForm, ReportTellsEachErrorsFile) {
+    analyse();
+    ASSERT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.progress.titles, std::vector<std::string>{"Generating report"});
+    ASSERT_EQ(h.progress.updates.size(), 2u);
+    EXPECT_EQ(h.progress.updates[0].done, 0u);
+    EXPECT_EQ(h.progress.updates[1].done, 1u);
+    EXPECT_EQ(h.progress.updates[1].found, 2u);
+    EXPECT_TRUE(reportSaved());
+    EXPECT_NE(h.form->m4Report.text(), "earlier report\r\n");
+}
+
+TEST_F(LongReportForm, CancelledReportLeavesPanesAndFilesAsBefore) {
+    for (const std::size_t cancelAt : {1u, 2u}) {
+        SCOPED_TRACE(cancelAt);
+        h.progress.updates.clear();
+        h.progress.cancelAtUpdate(cancelAt);
+        const Snapshot before = snapshot();
+        analyse();
+        EXPECT_EQ(h.progress.updates.size(), cancelAt);
+        EXPECT_TRUE(snapshot() == before);
+        EXPECT_FALSE(reportSaved());
+        EXPECT_TRUE(h.dialogs.errors().empty());
+        EXPECT_EQ(h.progress.open, 0);
+    }
+}
+
+} // namespace
