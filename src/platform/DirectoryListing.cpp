@@ -23,8 +23,8 @@ std::int64_t unixSecondsOf(const FILETIME& ft) {
     return static_cast<std::int64_t>(u.QuadPart / 10000000ULL) - 11644473600LL;
 }
 
-// A link or junction to a directory is listed as a directory; like a link on POSIX it is
-// not entered, so a junction that points back up cannot make a walk endless.
+// A link or junction to a directory is a link, as a symbolic link is on POSIX, not a
+// directory: whoever enters it checks first that it does not point back up.
 bool isDirectory(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
@@ -32,7 +32,8 @@ bool isDirectory(DWORD attributes) {
 
 DirectoryEntry entryOf(const WIN32_FIND_DATAA& data) {
     return DirectoryEntry{data.cFileName, isDirectory(data.dwFileAttributes),
-                          unixSecondsOf(data.ftLastWriteTime)};
+                          unixSecondsOf(data.ftLastWriteTime),
+                          (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0};
 }
 
 class FindHandle {
