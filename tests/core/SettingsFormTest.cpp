@@ -1,6 +1,7 @@
 #include "core/controls/CheckBox.h"
 
 #include "support/DemoGame.h"
+#include "support/SystemFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -347,45 +348,71 @@ struct FailingTarget {
     const char* name;
     std::function<void(FormHarness&)> spoil;
     std::string error;
-    bool headerWritten;
 };
 
-TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingElse) {
+const std::string utf16EngineIni = std::string("\xFF\xFE[\0e\0]\0\r\0\n\0", 12);
+
+TEST(SaveSettings, AFileThatCannotBeWrittenStopsTheSaveBeforeEitherFileChanges) {
     const FailingTarget cases[] = {
         {"read-only header", [](FormHarness& h) { h.dir.makeReadOnly(headerPath); },
-         "Cannot create file program\\BuildSettings.h", false},
+         "Cannot create file program\\BuildSettings.h"},
         {"header is a directory",
          [](FormHarness& h) {
              std::filesystem::remove(h.dir.native(headerPath));
              h.dir.mkdir(headerPath);
          },
-         "Cannot create file program\\BuildSettings.h", false},
+         "Cannot create file program\\BuildSettings.h"},
         {"no program directory",
          [](FormHarness& h) { std::filesystem::remove_all(h.dir.native("game/program")); },
-         "Cannot create file program\\BuildSettings.h", false},
+         "Cannot create file program\\BuildSettings.h"},
+        // The header comes first, so these would have been written already without the check.
         {"read-only engine.ini", [](FormHarness& h) { h.dir.makeReadOnly("game/engine.ini"); },
-         "Cannot create file engine.ini", true},
+         "Cannot create file engine.ini"},
+        {"UTF-16 engine.ini",
+         [](FormHarness& h) { h.dir.write("game/engine.ini", utf16EngineIni); },
+         "Cannot save file engine.ini: it is UTF-16 text, which this tool shows but never "
+         "rewrites"},
+        {"engine.ini is a pipe",
+         [](FormHarness& h) {
+             std::filesystem::remove(h.dir.native("game/engine.ini"));
+             ASSERT_EQ(::mkfifo(h.dir.native("game/engine.ini").c_str(), 0644), 0);
+         },
+         "Cannot create file engine.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormHarness h;
         startOnDemoGame(h);
         c.spoil(h);
-        const bool headerIsFile = std::filesystem::is_regular_file(h.dir.native(headerPath));
-        const auto headerBefore = headerIsFile ? readBytes(h.dir.native(headerPath)) : "";
+        const std::string ini = h.dir.native("game/engine.ini");
+        const std::string header = h.dir.native(headerPath);
+        const bool iniIsFile = std::filesystem::is_regular_file(ini);
+        const bool headerIsFile = std::filesystem::is_regular_file(header);
+        const std::string iniBefore = iniIsFile ? readBytes(ini) : "";
+        const std::string headerBefore = headerIsFile ? readBytes(header) : "";
+        if (headerIsFile) {
+            setLocalMtime(header, 2004, 12, 13, 14, 5, 8);
+        }
+        const auto headerTime = headerIsFile ? std::filesystem::last_write_time(header)
+                                             : std::filesystem::file_time_type{};
+        const std::string paneBefore = h.form->m4BuildSettings.text();
         h.form->e4Firstname.setText("Jack");
         h.form->cb4Debug.setChecked(true);
         ASSERT_TRUE(h.form->ConfigChanged());
         h.form->a4SaveSettings.execute();
         EXPECT_EQ(h.dialogs.errors(), Lines{c.error});
         EXPECT_TRUE(h.form->ConfigChanged());
-        EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
-        if (c.headerWritten) {
-            EXPECT_NE(readBytes(h.dir.native(headerPath)).find("\"Jack\""), std::string::npos);
-            EXPECT_NE(h.form->m4BuildSettings.text().find("\"Jack\""), std::string::npos);
-        } else if (headerIsFile) {
-            EXPECT_EQ(readBytes(h.dir.native(headerPath)), headerBefore);
+        // Not even written and put back: neither file was touched.
+        if (headerIsFile) {
+            EXPECT_EQ(readBytes(header), headerBefore);
+            EXPECT_EQ(std::filesystem::last_write_time(header), headerTime);
         }
+        if (iniIsFile) {
+            EXPECT_EQ(readBytes(ini), iniBefore);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_fifo(ini));
+        }
+        EXPECT_EQ(h.form->m4BuildSettings.text(), paneBefore);
         // Nothing else appeared in the game directory: no temporary file is left behind.
         std::set<std::string> names;
         for (const auto& e : std::filesystem::recursive_directory_iterator(h.dir.native("game"))) {
@@ -397,6 +424,33 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
         }
         EXPECT_EQ(names, expected);
     }
+}
+
+TEST(SaveSettings, AnEngineIniThatFailsWhileBeingWrittenGivesTheHeaderItsOldBytesBack) {
+    // A full disk is no refusal that a check could foresee: the limit lets the small header
+    // through and stops the larger engine.ini midway.
+    FormHarness h;
+    const std::string header = "#define FIRSTNAME \"Jan\"\r\n";
+    startOnDemoGame(h, header,
+                    "[engine]\r\ntracefilesoff = 1\r\n" + std::string(4000, ';') + "\r\n");
+    h.form->e4Firstname.setText("Jack");
+    h.form->cb4Debug.setChecked(true);
+    const std::string iniBefore = readBytes(h.dir.native("game/engine.ini"));
+    {
+        const FileSizeLimit full(1000);
+        h.form->a4SaveSettings.execute();
+    }
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Stream write error: engine.ini"});
+    EXPECT_EQ(readBytes(h.dir.native(headerPath)), header);
+    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), iniBefore);
+    EXPECT_TRUE(h.form->ConfigChanged());
+    // The edits are still there to be saved once there is room.
+    EXPECT_EQ(h.form->e4Firstname.text(), "Jack");
+    h.dialogs.forget();
+    h.form->a4SaveSettings.execute();
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define FIRSTNAME \"Jack\"\r\n");
+    EXPECT_FALSE(h.form->ConfigChanged());
 }
 
 TEST(SaveSettings, KeepsTheFilesPermissions) {

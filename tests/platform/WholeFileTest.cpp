@@ -309,3 +309,66 @@ TEST(WriteWholeFile, AnotherUsersFileKeepsItsOwner) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CheckWritable, ForetellsTheRefusalsOfASaveAndTouchesNothing) {
+    TempDir dir;
+    dir.write("plain", "old");
+    dir.write("readonly", "old");
+    dir.makeReadOnly("readonly");
+    dir.write("wide", std::string("\xFF\xFE"
+                                  "a\0",
+                                  4));
+    dir.write("wide-big-endian", std::string("\xFE\xFF\0a", 4));
+    dir.mkdir("folder");
+    ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    struct Case {
+        const char* name;
+        std::string error; // empty: a save may go ahead
+    };
+    const auto cannotCreate = [&](const char* name) {
+        return "Cannot create file " + dir.tool(name);
+    };
+    const auto utf16 = [&](const char* name) {
+        return "Cannot save file " + dir.tool(name) +
+               ": it is UTF-16 text, which this tool shows but never rewrites";
+    };
+    const Case cases[] = {
+        {"plain", ""},
+        {"new", ""},
+        {"folder/new", ""},
+        {"readonly", cannotCreate("readonly")},
+        {"wide", utf16("wide")},
+        {"wide-big-endian", utf16("wide-big-endian")},
+        {"folder", cannotCreate("folder")},
+        {"pipe", cannotCreate("pipe")},
+        {"zero", cannotCreate("zero")},
+        {"missing/file", cannotCreate("missing/file")},
+    };
+    const auto expected = [](const Case& c) { return c.error.empty() ? "no error" : c.error; };
+    const std::vector<std::string> before = entriesOf(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageOf([&] { platform::checkWritable(dir.tool(c.name)); }), expected(c));
+    }
+    EXPECT_EQ(entriesOf(dir.path()), before);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
+    // What the check lets through, the save does; what it refuses, the save refuses.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageOf([&] {
+                      platform::writeFile(dir.tool(c.name), "new");
+                      throw platform::Error("no error");
+                  }),
+                  expected(c));
+    }
+    EXPECT_EQ(readBytes(dir.native("readonly")), "old");
+    EXPECT_EQ(readBytes(dir.native("wide")), std::string("\xFF\xFE"
+                                                         "a\0",
+                                                         4));
+    EXPECT_TRUE(fs::is_fifo(dir.native("pipe")));
+}
+
+} // namespace
