@@ -1,6 +1,7 @@
 #include "core/controls/CheckBox.h"
 
 #include "support/DemoGame.h"
+#include "support/FakeProcessStarter.h"
 #include "support/SystemFaults.h"
 
 #include <gtest/gtest.h>
@@ -451,6 +452,55 @@ TEST(SaveSettings, AnEngineIniThatFailsWhileBeingWrittenGivesTheHeaderItsOldByte
     EXPECT_TRUE(h.dialogs.errors().empty());
     EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define FIRSTNAME \"Jack\"\r\n");
     EXPECT_FALSE(h.form->ConfigChanged());
+}
+
+TEST(SaveSettings, AUtf16EngineIniIsShownButNoSaveRewritesIt) {
+    // Every way a save is started; each must leave both files as they were and say why.
+    struct Case {
+        const char* name;
+        bool edited;
+        std::function<void(FormHarness&)> save;
+    };
+    const Case cases[] = {
+        {"Save settings, nothing edited", false,
+         [](FormHarness& h) { h.form->a4SaveSettings.execute(); }},
+        {"Save settings", true, [](FormHarness& h) { h.form->a4SaveSettings.execute(); }},
+        {"Exit, Yes", true,
+         [](FormHarness& h) {
+             h.dialogs.choose(Dialogs::Button::Yes);
+             h.form->a4Exit.execute();
+         }},
+        {"Start game, Yes", true,
+         [](FormHarness& h) {
+             h.dialogs.answer(true);
+             h.form->a4StartGame.execute();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        FakeProcessStarter game;
+        h.processes.standIn = &game;
+        startOnDemoGame(h, demoHeader, utf16EngineIni);
+        ASSERT_TRUE(h.form->GameFound());
+        EXPECT_FALSE(h.form->m4EngineIni.text().empty()); // shown, for reading
+        int quits = 0;
+        QObject::connect(h.form.get(), &TMainForm::quit, [&quits] { ++quits; });
+        if (c.edited) {
+            h.form->e4Firstname.setText("Jack");
+            h.form->cb4Debug.setChecked(!h.form->cb4Debug.checked());
+        }
+        c.save(h);
+        EXPECT_EQ(h.dialogs.errors(),
+                  Lines{"Cannot save file engine.ini: it is UTF-16 text, which this tool shows "
+                        "but never rewrites"});
+        EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), utf16EngineIni);
+        EXPECT_EQ(readBytes(h.dir.native(headerPath)), demoHeader);
+        EXPECT_EQ(h.form->ConfigChanged(), c.edited);
+        EXPECT_EQ(quits, 0);
+        EXPECT_FALSE(h.form->quitRequested());
+        EXPECT_TRUE(game.requests.empty());
+    }
 }
 
 TEST(SaveSettings, KeepsTheFilesPermissions) {
