@@ -2,7 +2,6 @@
 #include "core/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
 #include "platform/CodePage.h"
-#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "settings/BuildSettingsLines.h"
@@ -167,16 +166,6 @@ bool TMainForm::writeSettings() {
         return false;
     }
     const std::string_view header = game::BuildSettingsHeader;
-    const std::string_view ini = game::EngineIni;
-    // The two files are one save: a header written for an engine.ini that cannot follow
-    // would leave the game half configured. Whatever can be told in advance stops the save
-    // before either file changes.
-    platform::checkWritable(header);
-    platform::checkWritable(ini);
-    std::string headerBefore;
-    const bool headerRead =
-        platform::readWholeFile(header, headerBefore) == platform::ReadResult::Read;
-
     m4BuildSettings.saveToFile(header);
     {
         const std::string written = platform::readFile(header);
@@ -185,18 +174,12 @@ bool TMainForm::writeSettings() {
     }
     m4BuildSettings.loadFromFile(header);
 
-    try {
-        m4EngineIni.saveToFile(ini);
+    const std::string_view ini = game::EngineIni;
+    m4EngineIni.saveToFile(ini);
+    {
         const std::string written = platform::readFile(ini);
         platform::writeFile(
             ini, JoinLines(settings::ApplyTraceSwitch(SplitLines(written), cb4Debug.checked())));
-    } catch (const platform::Error&) {
-        // What no check could foresee (a full disk, a file taken away meanwhile): the header
-        // gets its old bytes back, while its pane keeps the edits for the next save.
-        if (headerRead) {
-            static_cast<void>(platform::writeWholeFile(header, headerBefore));
-        }
-        throw;
     }
     m4EngineIni.loadFromFile(ini);
     savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +

@@ -517,23 +517,6 @@ void writeFile(std::string_view path, std::string_view bytes) {
     throw Error("Stream write error: " + std::string(path));
 }
 
-void checkWritable(std::string_view path) {
-    if (directoryExists(path) || (entryExists(path) && !fileExists(path)) || isReadOnly(path)) {
-        throw Error(cannotCreate(path));
-    }
-    if (!entryExists(path)) {
-        const std::string folder = directoryPart(path);
-        if (!folder.empty() && !directoryExists(folder)) {
-            throw Error(cannotCreate(path));
-        }
-        return;
-    }
-    std::string bytes;
-    if (readWholeFile(path, bytes) == ReadResult::Read && isUtf16Text(bytes)) {
-        throw Error(refusedUtf16(path));
-    }
-}
-
 bool isUtf16Text(std::string_view bytes) {
     return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }

@@ -50,12 +50,6 @@ std::string readFile(std::string_view path);
 /// refusedUtf16's text for UTF-16 text.
 void writeFile(std::string_view path, std::string_view bytes);
 
-/// Raises what writeFile would raise for the path where that can be told without writing:
-/// "Cannot create file <path>" for a directory, a pipe or device, a read-only file or a
-/// missing folder, and refusedUtf16's text for UTF-16 text. A save of several files checks
-/// every one first, so that a refusal leaves all of them as they were.
-void checkWritable(std::string_view path);
-
 /// Appends the bytes at the end of the file, creating it when missing. The file is opened
 /// and closed within the call. Raises InOutError with the system's error code.
 void appendFile(std::string_view path, std::string_view bytes);

@@ -2,7 +2,6 @@
 
 #include "support/DemoGame.h"
 #include "support/FakeProcessStarter.h"
-#include "support/SystemFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -345,40 +344,41 @@ TEST(SaveSettings, AValueReadFromTheHeaderIsShownAsItStandsButNotSavedUntilMende
     EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define START_MONEY 100\r\n");
 }
 
+const std::string utf16EngineIni = std::string("\xFF\xFE[\0e\0]\0\r\0\n\0", 12);
+
 struct FailingTarget {
     const char* name;
     std::function<void(FormHarness&)> spoil;
     std::string error;
+    bool headerWritten;
 };
 
-const std::string utf16EngineIni = std::string("\xFF\xFE[\0e\0]\0\r\0\n\0", 12);
-
-TEST(SaveSettings, AFileThatCannotBeWrittenStopsTheSaveBeforeEitherFileChanges) {
+TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingElse) {
     const FailingTarget cases[] = {
         {"read-only header", [](FormHarness& h) { h.dir.makeReadOnly(headerPath); },
-         "Cannot create file program\\BuildSettings.h"},
+         "Cannot create file program\\BuildSettings.h", false},
         {"header is a directory",
          [](FormHarness& h) {
              std::filesystem::remove(h.dir.native(headerPath));
              h.dir.mkdir(headerPath);
          },
-         "Cannot create file program\\BuildSettings.h"},
+         "Cannot create file program\\BuildSettings.h", false},
         {"no program directory",
          [](FormHarness& h) { std::filesystem::remove_all(h.dir.native("game/program")); },
-         "Cannot create file program\\BuildSettings.h"},
-        // The header comes first, so these would have been written already without the check.
+         "Cannot create file program\\BuildSettings.h", false},
         {"read-only engine.ini", [](FormHarness& h) { h.dir.makeReadOnly("game/engine.ini"); },
-         "Cannot create file engine.ini"},
+         "Cannot create file engine.ini", true},
         {"UTF-16 engine.ini",
          [](FormHarness& h) { h.dir.write("game/engine.ini", utf16EngineIni); },
          "Cannot save file engine.ini: it is UTF-16 text, which this tool shows but never "
-         "rewrites"},
+         "rewrites",
+         true},
         {"engine.ini is a pipe",
          [](FormHarness& h) {
              std::filesystem::remove(h.dir.native("game/engine.ini"));
              ASSERT_EQ(::mkfifo(h.dir.native("game/engine.ini").c_str(), 0644), 0);
          },
-         "Cannot create file engine.ini"},
+         "Cannot create file engine.ini", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,34 +386,27 @@ TEST(SaveSettings, AFileThatCannotBeWrittenStopsTheSaveBeforeEitherFileChanges) 
         startOnDemoGame(h);
         c.spoil(h);
         const std::string ini = h.dir.native("game/engine.ini");
-        const std::string header = h.dir.native(headerPath);
         const bool iniIsFile = std::filesystem::is_regular_file(ini);
-        const bool headerIsFile = std::filesystem::is_regular_file(header);
         const std::string iniBefore = iniIsFile ? readBytes(ini) : "";
-        const std::string headerBefore = headerIsFile ? readBytes(header) : "";
-        if (headerIsFile) {
-            setLocalMtime(header, 2004, 12, 13, 14, 5, 8);
-        }
-        const auto headerTime = headerIsFile ? std::filesystem::last_write_time(header)
-                                             : std::filesystem::file_time_type{};
-        const std::string paneBefore = h.form->m4BuildSettings.text();
+        const bool headerIsFile = std::filesystem::is_regular_file(h.dir.native(headerPath));
+        const auto headerBefore = headerIsFile ? readBytes(h.dir.native(headerPath)) : "";
         h.form->e4Firstname.setText("Jack");
         h.form->cb4Debug.setChecked(true);
         ASSERT_TRUE(h.form->ConfigChanged());
         h.form->a4SaveSettings.execute();
         EXPECT_EQ(h.dialogs.errors(), Lines{c.error});
         EXPECT_TRUE(h.form->ConfigChanged());
-        // Not even written and put back: neither file was touched.
-        if (headerIsFile) {
-            EXPECT_EQ(readBytes(header), headerBefore);
-            EXPECT_EQ(std::filesystem::last_write_time(header), headerTime);
-        }
         if (iniIsFile) {
             EXPECT_EQ(readBytes(ini), iniBefore);
         } else {
             EXPECT_TRUE(std::filesystem::is_fifo(ini));
         }
-        EXPECT_EQ(h.form->m4BuildSettings.text(), paneBefore);
+        if (c.headerWritten) {
+            EXPECT_NE(readBytes(h.dir.native(headerPath)).find("\"Jack\""), std::string::npos);
+            EXPECT_NE(h.form->m4BuildSettings.text().find("\"Jack\""), std::string::npos);
+        } else if (headerIsFile) {
+            EXPECT_EQ(readBytes(h.dir.native(headerPath)), headerBefore);
+        }
         // Nothing else appeared in the game directory: no temporary file is left behind.
         std::set<std::string> names;
         for (const auto& e : std::filesystem::recursive_directory_iterator(h.dir.native("game"))) {
@@ -427,35 +420,9 @@ TEST(SaveSettings, AFileThatCannotBeWrittenStopsTheSaveBeforeEitherFileChanges) 
     }
 }
 
-TEST(SaveSettings, AnEngineIniThatFailsWhileBeingWrittenGivesTheHeaderItsOldBytesBack) {
-    // A full disk is no refusal that a check could foresee: the limit lets the small header
-    // through and stops the larger engine.ini midway.
-    FormHarness h;
-    const std::string header = "#define FIRSTNAME \"Jan\"\r\n";
-    startOnDemoGame(h, header,
-                    "[engine]\r\ntracefilesoff = 1\r\n" + std::string(4000, ';') + "\r\n");
-    h.form->e4Firstname.setText("Jack");
-    h.form->cb4Debug.setChecked(true);
-    const std::string iniBefore = readBytes(h.dir.native("game/engine.ini"));
-    {
-        const FileSizeLimit full(1000);
-        h.form->a4SaveSettings.execute();
-    }
-    EXPECT_EQ(h.dialogs.errors(), Lines{"Stream write error: engine.ini"});
-    EXPECT_EQ(readBytes(h.dir.native(headerPath)), header);
-    EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), iniBefore);
-    EXPECT_TRUE(h.form->ConfigChanged());
-    // The edits are still there to be saved once there is room.
-    EXPECT_EQ(h.form->e4Firstname.text(), "Jack");
-    h.dialogs.forget();
-    h.form->a4SaveSettings.execute();
-    EXPECT_TRUE(h.dialogs.errors().empty());
-    EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define FIRSTNAME \"Jack\"\r\n");
-    EXPECT_FALSE(h.form->ConfigChanged());
-}
-
 TEST(SaveSettings, AUtf16EngineIniIsShownButNoSaveRewritesIt) {
-    // Every way a save is started; each must leave both files as they were and say why.
+    // Every way a save is started: the header is written as for any engine.ini that cannot
+    // be, and engine.ini stays as it was, with the reason shown.
     struct Case {
         const char* name;
         bool edited;
@@ -495,7 +462,11 @@ TEST(SaveSettings, AUtf16EngineIniIsShownButNoSaveRewritesIt) {
                   Lines{"Cannot save file engine.ini: it is UTF-16 text, which this tool shows "
                         "but never rewrites"});
         EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), utf16EngineIni);
-        EXPECT_EQ(readBytes(h.dir.native(headerPath)), demoHeader);
+        if (c.edited) {
+            EXPECT_NE(readBytes(h.dir.native(headerPath)).find("\"Jack\""), std::string::npos);
+        } else {
+            EXPECT_EQ(readBytes(h.dir.native(headerPath)), demoHeader);
+        }
         EXPECT_EQ(h.form->ConfigChanged(), c.edited);
         EXPECT_EQ(quits, 0);
         EXPECT_FALSE(h.form->quitRequested());
