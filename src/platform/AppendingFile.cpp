@@ -58,7 +58,9 @@ void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
     // The first line, and every line after a change, takes the ordinary way with its
     // errors; the file is kept open for the lines that follow.
     appendFile(fileName, bytes);
-    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // Kept open only when it is a regular file, where O_NONBLOCK changes nothing; a pipe
+    // whose reader went away meanwhile must not stall the open.
+    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return;
     }

@@ -504,8 +504,15 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (isReadOnly(path)) {
         fail(EACCES);
     }
-    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    // Non-blocking, so that a pipe nobody reads from is refused instead of stalling the
+    // caller; once open, writes block as usual.
+    FileDescriptor fd(
+        ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
     if (fd.get() < 0) {
+        fail(errno);
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         fail(errno);
     }
     if (!posix::appendWhole(fd.get(), bytes)) {

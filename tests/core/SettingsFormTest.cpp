@@ -1,6 +1,7 @@
 #include "core/controls/CheckBox.h"
 
 #include "support/DemoGame.h"
+#include "support/FakeProcessStarter.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,8 @@ TEST(SaveSettings, AValueReadFromTheHeaderIsShownAsItStandsButNotSavedUntilMende
     EXPECT_EQ(readBytes(h.dir.native(headerPath)), "#define START_MONEY 100\r\n");
 }
 
+const std::string utf16EngineIni = std::string("\xFF\xFE[\0e\0]\0\r\0\n\0", 12);
+
 struct FailingTarget {
     const char* name;
     std::function<void(FormHarness&)> spoil;
@@ -365,12 +368,26 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
          "Cannot create file program\\BuildSettings.h", false},
         {"read-only engine.ini", [](FormHarness& h) { h.dir.makeReadOnly("game/engine.ini"); },
          "Cannot create file engine.ini", true},
+        {"UTF-16 engine.ini",
+         [](FormHarness& h) { h.dir.write("game/engine.ini", utf16EngineIni); },
+         "Cannot save file engine.ini: it is UTF-16 text, which this tool shows but never "
+         "rewrites",
+         true},
+        {"engine.ini is a pipe",
+         [](FormHarness& h) {
+             std::filesystem::remove(h.dir.native("game/engine.ini"));
+             ASSERT_EQ(::mkfifo(h.dir.native("game/engine.ini").c_str(), 0644), 0);
+         },
+         "Cannot create file engine.ini", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormHarness h;
         startOnDemoGame(h);
         c.spoil(h);
+        const std::string ini = h.dir.native("game/engine.ini");
+        const bool iniIsFile = std::filesystem::is_regular_file(ini);
+        const std::string iniBefore = iniIsFile ? readBytes(ini) : "";
         const bool headerIsFile = std::filesystem::is_regular_file(h.dir.native(headerPath));
         const auto headerBefore = headerIsFile ? readBytes(h.dir.native(headerPath)) : "";
         h.form->e4Firstname.setText("Jack");
@@ -379,7 +396,11 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
         h.form->a4SaveSettings.execute();
         EXPECT_EQ(h.dialogs.errors(), Lines{c.error});
         EXPECT_TRUE(h.form->ConfigChanged());
-        EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), demoEngineIni);
+        if (iniIsFile) {
+            EXPECT_EQ(readBytes(ini), iniBefore);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_fifo(ini));
+        }
         if (c.headerWritten) {
             EXPECT_NE(readBytes(h.dir.native(headerPath)).find("\"Jack\""), std::string::npos);
             EXPECT_NE(h.form->m4BuildSettings.text().find("\"Jack\""), std::string::npos);
@@ -396,6 +417,60 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
             expected.insert({"program", "program/BuildSettings.h"});
         }
         EXPECT_EQ(names, expected);
+    }
+}
+
+TEST(SaveSettings, AUtf16EngineIniIsShownButNoSaveRewritesIt) {
+    // Every way a save is started: the header is written as for any engine.ini that cannot
+    // be, and engine.ini stays as it was, with the reason shown.
+    struct Case {
+        const char* name;
+        bool edited;
+        std::function<void(FormHarness&)> save;
+    };
+    const Case cases[] = {
+        {"Save settings, nothing edited", false,
+         [](FormHarness& h) { h.form->a4SaveSettings.execute(); }},
+        {"Save settings", true, [](FormHarness& h) { h.form->a4SaveSettings.execute(); }},
+        {"Exit, Yes", true,
+         [](FormHarness& h) {
+             h.dialogs.choose(Dialogs::Button::Yes);
+             h.form->a4Exit.execute();
+         }},
+        {"Start game, Yes", true,
+         [](FormHarness& h) {
+             h.dialogs.answer(true);
+             h.form->a4StartGame.execute();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        FakeProcessStarter game;
+        h.processes.standIn = &game;
+        startOnDemoGame(h, demoHeader, utf16EngineIni);
+        ASSERT_TRUE(h.form->GameFound());
+        EXPECT_FALSE(h.form->m4EngineIni.text().empty()); // shown, for reading
+        int quits = 0;
+        QObject::connect(h.form.get(), &TMainForm::quit, [&quits] { ++quits; });
+        if (c.edited) {
+            h.form->e4Firstname.setText("Jack");
+            h.form->cb4Debug.setChecked(!h.form->cb4Debug.checked());
+        }
+        c.save(h);
+        EXPECT_EQ(h.dialogs.errors(),
+                  Lines{"Cannot save file engine.ini: it is UTF-16 text, which this tool shows "
+                        "but never rewrites"});
+        EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), utf16EngineIni);
+        if (c.edited) {
+            EXPECT_NE(readBytes(h.dir.native(headerPath)).find("\"Jack\""), std::string::npos);
+        } else {
+            EXPECT_EQ(readBytes(h.dir.native(headerPath)), demoHeader);
+        }
+        EXPECT_EQ(h.form->ConfigChanged(), c.edited);
+        EXPECT_EQ(quits, 0);
+        EXPECT_FALSE(h.form->quitRequested());
+        EXPECT_TRUE(game.requests.empty());
     }
 }
 

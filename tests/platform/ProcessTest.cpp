@@ -2,14 +2,13 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,37 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
-
-/// Sets an environment variable for the time of a test; the game inherits the tool's.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        set(name, value.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv() { set(name_, old_ ? old_->c_str() : nullptr); }
-
-private:
-    static void set(const char* name, const char* value) {
-#ifdef _WIN32
-        // Also the environment that CreateProcess hands on; an empty value removes it.
-        _putenv_s(name, value != nullptr ? value : "");
-#else
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-#endif
-    }
-
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 /// Lets the file be run as a program (Windows runs any file in a program's format).
 void makeExecutable(const std::string& nativePath, bool executable = true) {

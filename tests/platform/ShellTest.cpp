@@ -1,14 +1,13 @@
 #include "platform/Shell.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -26,27 +25,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 #ifndef _WIN32
-
-/// Sets PATH for one test, so that no program of the machine is ever found or started.
-class ScopedPath {
-public:
-    explicit ScopedPath(const std::string& value) {
-        if (const char* old = std::getenv("PATH")) {
-            saved_ = old;
-        }
-        ::setenv("PATH", value.c_str(), 1);
-    }
-    ~ScopedPath() {
-        if (saved_) {
-            ::setenv("PATH", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("PATH");
-        }
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
 
 /// Writes an executable script that records where and how it ran into `record`: its working
 /// directory, whether its standard input is /dev/null, whether descriptor `watchedFd` of the
@@ -110,7 +88,7 @@ TEST(FindOnPath, FindsExecutableFilesOnlyInPathOrderOrByTheirPath) {
     for (const char* name : {"second/tool", "second/folder", "first/runner", "second/runner"}) {
         ::chmod(dir.write(name, "#!/bin/sh\n").c_str(), 0755);
     }
-    ScopedPath path(first + ":" + second);
+    const ScopedEnv path("PATH", first + ":" + second);
     struct Case {
         std::string name;
         std::string found;
@@ -140,7 +118,7 @@ TEST(ShellOpen, ABatchFileRunsThroughTheLauncherDetachedInItsDirectory) {
     TempDir dir;
     dir.write("game/RunMe.bat", "@echo off\r\n");
     const std::string record = dir.native("launcher.txt");
-    ScopedPath path(dir.native("bin"));
+    const ScopedEnv path("PATH", dir.native("bin"));
     // The tool's own open files stay its own.
     const int open = ::open(dir.write("tool.log", "").c_str(), O_RDONLY);
     writeRecorder(dir, "bin/wine", record, open);
@@ -169,7 +147,7 @@ TEST(ShellOpen, WithoutALauncherTheDesktopHandlerOpensTheFile) {
     writeRecorder(dir, "bin/xdg-open", record);
     // Found, but not for names that cmd would split or read as more than a file name.
     writeRecorder(dir, "other/wine", dir.native("launcher.txt"));
-    ScopedPath path(dir.native("bin"));
+    const ScopedEnv path("PATH", dir.native("bin"));
     struct Case {
         const char* name;
         std::string file;
@@ -229,7 +207,7 @@ TEST(ShellOpen, NothingToStartWithReportsFailureAndLeavesNoChild) {
     TempDir dir;
     dir.write("game/RunMe.bat", "@echo off\r\n");
     ::chmod(dir.write("bin/broken", "#!/nonexistent/interpreter\n").c_str(), 0755);
-    ScopedPath path(dir.native("empty"));
+    const ScopedEnv path("PATH", dir.native("empty"));
     platform::ShellOpen request;
     request.file = "RunMe.bat";
     request.directory = dir.tool("game");
