@@ -131,11 +131,8 @@ TEST(ReadChunks, NoRegularFileGivesNothingAndNeverStalls) {
 #ifdef _WIN32
     // Another program holds the file for writing and locks its bytes.
     dir.write("unreadable", "locked bytes");
-    const HANDLE locker =
-        CreateFileA(dir.native("unreadable").c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(locker, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(LockFile(locker, 0, 0, MAXDWORD, MAXDWORD));
+    const HeldFile held(dir.native("unreadable"));
+    ASSERT_TRUE(held.held());
     const auto names = {"missing", "sub", "unreadable"};
 #else
     ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
@@ -150,10 +147,6 @@ TEST(ReadChunks, NoRegularFileGivesNothingAndNeverStalls) {
         })) << name;
         EXPECT_EQ(chunks, 0) << name;
     }
-#ifdef _WIN32
-    UnlockFile(locker, 0, 0, MAXDWORD, MAXDWORD);
-    CloseHandle(locker);
-#endif
 }
 
 } // namespace

@@ -74,18 +74,8 @@ TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
 #ifdef _WIN32
     // Another program holds the file for writing and locks its bytes.
     dir.write("unreadable", "locked bytes");
-    const HANDLE locker =
-        CreateFileA(dir.native("unreadable").c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(locker, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(LockFile(locker, 0, 0, MAXDWORD, MAXDWORD));
-    struct Unlock {
-        HANDLE h;
-        ~Unlock() {
-            UnlockFile(h, 0, 0, MAXDWORD, MAXDWORD);
-            CloseHandle(h);
-        }
-    } unlock{locker};
+    const HeldFile held(dir.native("unreadable"));
+    ASSERT_TRUE(held.held());
 #else
     // Opens as a file but fails on the first read, whoever runs the test.
     fs::create_symlink("/proc/self/mem", dir.path() / "unreadable");

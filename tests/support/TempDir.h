@@ -128,6 +128,32 @@ private:
     std::filesystem::path path_;
 };
 
+#ifdef _WIN32
+/// Another program's hold on a file while it lives: open for writing, every byte locked.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& nativePath)
+        : h_(CreateFileA(nativePath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)),
+          locked_(h_ != INVALID_HANDLE_VALUE && LockFile(h_, 0, 0, MAXDWORD, MAXDWORD)) {}
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile() {
+        if (locked_) {
+            UnlockFile(h_, 0, 0, MAXDWORD, MAXDWORD);
+        }
+        if (h_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(h_);
+        }
+    }
+    bool held() const { return locked_; }
+
+private:
+    HANDLE h_;
+    bool locked_;
+};
+#endif
+
 /// The whole content of a file ("" when it cannot be read).
 inline std::string readBytes(const std::string& nativePath) {
     std::ifstream in(nativePath, std::ios::binary);
