@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Windows cross toolchain and Wine (Debian 12, as root), then builds the
-# libraries the Windows tests link, GoogleTest and ISA-L, for x86_64-w64-mingw32 into
-# build/windows-deps/prefix. A second run with nothing changed only compares versions.
+# Builds the libraries the Windows tests link, GoogleTest and ISA-L, for x86_64-w64-mingw32
+# into build/windows-deps/prefix, with the cross toolchain that `scripts/setup.sh windows`
+# installs (and which calls this). A second run with nothing changed only compares versions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -11,21 +11,6 @@ triple=x86_64-w64-mingw32
 jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-
-# The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
-# std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev
-# unpacks Debian source packages.
-packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64 nasm dpkg-dev xz-utils
-          googletest libisal-dev cmake ninja-build make)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 
 version_of() { dpkg-query -W -f='${Version}' "$1"; }
 # Everything the built libraries depend on; a change of any of them rebuilds both.
