@@ -2,6 +2,8 @@
 # Installs what building and testing need (Debian 12, as root), then configures and builds.
 # Usage: scripts/setup.sh [configure-preset [build-preset]]
 #        (default: dev; the build preset defaults to the configure preset)
+#        ("windows" first builds the libraries of the Windows cross build, see
+#        scripts/windows-deps.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
@@ -10,6 +12,13 @@ build_preset="${2:-$preset}"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2-qt6-dev
           libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy hyperfine
           python3 xvfb xauth imagemagick time clang libclang-rt-14-dev)
+if [ "$preset" = windows ]; then
+  # The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
+  # std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev
+  # unpacks Debian source packages; googletest is the source the Windows tests link.
+  packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64 nasm dpkg-dev xz-utils
+             googletest make)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,6 +28,11 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Windows cross build has its own toolchain and libraries.
+if [ "$preset" = windows ]; then
+  scripts/windows-deps.sh
 fi
 
 cmake --preset "$preset" >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, checks the formatting, the layers
 # and clang-tidy's warnings, and runs every test, also under the address, undefined-behaviour
-# and (for the threaded directory walk) thread sanitizers. Exits non-zero on any failure.
+# and (for the threaded directory walk) thread sanitizers, and the layers below the window
+# built for Windows under Wine. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ci
@@ -31,3 +32,6 @@ scripts/fuzz.sh 20
 
 # clang-tidy with the root .clang-tidy; any warning fails.
 scripts/tidy.sh build/ci
+
+# The layers below the window built for Windows, their tests run under Wine.
+scripts/windows-test.sh

@@ -427,6 +427,52 @@ std::string defaultDateTimeText(const DateTime& value, const LocaleFormat& local
            formatDateTime(locale.longTime, value, locale);
 }
 
+#ifdef _WIN32
+
+namespace {
+
+// The C library of Windows converts only the years 1970 to 3000. Windows' own conversion
+// reaches from 1601 on, with the time zone's rules of that year; a time before 1601 shows
+// in UTC, where a zone's offset is no matter against the centuries.
+DateTime windowsLocalTime(std::int64_t t) {
+    constexpr std::int64_t secondsFrom1601 = 11644473600;
+    constexpr std::int64_t day = 86400;
+    if (t >= -secondsFrom1601 + day) {
+        ULARGE_INTEGER ticks{};
+        ticks.QuadPart = static_cast<ULONGLONG>(t + secondsFrom1601) * 10000000ULL;
+        FILETIME file{ticks.LowPart, ticks.HighPart};
+        SYSTEMTIME utc{};
+        SYSTEMTIME local{};
+        if (FileTimeToSystemTime(&file, &utc) &&
+            SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+            return DateTime{local.wYear, local.wMonth,  local.wDay,
+                            local.wHour, local.wMinute, local.wSecond & ~1};
+        }
+    }
+    // The civil date of a day count (days since 1970-01-01), proleptic Gregorian.
+    const std::int64_t days = t >= 0 ? t / day : (t - (day - 1)) / day;
+    const std::int64_t second = t - days * day;
+    const std::int64_t shifted = days + 719468;
+    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const std::int64_t dayOfEra = shifted - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    return DateTime{year,
+                    month,
+                    static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1),
+                    static_cast<int>(second / 3600),
+                    static_cast<int>(second / 60 % 60),
+                    static_cast<int>(second % 60) & ~1};
+}
+
+} // namespace
+
+#endif
+
 DateTime localFileTime(std::int64_t unixSeconds) {
     // A file system can hold times whose year does not fit the calendar fields; such a time
     // shows as the nearest one of the years 1 to 9999 (a day inside, for any time zone).
@@ -435,7 +481,9 @@ DateTime localFileTime(std::int64_t unixSeconds) {
     const std::time_t t = static_cast<std::time_t>(std::clamp(unixSeconds, earliest, latest));
     std::tm tm{};
 #ifdef _WIN32
-    localtime_s(&tm, &t);
+    if (localtime_s(&tm, &t) != 0) {
+        return windowsLocalTime(t);
+    }
 #else
     localtime_r(&t, &tm);
 #endif

@@ -13,7 +13,7 @@ struct DirectoryEntry {
     std::string name;          // the entry's name as the file system spells it
     bool isDirectory = false;  // as the listing reports it; a link is not followed
     std::int64_t modified = 0; // last modification, seconds since 1970 (UTC)
-    bool isLink = false;       // a symbolic link (POSIX; false where the listing cannot tell)
+    bool isLink = false;       // a symbolic link, or on Windows any reparse point (a junction)
 };
 
 /// Calls the visitor for each entry of the directory in the platform's listing order,

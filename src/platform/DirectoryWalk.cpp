@@ -52,15 +52,25 @@ void readFileContent(WalkedFile& file, const ContentReader& read) {
 
 // One file after the other, through the portable listing: the form of the walk where the
 // system offers nothing faster.
+// above: the directories the walk is in, the start first. Windows has no limit on open
+// handles that a deep tree could reach, so each level keeps its listing open.
 void walkSequentially(const std::string& directory, const ContentReader& read,
-                      const std::function<void(WalkedFile&)>& visit, const WalkOptions& options) {
+                      const std::function<void(WalkedFile&)>& visit, const WalkOptions& options,
+                      std::vector<std::string>& above) {
+    above.push_back(directory);
     const bool listed = listDirectory(directory, [&](const DirectoryEntry& entry) {
         if (isDotEntry(entry.name)) {
             return;
         }
         std::string path = directory + "\\" + entry.name;
-        if (entry.isDirectory) {
-            walkSequentially(path, read, visit, options);
+        // A link to a folder is followed unless it leads to one the walk is in.
+        const bool intoFolder =
+            entry.isDirectory ||
+            (entry.isLink && directoryExists(path) &&
+             std::none_of(above.begin(), above.end(),
+                          [&](const std::string& d) { return sameFile(path, d); }));
+        if (intoFolder) {
+            walkSequentially(path, read, visit, options, above);
             return;
         }
         WalkedFile file;
@@ -73,6 +83,7 @@ void walkSequentially(const std::string& directory, const ContentReader& read,
         options.onError("Cannot open folder " + directory + " (error " +
                         std::to_string(GetLastError()) + ")");
     }
+    above.pop_back();
 }
 
 #endif
@@ -605,7 +616,8 @@ private:
 void walkFiles(std::string_view directory, const ContentReader& read,
                const std::function<void(WalkedFile&)>& visit, const WalkOptions& options) {
 #ifdef _WIN32
-    walkSequentially(std::string(directory), read, visit, options);
+    std::vector<std::string> above;
+    walkSequentially(std::string(directory), read, visit, options, above);
 #else
     int helpers = options.helpers;
     if (helpers < 0) {

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #ifndef _WIN32
@@ -49,9 +50,53 @@ std::string temporaryNameBeside(const std::string& native) {
     return native + suffix;
 }
 
+bool isTemporaryOf(std::string_view name, std::string_view target) {
+    // "<target>.<16 hex digits>.tmp", the names temporaryNameBeside gives.
+    constexpr std::size_t suffix = 1 + 16 + 4;
+    if (name.size() != target.size() + suffix || !name.starts_with(target) ||
+        !name.ends_with(".tmp") || name[target.size()] != '.') {
+        return false;
+    }
+    const std::string_view digits = name.substr(target.size() + 1, 16);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 } // namespace
 
 #ifdef _WIN32
+
+namespace {
+
+std::string fullPathOf(const std::string& native) {
+    const DWORD size = GetFullPathNameA(native.c_str(), 0, nullptr, nullptr);
+    std::string full(size, '\0');
+    const DWORD n = size == 0 ? 0 : GetFullPathNameA(native.c_str(), size, full.data(), nullptr);
+    return n > 0 && n < size ? full.substr(0, n) : native;
+}
+
+// Puts the complete temporary file in the target's place. A file that exists is replaced
+// the way Windows keeps a file's identity: its attributes (hidden, system, archive), its
+// security, creation time and short name stay. The attributes are also given to the new
+// bytes first, since not every system's ReplaceFile carries them over.
+bool replaceWith(const std::string& target, const std::string& temporary) {
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return MoveFileExA(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
+    if ((attributes & kept) != 0) {
+        SetFileAttributesA(temporary.c_str(), attributes & kept);
+    }
+    // Full paths: a relative pair is refused by some implementations.
+    return ReplaceFileA(fullPathOf(target).c_str(), fullPathOf(temporary).c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                        nullptr) != 0;
+}
+
+} // namespace
 
 using windows::FileHandle;
 
@@ -97,17 +142,38 @@ namespace {
 // takes it away.
 void removeLeftTemporaries(const std::string& native) {
     WIN32_FIND_DATAA found{};
-    const std::string pattern = native + ".????????????????.tmp";
+    // The pattern only narrows the listing: Windows lets "?" match no character before a
+    // dot, so every name is checked for the exact form.
+    const std::string pattern = native + ".*.tmp";
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return;
     }
-    const std::size_t slash = native.find_last_of("\\/");
+    const std::size_t slash = native.find_last_of("\\/:");
     const std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
+    const std::string target = native.substr(folder.size());
     do {
-        DeleteFileA((folder + found.cFileName).c_str());
+        if (isTemporaryOf(lowerCase(found.cFileName), lowerCase(target))) {
+            DeleteFileA((folder + found.cFileName).c_str());
+        }
     } while (FindNextFileA(search, &found));
     FindClose(search);
+}
+
+// The path with its last name as the folder spells it: a file saved under a name of other
+// letter case keeps the name it has.
+std::string spelledAsOnDisk(const std::string& native) {
+    if (native.find_first_of("*?") != std::string::npos) {
+        return native; // a pattern would find other files
+    }
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(native.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return native;
+    }
+    FindClose(search);
+    const std::size_t slash = native.find_last_of("\\/:");
+    return native.substr(0, slash == std::string::npos ? 0 : slash + 1) + found.cFileName;
 }
 
 bool writeAllTo(HANDLE h, std::string_view bytes) {
@@ -146,12 +212,12 @@ WriteResult rewriteInPlace(const std::string& native, std::string_view bytes,
 } // namespace
 
 WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
-    const std::string native = toNative(path);
-    if (native.empty() || isReadOnly(path) || directoryExists(path)) {
+    if (toNative(path).empty() || isReadOnly(path) || directoryExists(path)) {
         return WriteResult::CannotCreate;
     }
-    removeLeftTemporaries(native);
     const bool exists = fileExists(path);
+    const std::string native = exists ? spelledAsOnDisk(toNative(path)) : toNative(path);
+    removeLeftTemporaries(native);
     std::string old;
     DWORD links = 1;
     if (exists) {
@@ -192,34 +258,63 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
         DeleteFileA(temp.c_str());
         return WriteResult::CannotWrite;
     }
-    if (!MoveFileExA(temp.c_str(), native.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!replaceWith(native, temp)) {
         DeleteFileA(temp.c_str());
         return WriteResult::CannotCreate;
     }
     return WriteResult::Written;
 }
 
+namespace {
+
+/// The system's text for an error code, without its line break.
+std::string systemMessage(DWORD code) {
+    char buffer[512];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, buffer, sizeof buffer, nullptr);
+    while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ')) {
+        --n;
+    }
+    return std::string(buffer, n);
+}
+
+InOutError appendError(std::string_view path, DWORD code) {
+    const std::string message = systemMessage(code);
+    return InOutError("I/O error " + std::to_string(code) +
+                          (message.empty() ? std::string() : " (" + message + ")") + ": " +
+                          std::string(path),
+                      static_cast<int>(code));
+}
+
+} // namespace
+
 void appendFile(std::string_view path, std::string_view bytes) {
     const std::string native = toNative(path);
+    // The read-only attribute refuses every write, also where the system would let an
+    // administrator through (Wine run by root does).
+    if (isReadOnly(path)) {
+        throw appendError(path, ERROR_ACCESS_DENIED);
+    }
     FileHandle h(CreateFileA(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid()) {
-        const int code = static_cast<int>(GetLastError());
-        throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
+        throw appendError(path, GetLastError());
     }
     LARGE_INTEGER zero{};
     LARGE_INTEGER before{};
-    bool ok = SetFilePointerEx(h.get(), zero, &before, FILE_END) && writeAllTo(h.get(), bytes);
-    const int code = ok ? 0 : static_cast<int>(GetLastError());
+    const bool ok =
+        SetFilePointerEx(h.get(), zero, &before, FILE_END) && writeAllTo(h.get(), bytes);
+    const DWORD code = ok ? 0 : GetLastError();
     if (!ok) {
         // A line that did not fit whole is taken back, so that the file holds only whole ones.
         SetFilePointerEx(h.get(), before, nullptr, FILE_BEGIN);
         SetEndOfFile(h.get());
     }
-    h.close();
+    if (!h.close() && ok) {
+        throw appendError(path, GetLastError());
+    }
     if (!ok) {
-        throw InOutError("I/O error " + std::to_string(code) + ": " + std::string(path), code);
+        throw appendError(path, code);
     }
 }
 
@@ -286,18 +381,6 @@ bool isReadOnly(std::string_view path) {
 }
 
 namespace {
-
-bool isTemporaryOf(std::string_view name, std::string_view target) {
-    // "<target>.<16 hex digits>.tmp", the names temporaryNameBeside gives.
-    constexpr std::size_t suffix = 1 + 16 + 4;
-    if (name.size() != target.size() + suffix || !name.starts_with(target) ||
-        !name.ends_with(".tmp") || name[target.size()] != '.') {
-        return false;
-    }
-    const std::string_view digits = name.substr(target.size() + 1, 16);
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
 
 // A save that was killed leaves its temporary file behind; the next save of that file
 // takes it away.

@@ -324,10 +324,28 @@ bool entryExists(std::string_view path) {
     return attributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+// The volume and the file's number on it: one file has them whatever name leads to it (a
+// relative or absolute name, "/" or "\\", letter case, a short name or a second link).
+bool identityOf(std::string_view path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE h = CreateFileA(toNative(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return ok;
+}
+} // namespace
+
 bool sameFile(std::string_view a, std::string_view b) {
-    // Names differ only in letter case for one file; a link or a second name of the file
-    // is not looked through.
-    return entryExists(a) && lowerCase(a) == lowerCase(b);
+    BY_HANDLE_FILE_INFORMATION x{};
+    BY_HANDLE_FILE_INFORMATION y{};
+    return !a.empty() && !b.empty() && identityOf(a, x) && identityOf(b, y) &&
+           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
 bool setCurrentDirectory(std::string_view path) {
@@ -339,9 +357,11 @@ bool setCurrentDirectory(std::string_view path) {
 }
 
 std::string currentDirectory() {
-    char buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return std::string(buffer, n);
+    // Asked for its length first: a folder may be deeper than MAX_PATH allows.
+    std::string path(GetCurrentDirectoryA(0, nullptr), '\0');
+    const DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(path.size()), path.data());
+    path.resize(n < path.size() ? n : 0);
+    return path;
 }
 #else
 namespace {

@@ -133,16 +133,37 @@ bool isProgramFile(const std::string& native) {
     const DWORD a = GetFileAttributesA(native.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
+
+// A name without an extension stands for a program with one of the extensions the
+// system runs (PATHEXT), as the command prompt finds programs.
+std::vector<std::string> programFileNames(std::string_view name) {
+    const std::string_view last = name.substr(name.find_last_of("\\/:") + 1);
+    if (last.find('.') != std::string_view::npos) {
+        return {std::string(name)};
+    }
+    const char* variable = std::getenv("PATHEXT");
+    const std::string extensions = variable != nullptr ? variable : ".COM;.EXE;.BAT;.CMD";
+    std::vector<std::string> names;
+    std::size_t begin = 0;
+    while (begin < extensions.size()) {
+        std::size_t end = extensions.find(';', begin);
+        if (end == std::string::npos) {
+            end = extensions.size();
+        }
+        if (end > begin && extensions[begin] == '.') {
+            names.push_back(std::string(name) + extensions.substr(begin, end - begin));
+        }
+        begin = end + 1;
+    }
+    return names;
+}
 } // namespace
 
 std::string findOnPath(std::string_view name) {
     if (name.empty()) {
         return {};
     }
-    std::vector<std::string> candidates{std::string(name)};
-    if (std::filesystem::path(std::string(name)).extension().empty()) {
-        candidates.push_back(std::string(name) + ".exe");
-    }
+    const std::vector<std::string> candidates = programFileNames(name);
     if (name.find_first_of("\\/:") != std::string_view::npos) {
         for (const std::string& c : candidates) {
             if (isProgramFile(toNative(c))) {

@@ -19,8 +19,11 @@ std::string NormalizePath(std::string_view path, std::string_view delimiter) {
         text += delimiter.front();
     }
     std::string collapsed = CollapseRepeats(text, "\\/");
-    if (text.starts_with("//")) {
-        return "/" + collapsed;
+    // A network path keeps the pair of separators it begins with, written either way
+    // (\\server\share or //server/share); collapsed to one it would name a folder on the
+    // current drive.
+    if (text.starts_with("//") || text.starts_with("\\\\")) {
+        return text.front() + collapsed;
     }
     return collapsed;
 }

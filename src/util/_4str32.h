@@ -8,7 +8,7 @@
 // occurs anywhere in it.
 
 /// The path with the delimiter's first character at its end and runs of "\" or "/"
-/// collapsed to one, except that a leading "//" stays.
+/// collapsed to one, except that a leading "//" or "\\" (a network path) stays.
 std::string NormalizePath(std::string_view path, std::string_view delimiter);
 
 /// Appends the bytes to the file (created when missing), opened and closed within the call.

@@ -7,7 +7,9 @@
 #include <random>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -83,21 +85,38 @@ TEST(HashFile, FilesWithoutAChecksum) {
     TempDir dir;
     dir.write("empty", "");
     dir.mkdir("sub");
-    ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
     EXPECT_EQ(hashes::HashFile(dir.tool("empty")), "");
     EXPECT_EQ(hashes::HashFile(dir.tool("missing")), "");
     EXPECT_EQ(hashes::HashFile(dir.tool("sub")), "");
-    // A named pipe nobody writes to must not stall the caller.
-    EXPECT_EQ(hashes::HashFile(dir.tool("pipe")), "");
 }
 
-TEST(HashFile, ReadOnlyFilesAndLinksToFilesAreRead) {
+TEST(HashFile, ANamedPipeNobodyWritesToDoesNotStall) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no named pipes among the files of a directory";
+#else
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
+    EXPECT_EQ(hashes::HashFile(dir.tool("pipe")), "");
+#endif
+}
+
+TEST(HashFile, ReadOnlyFilesAreRead) {
+    TempDir dir;
+    dir.write("a.c", "abc");
+    dir.makeReadOnly("a.c");
+    EXPECT_EQ(hashes::HashFile(dir.tool("a.c")), "73bb8c64");
+}
+
+TEST(HashFile, LinksToFilesAreRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege that Windows users do not have by default";
+#else
     TempDir dir;
     dir.write("a.c", "abc");
     dir.makeReadOnly("a.c");
     std::filesystem::create_symlink(dir.native("a.c"), dir.native("link"));
-    EXPECT_EQ(hashes::HashFile(dir.tool("a.c")), "73bb8c64");
     EXPECT_EQ(hashes::HashFile(dir.tool("link")), "73bb8c64");
+#endif
 }
 
 } // namespace

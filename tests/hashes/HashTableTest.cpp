@@ -295,6 +295,9 @@ TEST(TableIndex, AnswersAsTheSearchFromTheTop) {
 }
 
 TEST(ScanTables, NamesWithALineBreakAreLeftOutAndReported) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold a line break";
+#else
     TempDir dir;
     dir.write("Build/a.c", "abc");
     dir.write("Build/two\nlines.c", "abc");
@@ -322,6 +325,7 @@ TEST(ScanTables, NamesWithALineBreakAreLeftOutAndReported) {
     hashes::ScanLocalTable(dir.tool("Build"), platform::LocaleFormat{},
                            [&](const hashes::ScannedFile&, std::string_view) { ++count; });
     EXPECT_EQ(count, 2u);
+#endif
 }
 
 } // namespace

@@ -12,9 +12,20 @@
 #include <memory>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 namespace {
+
+// The system's codes for a refused write and a missing folder.
+#ifdef _WIN32
+constexpr int accessDenied = ERROR_ACCESS_DENIED;
+constexpr int pathNotFound = ERROR_PATH_NOT_FOUND;
+#else
+constexpr int accessDenied = EACCES;
+constexpr int pathNotFound = ENOENT;
+#endif
 
 // Restores the current directory that a test changes.
 class CurrentDirectory {
@@ -80,7 +91,7 @@ TEST(AppendingFile, ReadOnlyFileFailsWithTheSystemsCodeEveryTime) {
             file.append(dir.tool("p.log"), "2\r\n");
             ADD_FAILURE() << "a read-only log file took a line";
         } catch (const platform::InOutError& e) {
-            EXPECT_EQ(e.code(), EACCES);
+            EXPECT_EQ(e.code(), accessDenied);
             EXPECT_NE(std::string(e.what()).find(dir.tool("p.log")), std::string::npos) << e.what();
         }
     }
@@ -98,11 +109,15 @@ TEST(AppendingFile, MissingDirectoryFails) {
         file.append(dir.tool("none/p.log"), "1\r\n");
         ADD_FAILURE() << "a log file in a missing directory took a line";
     } catch (const platform::InOutError& e) {
-        EXPECT_EQ(e.code(), ENOENT);
+        EXPECT_EQ(e.code(), pathNotFound);
     }
 }
 
 TEST(AppendingFile, ALineThatDoesNotFitWholeIsTakenBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk needs a small volume of its own, which only an administrator "
+                    "can mount, and Windows has no file size limit that a process could lower";
+#else
     TempDir dir;
     const std::string disk = dir.mkdir("disk");
     // A real full disk where this process may mount one, else the file size limit, at which
@@ -141,6 +156,7 @@ TEST(AppendingFile, ALineThatDoesNotFitWholeIsTakenBack) {
     if (mounted) {
         ::umount2(disk.c_str(), MNT_DETACH);
     }
+#endif
 }
 
 } // namespace

@@ -100,6 +100,8 @@ TEST(LocaleFormat, FromWindowsPicturesWithAFourDigitYear) {
     }
 }
 
+#ifndef _WIN32
+
 // Sets an environment variable for one scope.
 class ScopedVariable {
 public:
@@ -124,19 +126,30 @@ private:
     std::optional<std::string> saved_;
 };
 
+#endif
+
 TEST(LocaleFormat, SystemTakesTheEnvironmentsLocaleAndAnUnknownOneIsC) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the user's date and time formats from the user's settings, "
+                    "not from the environment";
+#else
     for (const char* name : {"C", "POSIX", "xx_NOWHERE.UTF-8"}) {
         SCOPED_TRACE(name);
         const ScopedVariable all("LC_ALL", name);
         EXPECT_EQ(platform::defaultDateTimeText(afternoon, LocaleFormat::system()),
                   "12/13/2004 2:05:09 PM");
     }
+#endif
 }
 
 TEST(SystemClock, TellsTheLocalTimeOfNow) {
     const auto local = [](std::time_t t) {
         std::tm tm{};
+#ifdef _WIN32
+        localtime_s(&tm, &t);
+#else
         ::localtime_r(&t, &tm);
+#endif
         return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                         tm.tm_hour,        tm.tm_min,     tm.tm_sec};
     };

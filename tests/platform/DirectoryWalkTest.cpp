@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -80,6 +82,10 @@ TEST(WalkFiles, EveryFileOnceInDepthFirstListingOrderWithItsWholeContent) {
 }
 
 TEST(WalkFiles, WhatIsNoRegularFileIsVisitedUnread) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege that Windows users do not have by default, "
+                    "and Windows has no named pipes among the files of a directory";
+#else
     TempDir dir;
     dir.write("t/sub/a.c", "abc");
     std::filesystem::create_directory_symlink(dir.native("t"), dir.native("t/sub/loop"));
@@ -103,6 +109,7 @@ TEST(WalkFiles, WhatIsNoRegularFileIsVisitedUnread) {
         EXPECT_EQ(found, expected);
         EXPECT_EQ(reads.load(), 2);
     }
+#endif
 }
 
 TEST(ReadChunks, TheChunksMakeTheWholeFile) {
@@ -121,10 +128,19 @@ TEST(ReadChunks, TheChunksMakeTheWholeFile) {
 TEST(ReadChunks, NoRegularFileGivesNothingAndNeverStalls) {
     TempDir dir;
     dir.mkdir("sub");
+#ifdef _WIN32
+    // Another program holds the file for writing and locks its bytes.
+    dir.write("unreadable", "locked bytes");
+    const HeldFile held(dir.native("unreadable"));
+    ASSERT_TRUE(held.held());
+    const auto names = {"missing", "sub", "unreadable"};
+#else
     ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
     // Opens as a file but fails on the first read.
     std::filesystem::create_symlink("/proc/self/mem", dir.path() / "unreadable");
-    for (const char* name : {"missing", "sub", "pipe", "unreadable"}) {
+    const auto names = {"missing", "sub", "pipe", "unreadable"};
+#endif
+    for (const char* name : names) {
         int chunks = 0;
         EXPECT_FALSE(platform::readChunks(dir.tool(name), [&](const unsigned char*, std::size_t) {
             ++chunks;

@@ -16,9 +16,42 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+// Windows keeps one permission, the read-only attribute, which the owner's write bit sets
+// or clears; a file then shows either all read bits or all read and write bits.
+#ifdef _WIN32
+fs::perms asKept(fs::perms mode) {
+    return (mode & fs::perms::owner_write) != fs::perms::none ? fs::perms(0666) : fs::perms(0444);
+}
+#else
+fs::perms asKept(fs::perms mode) {
+    return mode;
+}
+#endif
+
+/// How many names the file has.
+std::uintmax_t linkCount(const fs::path& file) {
+#ifdef _WIN32
+    // The C library of Windows always answers 1.
+    const HANDLE h = CreateFileA(file.string().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+    }
+    return ok ? info.nNumberOfLinks : 0;
+#else
+    return fs::hard_link_count(file);
+#endif
+}
 
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -295,7 +328,7 @@ TEST_F(IniTest, ReadOnlyFileFailsWithTheMessageAndStaysUnchanged) {
             } catch (const platform::Error& error) {
                 EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
             }
-            EXPECT_EQ(fs::status(file).permissions(), mode);
+            EXPECT_EQ(fs::status(file).permissions(), asKept(mode));
             fs::permissions(file, fs::perms(0600));
             EXPECT_EQ(readBytes(file), content);
             EXPECT_EQ(entriesOf(dir_), std::vector<std::string>{"readonly.ini"});
@@ -320,16 +353,20 @@ TEST_F(IniTest, MissingDirectoryOrDirectoryAsFileFails) {
 }
 
 TEST_F(IniTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
+#ifdef _WIN32
+    const std::vector<fs::perms> modes = {fs::perms(0600), fs::perms(0644), fs::perms(0200)};
+#else
     // Any write bit at all makes a file writable, even one the owner may not write.
     const std::vector<fs::perms> modes = {fs::perms(0600), fs::perms(0644), fs::perms(0464),
                                           fs::perms(0402), fs::perms(0200)};
+#endif
     for (const fs::perms mode : modes) {
         SCOPED_TRACE(std::to_string(static_cast<int>(mode)));
         const fs::path file = dir_ / "kept.ini";
         writeBytes(file, "[Zorv]\r\nKey=old\r\n");
         fs::permissions(file, mode);
         platform::writeProfileString(toolPath(file), "Zorv", "Key", "new");
-        EXPECT_EQ(fs::status(file).permissions(), mode);
+        EXPECT_EQ(fs::status(file).permissions(), asKept(mode));
         EXPECT_EQ(readBytes(file), "[Zorv]\r\nKey=new\r\n");
         EXPECT_EQ(entriesOf(dir_), std::vector<std::string>{"kept.ini"});
         fs::remove(file);
@@ -347,7 +384,7 @@ TEST_F(IniTest, SameValueDoesNotRewriteTheFile) {
     platform::writeProfileString(toolPath(file), "zorv", "KEY", " same");
     EXPECT_EQ(fs::last_write_time(file), old);
     EXPECT_TRUE(fs::equivalent(file, probe));
-    EXPECT_EQ(fs::hard_link_count(file), 2U);
+    EXPECT_EQ(linkCount(file), 2U);
 
     // A file with a second name is rewritten where it is, so both names see the new value.
     platform::writeProfileString(toolPath(file), "Zorv", "Key", "other");
@@ -400,6 +437,9 @@ TEST_F(IniTest, AUtf16FileIsNeverRewritten) {
 }
 
 TEST_F(IniTest, WritingThroughASymbolicLinkKeepsTheLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege that Windows users do not have by default";
+#endif
     const fs::path target = dir_ / "target.ini";
     const fs::path link = dir_ / "link.ini";
     writeBytes(target, "[Zorv]\r\nKey=old\r\n");

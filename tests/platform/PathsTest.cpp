@@ -27,6 +27,11 @@ std::vector<std::string> listed(const std::string& directory) {
 }
 
 TEST(Paths, NamesConvertBetweenUtf8AndTheToolsText) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows' ANSI functions give and take names in the tool's own code page, with no "
+           "UTF-8 in between";
+#else
     const struct {
         std::string native;
         std::string tool;
@@ -47,9 +52,15 @@ TEST(Paths, NamesConvertBetweenUtf8AndTheToolsText) {
     // A tool path that names nothing is spelt in UTF-8.
     EXPECT_EQ(toNative("\\nowhere-quorrel\\\xC4rger\\\x80.c"),
               "/nowhere-quorrel/\xC3\x84rger/\xE2\x82\xAC.c");
+#endif
 }
 
 TEST(Paths, FileNamesFromTheSystemReachTheirFilesAgain) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows' ANSI functions give and take names in the tool's own code page, with no "
+           "UTF-8 in between";
+#else
     TempDir dir;
     dir.write("t/\xC3\x84rger.c", "utf8");
     dir.write("t/caf\xE9.c", "bytes");
@@ -75,9 +86,14 @@ TEST(Paths, FileNamesFromTheSystemReachTheirFilesAgain) {
     // A new name written by the tool is UTF-8 on disk.
     platform::writeFile(dir.tool("t\\\xD6l.c"), "new");
     EXPECT_EQ(readBytes(dir.native("t/\xC3\x96l.c")), "new");
+#endif
 }
 
 TEST(Paths, LetterCaseIsIgnoredWhereTheExactNameIsMissing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows names that differ in letter case only are one file; "
+                    "PathsOnWindows tests the lookup in other case";
+#else
     TempDir dir;
     dir.write("g/Program/Ships/ships.c", "ships");
     dir.write("g/Program/Ships/Both.h", "upper");
@@ -123,6 +139,7 @@ TEST(Paths, LetterCaseIsIgnoredWhereTheExactNameIsMissing) {
     EXPECT_EQ(entry->modified, localSeconds(2004, 12, 13, 14, 5, 8));
     EXPECT_TRUE(platform::sameFile(dir.tool("g\\PROGRAM\\SHIPS\\SHIPS.C"),
                                    dir.tool("g\\Program\\Ships\\ships.c")));
+#endif
 }
 
 TEST(Paths, WritesGoToTheFileOrFolderOfOtherCase) {
@@ -145,7 +162,13 @@ TEST(Paths, WritesGoToTheFileOrFolderOfOtherCase) {
 
 TEST(Paths, TheProgramsOwnPathComesAsBytesFromTheSystem) {
     const std::string self = platform::executablePath(nullptr);
+#ifdef _WIN32
+    // The full path of the test program, whatever the folder it was started from.
+    EXPECT_EQ(platform::fileNamePart(self), "quorrel_platform_tests.exe");
+    EXPECT_EQ(self.find(':'), 1u) << self;
+#else
     EXPECT_EQ(self, fromNative(std::filesystem::read_symlink("/proc/self/exe").string()));
+#endif
     EXPECT_TRUE(platform::fileExists(self));
 }
 
@@ -162,5 +185,100 @@ TEST(Paths, AFolderWhoseNameIsNotUtf8HoldsTheToolsFiles) {
     EXPECT_TRUE(platform::fileExists(ini));
     EXPECT_EQ(platform::readFile(ini), "[Main]\r\n");
 }
+
+TEST(PathParts, DrivesFoldersAndNetworkPaths) {
+    const struct {
+        const char* path;
+        const char* directory;
+        const char* name;
+        const char* withIni;
+    } cases[] = {
+        {R"(C:\Games\Zorv\engine.exe)", R"(C:\Games\Zorv\)", "engine.exe",
+         R"(C:\Games\Zorv\engine.ini)"},
+        {R"(C:engine.exe)", "C:", "engine.exe", "C:engine.ini"},
+        {R"(C:\)", R"(C:\)", "", R"(C:\.ini)"},
+        {R"(\\server\share\quorrel.exe)", R"(\\server\share\)", "quorrel.exe",
+         R"(\\server\share\quorrel.ini)"},
+        {R"(\\server\share.d\quorrel)", R"(\\server\share.d\)", "quorrel",
+         R"(\\server\share.d\quorrel.ini)"},
+        {"C:/Games/Zorv/engine", "C:/Games/Zorv/", "engine", "C:/Games/Zorv/engine.ini"},
+        {"quorrel", "", "quorrel", "quorrel.ini"},
+        {"", "", "", ".ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::directoryPart(c.path), c.directory);
+        EXPECT_EQ(platform::fileNamePart(c.path), c.name);
+        EXPECT_EQ(platform::changeExtension(c.path, ".ini"), c.withIni);
+    }
+}
+
+TEST(Paths, ExistenceByKind) {
+    TempDir dir;
+    dir.write("a.c", "x");
+    dir.mkdir("sub");
+    EXPECT_TRUE(platform::fileExists(dir.tool("a.c")));
+    EXPECT_FALSE(platform::directoryExists(dir.tool("a.c")));
+    EXPECT_TRUE(platform::directoryExists(dir.tool("sub")));
+    EXPECT_FALSE(platform::fileExists(dir.tool("sub")));
+    EXPECT_TRUE(platform::entryExists(dir.tool("sub")));
+    // Both separators, as players write them in an ini file.
+    EXPECT_TRUE(platform::fileExists(platform::fromNative(dir.native()) + "/a.c"));
+    EXPECT_FALSE(platform::entryExists(dir.tool("missing")));
+    EXPECT_FALSE(platform::entryExists(""));
+}
+
+TEST(Paths, TheCurrentDirectoryAsSetAndCreatedFolders) {
+    TempDir dir;
+    const std::string deep = dir.tool("a\\b\\c");
+    EXPECT_TRUE(platform::createDirectories(deep));
+    EXPECT_TRUE(platform::directoryExists(deep));
+    EXPECT_TRUE(platform::createDirectories(deep)); // already there
+
+    const auto saved = std::filesystem::current_path();
+    const unsigned generation = platform::currentDirectoryGeneration();
+    ASSERT_TRUE(platform::setCurrentDirectory(deep));
+    const std::string current = platform::currentDirectory();
+    EXPECT_FALSE(platform::setCurrentDirectory(dir.tool("missing")));
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(current, deep);
+    EXPECT_EQ(platform::currentDirectoryGeneration(), generation + 1);
+}
+
+TEST(Paths, SameFileWhateverNameLeadsToIt) {
+    TempDir dir;
+    dir.write("sub/a.c", "x");
+    dir.write("sub/b.c", "x");
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\a.c")));
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\..\\sub\\.\\a.c")));
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.native("sub") + "/a.c"));
+    EXPECT_FALSE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\b.c")));
+    EXPECT_FALSE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("sub\\missing.c")));
+    EXPECT_FALSE(platform::sameFile(dir.tool("missing.c"), dir.tool("missing.c")));
+#ifdef _WIN32
+    EXPECT_TRUE(platform::sameFile(dir.tool("sub\\a.c"), dir.tool("SUB\\A.C")));
+#endif
+}
+
+#ifdef _WIN32
+
+TEST(PathsOnWindows, NamesMatchWhateverTheirCaseAndDriveRootsExist) {
+    TempDir dir;
+    dir.write("Program/Engine.C", "x");
+    setLocalMtime(dir.native("Program/Engine.C"), 2004, 12, 13, 14, 5, 8);
+    EXPECT_TRUE(platform::fileExists(dir.tool("PROGRAM\\engine.c")));
+    EXPECT_TRUE(platform::directoryExists(dir.tool("program")));
+    EXPECT_EQ(platform::readFile(dir.tool("program\\ENGINE.c")), "x");
+    // A date query finds the file as spelt on disk.
+    const auto entry = platform::findEntry(dir.tool("PROGRAM\\ENGINE.C"));
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->name, "Engine.C");
+    EXPECT_EQ(entry->modified, localSeconds(2004, 12, 13, 14, 5, 8));
+    const std::string root = dir.tool().substr(0, 3);
+    EXPECT_TRUE(platform::directoryExists(root));
+    EXPECT_TRUE(platform::directoryExists(root.substr(0, 2) + "/"));
+}
+
+#endif
 
 } // namespace

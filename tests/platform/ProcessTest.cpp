@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 
 #include "support/ScopedEnv.h"
@@ -16,6 +17,16 @@ namespace {
 
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
+
+/// Lets the file be run as a program (Windows runs any file in a program's format).
+void makeExecutable(const std::string& nativePath, bool executable = true) {
+#ifdef _WIN32
+    (void)nativePath;
+    (void)executable;
+#else
+    ::chmod(nativePath.c_str(), executable ? 0755 : 0644);
+#endif
+}
 
 /// The lines of a text file, "\n" ended.
 Lines linesOf(const std::string& nativePath) {
@@ -99,8 +110,11 @@ TEST_F(ProcessTest, WhatCannotBeStartedIsReportedAsNotStarted) {
     };
     const Case cases[] = {
         {"missing", "", false},
+#ifndef _WIN32 // Windows has no permission to run a file, only the program format
         {"not executable", "#!/bin/sh\nexit 0\n", false},
+#endif
         {"no program format", "just text\n", true},
+        {"half a Windows program", "MZ\x90", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +122,7 @@ TEST_F(ProcessTest, WhatCannotBeStartedIsReportedAsNotStarted) {
         dir.mkdir(c.name);
         if (!c.engine.empty()) {
             const std::string native = dir.write(std::string(c.name) + "/engine.exe", c.engine);
-            ::chmod(native.c_str(), c.executable ? 0755 : 0644);
+            makeExecutable(native, c.executable);
         }
         platform::Process process = platform::Process::start(request(game));
         EXPECT_FALSE(process.started());
@@ -118,6 +132,9 @@ TEST_F(ProcessTest, WhatCannotBeStartedIsReportedAsNotStarted) {
 }
 
 TEST_F(ProcessTest, WindowsProgramsRunThroughTheLauncher) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows runs Windows programs itself; the launcher is for other systems";
+#endif
     dir.write("game/engine.exe", "MZ\x90");
     const std::string launcher = dir.native("bin/launcher");
     dir.mkdir("bin");
@@ -140,11 +157,17 @@ TEST_F(ProcessTest, WindowsProgramsRunThroughTheLauncher) {
 TEST_F(ProcessTest, OtherProgramsRunDirectlyWhateverTheLauncher) {
     // A native program, and a script as the demo game is.
     makeGame();
+#ifdef _WIN32
+    // Batch files run through the shell, never as a program of their own.
+    const auto names = {"game"};
+#else
     const std::string script =
         dir.write("script/engine.exe", "#!/bin/sh\n"
                                        "{ pwd; echo \"$0\"; } > launch.txt\n");
-    ::chmod(script.c_str(), 0755);
-    for (const std::string name : {"game", "script"}) {
+    makeExecutable(script);
+    const auto names = {"game", "script"};
+#endif
+    for (const std::string name : names) {
         SCOPED_TRACE(name);
         platform::ProcessStart r = request(dir.tool(name));
         r.launcher = "quorrel-no-such-launcher";
@@ -183,6 +206,41 @@ TEST_F(ProcessTest, WindowsProgramIsTheFileThatBeginsWithMZ) {
     EXPECT_FALSE(platform::isWindowsProgram(dir.tool("folder")));
 }
 
+#ifdef _WIN32
+
+TEST_F(ProcessTest, FindOnPathTakesOnlyProgramsInAbsoluteFoldersAndAddsTheExtension) {
+    const std::string program = dir.write("bin/launcher.exe", "MZ");
+    dir.write("other/launcher", ""); // no extension: not the program "launcher"
+    dir.mkdir("other/folder.exe");
+    // A relative folder on the path would let the current directory supply the program.
+    dir.write("cwd/decoy.exe", "MZ");
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.native("cwd"));
+    const ScopedEnv path("PATH",
+                         dir.native("other") + ";;.;cwd;" + dir.native("bin") + ";C:\\nonexistent");
+    const ScopedEnv extensions("PATHEXT", ".COM;.EXE");
+    // File names match whatever their case, so the extension may be spelt either way.
+    const auto found = [](std::string_view name) {
+        return platform::lowerCase(platform::findOnPath(name));
+    };
+    const std::string expected = platform::lowerCase(dir.tool("bin\\launcher.exe"));
+
+    EXPECT_EQ(found("launcher"), expected);
+    EXPECT_EQ(found("LAUNCHER.EXE"), expected);
+    EXPECT_EQ(found("folder"), "");
+    EXPECT_EQ(found("decoy"), "");
+    EXPECT_EQ(found("missing"), "");
+    EXPECT_EQ(found(""), "");
+    // A name with a folder part is that file, with or without its extension.
+    EXPECT_EQ(found(dir.tool("bin\\launcher")), expected);
+    EXPECT_EQ(found(dir.tool("bin\\launcher.exe")), expected);
+    EXPECT_EQ(found(dir.tool("other\\launcher")), "");
+    EXPECT_EQ(found(dir.tool("other\\folder")), "");
+    std::filesystem::current_path(saved);
+}
+
+#else
+
 TEST_F(ProcessTest, FindOnPathTakesOnlyProgramsInAbsoluteFolders) {
     dir.mkdir("bin");
     dir.mkdir("other");
@@ -210,5 +268,7 @@ TEST_F(ProcessTest, FindOnPathTakesOnlyProgramsInAbsoluteFolders) {
     EXPECT_EQ(platform::findOnPath(platform::fromNative(plain)), "");
     std::filesystem::current_path(saved);
 }
+
+#endif
 
 } // namespace

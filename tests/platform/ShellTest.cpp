@@ -12,13 +12,19 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+#ifndef _WIN32
 
 /// Writes an executable script that records where and how it ran into `record`: its working
 /// directory, whether its standard input is /dev/null, whether descriptor `watchedFd` of the
@@ -67,7 +73,13 @@ std::string realPath(const std::string& native) {
     return std::filesystem::canonical(native).string();
 }
 
+#endif
+
 TEST(FindOnPath, FindsExecutableFilesOnlyInPathOrderOrByTheirPath) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows has no permission to run a file; its program search has a test of its own";
+#else
     TempDir dir;
     const std::string first = dir.mkdir("first");
     const std::string second = dir.mkdir("second");
@@ -96,9 +108,13 @@ TEST(FindOnPath, FindsExecutableFilesOnlyInPathOrderOrByTheirPath) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::findOnPath(c.name), c.found);
     }
+#endif
 }
 
 TEST(ShellOpen, ABatchFileRunsThroughTheLauncherDetachedInItsDirectory) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows runs batch files itself; the launcher is for other systems";
+#else
     TempDir dir;
     dir.write("game/RunMe.bat", "@echo off\r\n");
     const std::string record = dir.native("launcher.txt");
@@ -116,9 +132,13 @@ TEST(ShellOpen, ABatchFileRunsThroughTheLauncherDetachedInItsDirectory) {
     EXPECT_EQ(waitForRecord(record), (Lines{realPath(dir.native("game")), "/dev/null", "closed",
                                             "cmd", "/c", "RunMe.bat"}));
     ::close(open);
+#endif
 }
 
 TEST(ShellOpen, WithoutALauncherTheDesktopHandlerOpensTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the desktop handler is for other systems; on Windows the shell opens the file";
+#else
     TempDir dir;
     dir.write("game/RunMe.bat", "@echo off\r\n");
     dir.write("game/readme.txt", "text");
@@ -157,9 +177,13 @@ TEST(ShellOpen, WithoutALauncherTheDesktopHandlerOpensTheFile) {
         EXPECT_EQ(recorded[3], dir.native(c.opened));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.native("launcher.txt")));
+#endif
 }
 
 TEST(ShellOpen, TheCurrentDirectoryServesWhenNoneIsGiven) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the launcher is for other systems; Windows has a test of its own";
+#else
     TempDir dir;
     dir.write("game/RunMe.bat", "@echo off\r\n");
     const std::string record = dir.native("launcher.txt");
@@ -173,9 +197,13 @@ TEST(ShellOpen, TheCurrentDirectoryServesWhenNoneIsGiven) {
     std::filesystem::current_path(saved);
     EXPECT_EQ(waitForRecord(record), (Lines{realPath(dir.native("game")), "/dev/null", "closed",
                                             "cmd", "/c", "RunMe.bat"}));
+#endif
 }
 
 TEST(ShellOpen, NothingToStartWithReportsFailureAndLeavesNoChild) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the launcher is for other systems; Windows has a test of its own";
+#else
     TempDir dir;
     dir.write("game/RunMe.bat", "@echo off\r\n");
     ::chmod(dir.write("bin/broken", "#!/nonexistent/interpreter\n").c_str(), 0755);
@@ -191,6 +219,77 @@ TEST(ShellOpen, NothingToStartWithReportsFailureAndLeavesNoChild) {
     request.directory = dir.tool("missing");
     EXPECT_FALSE(platform::openWithDefaultAction(request)); // no such directory
     EXPECT_TRUE(noChildLeft());
+#endif
 }
+
+#ifdef _WIN32
+
+/// A batch file that records the directory it runs in, once it has run.
+std::string writeBatchRecorder(const TempDir& dir, const std::string& relative) {
+    return dir.write(relative, "@echo off\r\ncd > ran.part\r\nmove ran.part ran.txt > nul\r\n");
+}
+
+/// The recorded lines once the batch file has written them.
+Lines waitForRun(const std::string& record) {
+    // Not a timing: a generous bound that only ends a test whose batch file never ran. The
+    // command prompt may move a file by copying it, so the record counts once its line ends.
+    std::string text;
+    for (int i = 0; i < 3000 && (text.empty() || text.back() != '\n'); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = readBytes(record);
+    }
+    std::istringstream in(text);
+    Lines lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(ShellOpenOnWindows, ABatchFileRunsInItsDirectory) {
+    TempDir dir;
+    writeBatchRecorder(dir, "game/RunMe.bat");
+    dir.mkdir("elsewhere");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.native("elsewhere"));
+    // Named relative to its directory, while the tool's current directory is another one.
+    platform::ShellOpen request;
+    request.file = ".\\RunMe.bat";
+    request.directory = dir.tool("game");
+    request.launcher = "quorrel-no-such-launcher"; // not used on Windows
+    const bool opened = platform::openWithDefaultAction(request);
+    std::filesystem::current_path(saved);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(waitForRun(dir.native("game/ran.txt")), (Lines{dir.tool("game")}));
+}
+
+TEST(ShellOpenOnWindows, TheCurrentDirectoryServesWhenNoneIsGiven) {
+    TempDir dir;
+    writeBatchRecorder(dir, "game/RunMe.bat");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.native("game"));
+    platform::ShellOpen request;
+    request.file = "RunMe.bat";
+    const bool opened = platform::openWithDefaultAction(request);
+    std::filesystem::current_path(saved);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(waitForRun(dir.native("game/ran.txt")), (Lines{dir.tool("game")}));
+}
+
+TEST(ShellOpenOnWindows, AMissingFileOpensNothing) {
+    TempDir dir;
+    dir.mkdir("game");
+    platform::ShellOpen request;
+    request.file = "RunMe.bat";
+    request.directory = dir.tool("game");
+    EXPECT_FALSE(platform::openWithDefaultAction(request));
+    request.directory = dir.tool("missing");
+    EXPECT_FALSE(platform::openWithDefaultAction(request));
+}
+
+#endif
 
 } // namespace

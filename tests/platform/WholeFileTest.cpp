@@ -7,15 +7,20 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -43,11 +48,13 @@ std::vector<std::string> entriesOf(const fs::path& dir) {
     return names;
 }
 
+#ifndef _WIN32
 mode_t modeOf(const std::string& native) {
     struct stat st {};
     ::lstat(native.c_str(), &st);
     return st.st_mode & 07777;
 }
+#endif
 
 TEST(ReadWholeFile, GivesEveryByteOfFilesSmallAndLarge) {
     TempDir dir;
@@ -64,15 +71,27 @@ TEST(ReadWholeFile, GivesEveryByteOfFilesSmallAndLarge) {
 TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
     TempDir dir;
     dir.mkdir("sub");
+#ifdef _WIN32
+    // Another program holds the file for writing and locks its bytes.
+    dir.write("unreadable", "locked bytes");
+    const HeldFile held(dir.native("unreadable"));
+    ASSERT_TRUE(held.held());
+#else
     // Opens as a file but fails on the first read, whoever runs the test.
     fs::create_symlink("/proc/self/mem", dir.path() / "unreadable");
+#endif
     const struct {
         const char* name;
         ReadResult expected;
     } cases[] = {
         {"missing", ReadResult::CannotOpen},
         {"sub", ReadResult::CannotOpen},
+#ifdef _WIN32
+        // The reader shares the file with readers only: Windows refuses it at the open.
+        {"unreadable", ReadResult::CannotOpen},
+#else
         {"unreadable", ReadResult::CannotRead},
+#endif
     };
     for (const auto& c : cases) {
         std::string bytes;
@@ -87,6 +106,9 @@ TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
 }
 
 TEST(WriteWholeFile, CreatesWithTheUsualPermissionsAndReplacesKeepingThem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have attributes, not permissions; FileReplace tests keep them";
+#else
     TempDir dir;
     const mode_t mask = ::umask(022);
     EXPECT_EQ(platform::writeWholeFile(dir.tool("new"), everyByte()), WriteResult::Written);
@@ -104,6 +126,7 @@ TEST(WriteWholeFile, CreatesWithTheUsualPermissionsAndReplacesKeepingThem) {
         EXPECT_EQ(readBytes(dir.native("kept")), "new");
     }
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"kept", "new"}));
+#endif
 }
 
 TEST(WriteWholeFile, WhatCannotBeCreatedStaysAsItWas) {
@@ -111,8 +134,12 @@ TEST(WriteWholeFile, WhatCannotBeCreatedStaysAsItWas) {
     dir.write("readonly", "old");
     dir.makeReadOnly("readonly");
     dir.mkdir("folder");
+#ifdef _WIN32
+    const char* const names[] = {"readonly", "folder", "missing/file"};
+#else
     fs::create_symlink(dir.path() / "nothing", dir.path() / "dangling");
     const char* const names[] = {"readonly", "folder", "missing/file", "dangling"};
+#endif
     for (const char* name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(platform::writeWholeFile(dir.tool(name), "new"), WriteResult::CannotCreate);
@@ -124,14 +151,21 @@ TEST(WriteWholeFile, WhatCannotBeCreatedStaysAsItWas) {
         }
     }
     EXPECT_EQ(readBytes(dir.native("readonly")), "old");
+#ifdef _WIN32
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"folder", "readonly"}));
+#else
     EXPECT_EQ(modeOf(dir.native("readonly")), 0444u);
     // The link that leads nowhere is still that link, and nothing came beside it.
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling"));
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"dangling", "folder", "readonly"}));
+#endif
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
 }
 
 TEST(WriteWholeFile, ALinkIsWrittenThroughAndStaysALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege that Windows users do not have by default";
+#else
     TempDir dir;
     dir.write("target", "old");
     fs::create_symlink(dir.path() / "target", dir.path() / "link");
@@ -139,9 +173,13 @@ TEST(WriteWholeFile, ALinkIsWrittenThroughAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
     EXPECT_EQ(readBytes(dir.native("target")), "new");
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"link", "target"}));
+#endif
 }
 
 TEST(WriteWholeFile, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit that a process could lower";
+#else
     TempDir dir;
     dir.write("table", "old");
     // The file size limit lets the write fail after its first bytes, as a full disk would.
@@ -164,6 +202,7 @@ TEST(WriteWholeFile, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(message, "Stream write error: " + dir.tool("table"));
     EXPECT_EQ(readBytes(dir.native("table")), "old");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"table"});
+#endif
 }
 
 std::string messageOf(const std::function<void()>& operation) {
@@ -175,23 +214,58 @@ std::string messageOf(const std::function<void()>& operation) {
     return "no error";
 }
 
-ino_t inodeOf(const std::string& native) {
+// The file's number on its volume, which a replacement by a new file changes.
+std::uint64_t inodeOf(const std::string& native) {
+#ifdef _WIN32
+    const HANDLE h =
+        CreateFileA(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (h == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+#else
     struct stat st {};
     ::stat(native.c_str(), &st);
     return st.st_ino;
+#endif
 }
 
 TEST(ReadWholeFile, OnlyRegularFilesAreReadAndNothingWaits) {
     TempDir dir;
     // Neither a pipe without a writer nor an endless device may stall or fill the reader.
+#ifdef _WIN32
+    const std::string pipeName =
+        "\\\\.\\pipe\\quorrel-test-" + std::to_string(GetCurrentProcessId());
+    // One instance for each of the two opens below.
+    HANDLE pipes[2];
+    for (HANDLE& pipe : pipes) {
+        pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 2, 4096, 4096,
+                                0, nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    }
+    struct ClosePipes {
+        HANDLE* h;
+        ~ClosePipes() {
+            CloseHandle(h[0]);
+            CloseHandle(h[1]);
+        }
+    } closePipes{pipes};
+    const std::string names[] = {pipeName, "NUL", dir.tool("NUL")};
+#else
     ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", dir.path() / "zero");
-    for (const char* name : {"pipe", "zero"}) {
+    const std::string names[] = {dir.tool("pipe"), dir.tool("zero")};
+#endif
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         std::string bytes;
-        EXPECT_EQ(platform::readWholeFile(dir.tool(name), bytes), ReadResult::NotRegular);
-        EXPECT_EQ(messageOf([&] { platform::readFile(dir.tool(name)); }),
-                  "Cannot open file " + dir.tool(name) + ": it is not a regular file");
+        EXPECT_EQ(platform::readWholeFile(name, bytes), ReadResult::NotRegular);
+        EXPECT_EQ(messageOf([&] { platform::readFile(name); }),
+                  "Cannot open file " + name + ": it is not a regular file");
     }
 }
 
@@ -200,7 +274,7 @@ TEST(WriteWholeFile, EqualBytesLeaveTheFileUntouched) {
     dir.write("same", "content\r\n");
     setLocalMtime(dir.native("same"), 2004, 12, 13, 14, 5, 8);
     const auto before = fs::last_write_time(dir.native("same"));
-    const ino_t inode = inodeOf(dir.native("same"));
+    const std::uint64_t inode = inodeOf(dir.native("same"));
     EXPECT_EQ(platform::writeWholeFile(dir.tool("same"), "content\r\n"), WriteResult::Written);
     EXPECT_EQ(fs::last_write_time(dir.native("same")), before);
     EXPECT_EQ(inodeOf(dir.native("same")), inode);
@@ -227,7 +301,7 @@ TEST(WriteWholeFile, AFileWithSeveralNamesIsRewrittenWhereItIs) {
     TempDir dir;
     dir.write("BuildSettings.h", "#define EURO 0\r\n");
     fs::create_hard_link(dir.path() / "BuildSettings.h", dir.path() / "second.h");
-    const ino_t inode = inodeOf(dir.native("BuildSettings.h"));
+    const std::uint64_t inode = inodeOf(dir.native("BuildSettings.h"));
     for (const std::string text : {"#define EURO 1\r\n#define X 2\r\n", "short"}) {
         EXPECT_EQ(platform::writeWholeFile(dir.tool("BuildSettings.h"), text),
                   WriteResult::Written);
@@ -238,6 +312,9 @@ TEST(WriteWholeFile, AFileWithSeveralNamesIsRewrittenWhereItIs) {
 }
 
 TEST(WriteWholeFile, AFailedRewriteInPlaceGivesTheOldBytesBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit that a process could lower";
+#else
     TempDir dir;
     dir.write("table", "old");
     fs::create_hard_link(dir.path() / "table", dir.path() / "link");
@@ -249,6 +326,7 @@ TEST(WriteWholeFile, AFailedRewriteInPlaceGivesTheOldBytesBack) {
     EXPECT_EQ(result, WriteResult::CannotWrite);
     EXPECT_EQ(readBytes(dir.native("table")), "old");
     EXPECT_EQ(readBytes(dir.native("link")), "old");
+#endif
 }
 
 TEST(WriteWholeFile, ATemporaryFileOfAKilledSaveGoesAtTheNextSave) {
@@ -265,6 +343,9 @@ TEST(WriteWholeFile, ATemporaryFileOfAKilledSaveGoesAtTheNextSave) {
 }
 
 TEST(WriteWholeFile, AReadOnlyFolderStillLetsItsWritableFileBeSaved) {
+#ifdef _WIN32
+    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
+#else
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as another user";
     }
@@ -279,9 +360,13 @@ TEST(WriteWholeFile, AReadOnlyFolderStillLetsItsWritableFileBeSaved) {
     }));
     EXPECT_EQ(readBytes(dir.native("program/BuildSettings.h")), "new");
     EXPECT_EQ(entriesOf(dir.path() / "program"), std::vector<std::string>{"BuildSettings.h"});
+#endif
 }
 
 TEST(WriteWholeFile, AnotherUsersFileKeepsItsOwner) {
+#ifdef _WIN32
+    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
+#else
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as another user";
     }
@@ -306,6 +391,7 @@ TEST(WriteWholeFile, AnotherUsersFileKeepsItsOwner) {
     ASSERT_EQ(::stat(dir.native("engine.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(readBytes(dir.native("engine.ini")), "root's");
+#endif
 }
 
 } // namespace

@@ -161,6 +161,9 @@ TEST_F(ReportSources, AFileDatedBefore1980IsNewerThanNoFileAndShowsItsRealDate) 
 }
 
 TEST_F(ReportSources, LookupsTakeTheTablesFirstLineOfAPathWithTabsInNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold a tab";
+#else
     setLocalMtime(dir.write("game/program/a\tb.c", "123456789"), 2005, 1, 2, 3, 4, 6);
     setLocalMtime(dir.write("game/program/dup.c", "123456789"), 2005, 1, 2, 3, 4, 6);
     const std::string table =
@@ -177,6 +180,7 @@ TEST_F(ReportSources, LookupsTakeTheTablesFirstLineOfAPathWithTabsInNames) {
         << text;
     EXPECT_NE(text.find("Build CRC  : 11111111\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("22222222"), std::string::npos) << text;
+#endif
 }
 
 } // namespace

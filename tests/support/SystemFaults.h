@@ -1,6 +1,10 @@
 #pragma once
 
 // Conditions a test cannot arrange as an ordinary process: another user, a full disk.
+// POSIX only: Windows has neither a per-process file size limit nor mount namespaces, and
+// its tests of these conditions skip.
+
+#ifndef _WIN32
 
 #include <csignal>
 #include <functional>
@@ -55,3 +59,5 @@ inline bool mountTinyFilesystem(const std::string& directory, const std::string&
     return ownNamespace &&
            ::mount("tmpfs", directory.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
 }
+
+#endif

@@ -8,19 +8,67 @@
 
 #include "platform/DirectoryListing.h"
 
+#include <cstdio>
 #include <ctime>
+#include <random>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+/// A name of the tests' (bytes in the system's code page, as the tool's names are) as a path
+/// of the C++ library, which on Windows would take bytes for UTF-8; and back.
+#ifdef _WIN32
+inline std::filesystem::path pathOf(const std::string& name) {
+    std::wstring wide(name.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                      wide.data(), static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return wide;
+}
+inline std::string nameOf(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    std::string name(wide.size() * 2, '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                      name.data(), static_cast<int>(name.size()), nullptr, nullptr);
+    name.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return name;
+}
+#else
+inline std::filesystem::path pathOf(const std::string& name) {
+    return name;
+}
+inline std::string nameOf(const std::filesystem::path& path) {
+    return path.string();
+}
+#endif
 
 /// A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        // Windows has no mkdtemp: try random names until one is new.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (;;) {
+            char name[32];
+            std::snprintf(name, sizeof name, "quorrel-test-%012llx",
+                          static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+            path_ = std::filesystem::temp_directory_path() / name;
+            if (CreateDirectoryA(path_.string().c_str(), nullptr)) {
+                break;
+            }
+        }
+#else
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quorrel-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
+#endif
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -35,10 +83,12 @@ public:
         std::filesystem::remove_all(path_, ec);
     }
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const {
+        return path_;
+    }
     /// The path of a name inside the directory, in the native form.
     std::string native(std::string_view relative = {}) const {
-        return relative.empty() ? path_.string() : (path_ / std::string(relative)).string();
+        return relative.empty() ? nameOf(path_) : nameOf(path_ / pathOf(std::string(relative)));
     }
     /// The same in the tool's form, with "\" separators.
     std::string tool(std::string_view relative = {}) const {
@@ -53,22 +103,56 @@ public:
 
     /// Writes the bytes to a file inside the directory, creating parent directories.
     std::string write(std::string_view relative, std::string_view bytes) const {
-        const auto p = path_ / std::string(relative);
+        const auto p = path_ / pathOf(std::string(relative));
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p.string();
+        return nameOf(p);
     }
     std::string mkdir(std::string_view relative) const {
-        const auto p = path_ / std::string(relative);
+        const auto p = path_ / pathOf(std::string(relative));
         std::filesystem::create_directories(p);
-        return p.string();
+        return nameOf(p);
     }
-    void makeReadOnly(std::string_view relative) const { ::chmod(native(relative).c_str(), 0444); }
+    /// Takes every write permission away, which on Windows sets the read-only attribute.
+    void makeReadOnly(std::string_view relative) const {
+#ifdef _WIN32
+        const std::string p = native(relative);
+        SetFileAttributesA(p.c_str(), GetFileAttributesA(p.c_str()) | FILE_ATTRIBUTE_READONLY);
+#else
+        ::chmod(native(relative).c_str(), 0444);
+#endif
+    }
 
 private:
     std::filesystem::path path_;
 };
+
+#ifdef _WIN32
+/// Another program's hold on a file while it lives: open for writing, every byte locked.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& nativePath)
+        : h_(CreateFileA(nativePath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)),
+          locked_(h_ != INVALID_HANDLE_VALUE && LockFile(h_, 0, 0, MAXDWORD, MAXDWORD)) {}
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile() {
+        if (locked_) {
+            UnlockFile(h_, 0, 0, MAXDWORD, MAXDWORD);
+        }
+        if (h_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(h_);
+        }
+    }
+    bool held() const { return locked_; }
+
+private:
+    HANDLE h_;
+    bool locked_;
+};
+#endif
 
 /// The whole content of a file ("" when it cannot be read).
 inline std::string readBytes(const std::string& nativePath) {
@@ -93,8 +177,24 @@ inline std::time_t localSeconds(int year, int month, int day, int hour, int minu
 inline void setLocalMtime(const std::string& nativePath, int year, int month, int day, int hour,
                           int minute, int second) {
     const std::time_t t = localSeconds(year, month, day, hour, minute, second);
+#ifdef _WIN32
+    // Directories open only with backup semantics.
+    HANDLE h = CreateFileA(nativePath.c_str(), FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(t) + 11644473600ULL) * 10000000ULL;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks);
+    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    SetFileTime(h, nullptr, &ft, &ft);
+    CloseHandle(h);
+#else
     struct timespec times[2] = {{t, 0}, {t, 0}};
     ::utimensat(AT_FDCWD, nativePath.c_str(), times, 0);
+#endif
 }
 
 /// Calls the visitor with the path and entry of every file below the directory, in the

@@ -78,8 +78,14 @@ TEST(FileCopy, ADirectoryIsNoSourceAndCopiesNothing) {
 
 TEST(FileCopy, AFailedReadNamesBothFilesAndTheCause) {
     TempDir dir;
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses a file that another program writes at the open already "
+                    "(ReadWholeFile tests that), and Wine holds no other handle to a lock on "
+                    "the bytes, so a file that opens and then cannot be read is not to be had";
+#else
     // Opens as a file but fails on the first read, whoever runs the test.
     std::filesystem::create_symlink("/proc/self/mem", dir.path() / "src");
+#endif
     dir.write("dst", "old");
     try {
         FileCopy(dir.tool("src"), dir.tool("dst"));
@@ -94,6 +100,9 @@ TEST(FileCopy, AFailedReadNamesBothFilesAndTheCause) {
 }
 
 TEST(FileCopy, ASourceThatIsThereButCannotBeOpenedSaysSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
+#else
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as another user";
     }
@@ -110,14 +119,19 @@ TEST(FileCopy, ASourceThatIsThereButCannotBeOpenedSaysSo) {
         return false;
     }));
     EXPECT_FALSE(std::filesystem::exists(dir.native("hashes.crc")));
+#endif
 }
 
 TEST(FileCopy, APipeIsNoSourceAndNothingWaitsForIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no named pipes among the files of a folder";
+#else
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.native("hashes.crc_org").c_str(), 0644), 0);
     dir.write("hashes.crc", "kept");
     EXPECT_NO_THROW(FileCopy(dir.tool("hashes.crc_org"), dir.tool("hashes.crc")));
     EXPECT_EQ(readBytes(dir.native("hashes.crc")), "kept");
+#endif
 }
 
 } // namespace

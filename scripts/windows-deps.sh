@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the libraries the Windows tests link, GoogleTest and ISA-L, for x86_64-w64-mingw32
+# into build/windows-deps/prefix, with the cross toolchain that `scripts/setup.sh windows`
+# installs (and which calls this). A second run with nothing changed only compares versions.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+deps="$root/build/windows-deps"
+prefix="$deps/prefix"
+triple=x86_64-w64-mingw32
+jobs=$(($(nproc) < 2 ? $(nproc) : 2))
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+version_of() { dpkg-query -W -f='${Version}' "$1"; }
+# Everything the built libraries depend on; a change of any of them rebuilds both.
+key="googletest $(version_of googletest)
+isa-l $(version_of libisal-dev)
+compiler $($triple-g++-posix -dumpfullversion) $(version_of g++-mingw-w64-x86-64-posix)
+nasm $(version_of nasm)
+script $(sha256sum "$0" | cut -d' ' -f1)"
+stamp="$deps/stamp"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] &&
+   [ -f "$prefix/lib/libisal.a" ] && [ -f "$prefix/lib/libgtest.a" ]; then
+  echo "Windows dependencies are up to date in ${deps#"$root"/}"
+  exit 0
+fi
+
+rm -rf "$deps"
+mkdir -p "$deps/src" "$prefix/include/isa-l" "$prefix/lib"
+
+echo "Building GoogleTest $(version_of googletest) for $triple"
+cmake -S /usr/src/googletest -B "$deps/googletest" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON >/dev/null
+cmake --build "$deps/googletest" -j "$jobs" >/dev/null
+cmake --install "$deps/googletest" >/dev/null
+
+# ISA-L's source comes from Debian's own source package of the library the Linux build
+# links, so both platforms hash with the same code. apt-get source needs a deb-src entry.
+has_deb_src() {
+  grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+if ! has_deb_src; then
+  echo "Adding the source entries of the configured Debian archives"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f" |
+      $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .sources)-src.sources" >/dev/null
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$f" ] || continue
+    lines=$(sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f")
+    [ -n "$lines" ] || continue
+    echo "$lines" | $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .list)-src.list" >/dev/null
+  done
+  $sudo apt-get update -qq
+fi
+isal_version=$(version_of libisal-dev)
+echo "Building ISA-L $isal_version for $triple"
+(cd "$deps/src" && apt-get source -qq "libisal2=$isal_version" >/dev/null 2>&1 ||
+  apt-get source -qq libisal2 >/dev/null)
+isal_src=$(find "$deps/src" -mindepth 1 -maxdepth 1 -type d -name 'libisal-*' | head -1)
+# Only the CRC unit: the tool uses crc32_ieee and nothing else of the library. The
+# multi-binary dispatcher picks the fastest CRC code for the CPU at run time, as on Linux.
+# have_threads is only asked by the library's own tests, which are not built.
+if ! make -C "$isal_src" -f Makefile.unx arch=mingw AS=nasm host_cpu=x86_64 units=crc \
+  have_threads=n -j "$jobs" lib >"$deps/isa-l-build.log" 2>&1; then
+  cat "$deps/isa-l-build.log" >&2
+  exit 1
+fi
+cp "$isal_src"/include/*.h "$prefix/include/isa-l/"
+cp "$isal_src/bin/isa-l.a" "$prefix/lib/libisal.a"
+
+printf '%s\n' "$key" >"$stamp"
+echo "Windows dependencies built in ${deps#"$root"/}"
