@@ -95,6 +95,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 }
 
+# The same toolchain for a project built against the Qt tree: its packages are searched
+# there too (a CMAKE_FIND_ROOT_PATH on the command line would lose to the toolchain's).
+consumer_toolchain_text() {
+  toolchain_text
+  printf 'list(APPEND CMAKE_FIND_ROOT_PATH "%s")\n' "$qt_prefix"
+}
+
 # Only what the tool uses. tabletevent: Debian's source leaves out the tablet header the
 # Windows platform plugin needs. direct2d1_1: in 6.4.2 the Direct2D plugin's link misses a
 # DirectWrite font database symbol. The bundled third-party libraries are used because the
@@ -163,7 +170,7 @@ self_check() {
   # shellcheck disable=SC2064 # the folder is known now
   trap "rm -rf '$dir'" EXIT
   mkdir -p "$dir/src"
-  toolchain_text >"$dir/toolchain.cmake"
+  consumer_toolchain_text >"$dir/toolchain.cmake"
   cat >"$dir/src/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.21)
 project(qt_check LANGUAGES CXX)
@@ -213,7 +220,7 @@ EOF
   log "Building the check program against $qt_prefix"
   { cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
-      -DCMAKE_PREFIX_PATH="$qt_prefix" -DCMAKE_FIND_ROOT_PATH="$qt_prefix" \
+      -DCMAKE_PREFIX_PATH="$qt_prefix" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" &&
     cmake --build "$dir/build"; } >"$dir/build.log" 2>&1 ||
     { tail -n 40 "$dir/build.log" >&2; return 1; }
@@ -356,7 +363,7 @@ build_qscintilla() {
   fi
   rm -rf "$work"
   mkdir -p "$work"
-  toolchain_text >"$work/toolchain.cmake"
+  consumer_toolchain_text >"$work/toolchain.cmake"
   log "Fetching qscintilla2 $qsci_version"
   src=$(fetch_source qscintilla2 "$qsci_version" "$work/src")
   qscintilla_project >"$src/CMakeLists.txt"
@@ -371,7 +378,7 @@ build_qscintilla() {
   { cmake -S "$src" -B "$work/build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
       -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_PREFIX_PATH="$qt_prefix" -DCMAKE_FIND_ROOT_PATH="$qt_prefix" \
+      -DCMAKE_PREFIX_PATH="$qt_prefix" \
       -DQT_HOST_PATH=/usr \
       -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
       -DCMAKE_INSTALL_PREFIX="$qt_prefix" &&
