@@ -1,0 +1,408 @@
+#!/usr/bin/env bash
+# Builds Qt 6 (Core, Gui, Widgets) and QScintilla for 64-bit Windows with Debian's MinGW-w64
+# (posix thread model) from Debian's own source packages, once, into a cache folder outside
+# the repository:
+#
+#   ${XDG_CACHE_HOME:-~/.cache}/quorrel/qt-<version>-mingw-<key>/
+#
+# The key is a hash of everything the result depends on: the Qt and QScintilla source
+# versions, the compiler, the toolchain and the configure options. A second run finds the
+# tree and only prints its path (the last line of the output, so callers can take it with
+# `tail -n1`). Nothing prebuilt is downloaded.
+#
+#   scripts/windows-qt.sh            build if needed, print the install tree
+#   scripts/windows-qt.sh --check    also build a small Widgets program and run it under Wine
+#   scripts/windows-qt.sh --print    print the install tree only if it is complete (exit 1 if not)
+#
+# Environment: QUORREL_JOBS (parallel jobs, default 2), QUORREL_CACHE (cache folder).
+set -euo pipefail
+
+mode=build
+case "${1:-}" in
+  "") ;;
+  --check) mode=check ;;
+  --print) mode=print ;;
+  *) echo "usage: $0 [--check|--print]" >&2; exit 2 ;;
+esac
+
+triple=x86_64-w64-mingw32
+cache="${QUORREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorrel}"
+jobs="${QUORREL_JOBS:-2}"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+log() { printf '%s\n' "$*" >&2; }
+version_of() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
+
+ensure_packages() {
+  # qt6-base-dev-tools provides the host tools (moc, rcc, uic, qmake) the cross build runs;
+  # they must be the same Qt version as the source, which Debian guarantees for one release.
+  local packages=(dpkg-dev qt6-base-dev-tools qt6-base-dev cmake ninja-build make
+                  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                  wine64 fonts-dejavu-core)
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    log "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+ensure_packages
+# Where Debian keeps the CMake packages of its Qt, whose host tools the cross build runs.
+host_cmake_dir="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+
+has_deb_src() {
+  grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+
+ensure_deb_src() {
+  has_deb_src && return 0
+  log "Adding the source entries of the configured Debian archives"
+  local f lines
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f" |
+      $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .sources)-src.sources" >/dev/null
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$f" ] || continue
+    lines=$(sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f")
+    [ -n "$lines" ] || continue
+    echo "$lines" | $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .list)-src.list" >/dev/null
+  done
+  $sudo apt-get update -qq
+}
+
+# The toolchain Qt and QScintilla are built with. Unlike the project's own toolchain it links
+# the C++ runtime as DLLs: Qt's DLLs and the program must share one runtime, so that memory
+# and exceptions may pass between them.
+toolchain_text() {
+  cat <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $triple-gcc-posix)
+set(CMAKE_CXX_COMPILER $triple-g++-posix)
+set(CMAKE_RC_COMPILER $triple-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/$triple)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+}
+
+# The same toolchain for a project built against the Qt tree: its packages are searched
+# there too (a CMAKE_FIND_ROOT_PATH on the command line would lose to the toolchain's).
+consumer_toolchain_text() {
+  toolchain_text
+  printf 'list(APPEND CMAKE_FIND_ROOT_PATH "%s")\n' "$qt_prefix"
+}
+
+# Only what the tool uses. tabletevent: Debian's source leaves out the tablet header the
+# Windows platform plugin needs. direct2d1_1: in 6.4.2 the Direct2D plugin's link misses a
+# DirectWrite font database symbol. The bundled third-party libraries are used because the
+# target has no system copies of them.
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_HOST_PATH=/usr
+  -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_TESTS=OFF
+  -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_sql=OFF
+  -DFEATURE_network=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF
+  -DFEATURE_testlib=OFF
+  -DFEATURE_concurrent=OFF
+  -DFEATURE_xml=OFF
+  -DFEATURE_opengl=OFF
+  -DINPUT_opengl=no
+  -DFEATURE_vulkan=OFF
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_direct2d1_1=OFF
+)
+
+# Prints the DLLs that the Windows program or library $1 loads, directly or through one
+# another, that are found in the folders $2...; system DLLs are in none of them.
+needed_dlls() {
+  local -A seen=()
+  local queue=("$1") file name dir
+  shift
+  while ((${#queue[@]})); do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    while IFS= read -r name; do
+      [ -z "${seen[${name,,}]:-}" ] || continue
+      seen[${name,,}]=1
+      for dir in "$@"; do
+        if [ -f "$dir/$name" ]; then
+          printf '%s\n' "$dir/$name"
+          queue+=("$dir/$name")
+          break
+        fi
+      done
+    done < <($triple-objdump -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  done
+}
+
+# The folders of the MinGW runtime DLLs (C++ library, unwinder, threads).
+runtime_dirs() {
+  local f
+  for f in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    dirname "$(readlink -f "$($triple-g++-posix -print-file-name="$f")")"
+  done | sort -u
+}
+
+# Builds a small Widgets program with a QScintilla editor against the tree, puts what it
+# needs beside it (as a player's folder would have it) and runs it under Wine in a fresh
+# prefix: with the offscreen platform, and with the Windows platform under Xvfb when
+# xvfb-run is installed. Wine passes no QT_* variable to the program, so the platform goes
+# on the command line and the result comes back as output and exit code.
+self_check() {
+  local dir app wine wineserver dll font status=0 platform
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/quorrel-qt-check.XXXXXX")
+  # shellcheck disable=SC2064 # the folder is known now
+  trap "rm -rf '$dir'" EXIT
+  mkdir -p "$dir/src"
+  consumer_toolchain_text >"$dir/toolchain.cmake"
+  cat >"$dir/src/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.21)
+project(qt_check LANGUAGES CXX)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h REQUIRED)
+find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
+add_executable(qt-check main.cpp)
+set_target_properties(qt-check PROPERTIES CXX_STANDARD 20)
+target_include_directories(qt-check PRIVATE ${QSCINTILLA_INCLUDE_DIR})
+target_compile_definitions(qt-check PRIVATE QSCINTILLA_DLL)
+target_link_libraries(qt-check PRIVATE Qt6::Widgets ${QSCINTILLA_LIBRARY})
+EOF
+  cat >"$dir/src/main.cpp" <<'EOF'
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPixmap>
+#include <Qsci/qsciscintilla.h>
+#include <cstdio>
+
+// Fails unless the platform plugin loaded, a font was found and an editor held, drew and
+// gave back every byte of its text.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QByteArray bytes;
+    for (int c = 1; c < 256; ++c)
+        bytes.append(char(c == '\r' || c == '\n' ? ' ' : c));
+    QsciScintilla editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 0);
+    editor.setText(QString::fromLatin1(bytes) + "\nsecond line\n");
+    editor.resize(400, 200);
+    editor.show();
+    QApplication::processEvents();
+    const QImage shot = editor.grab().toImage();
+    const QByteArray back = editor.text(0).toLatin1();
+    const bool ok = !QFontDatabase::families().isEmpty() && editor.lines() == 3 &&
+                    back.left(bytes.size()) == bytes && shot.width() == 400;
+    std::printf("platform %s, %d font families, %d lines, first line %s, image %dx%d: %s\n",
+                qPrintable(QGuiApplication::platformName()),
+                int(QFontDatabase::families().size()), editor.lines(),
+                back.left(bytes.size()) == bytes ? "intact" : "changed", shot.width(),
+                shot.height(), ok ? "ok" : "FAILED");
+    return ok ? 0 : 1;
+}
+EOF
+  log "Building the check program against $qt_prefix"
+  { cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
+      -DCMAKE_PREFIX_PATH="$qt_prefix" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" &&
+    cmake --build "$dir/build"; } >"$dir/build.log" 2>&1 ||
+    { tail -n 40 "$dir/build.log" >&2; return 1; }
+
+  app="$dir/app"
+  mkdir -p "$app/plugins/platforms" "$app/lib/fonts"
+  cp "$dir/build/qt-check.exe" "$app/"
+  cp "$qt_prefix"/plugins/platforms/{qoffscreen,qwindows}.dll "$app/plugins/platforms/"
+  mapfile -t dirs < <(printf '%s\n' "$qt_prefix/bin"; runtime_dirs)
+  for dll in "$app/qt-check.exe" "$app"/plugins/platforms/*.dll; do
+    needed_dlls "$dll" "${dirs[@]}"
+  done | sort -u | while IFS= read -r dll; do cp "$dll" "$app/"; done
+  # Qt's prefix is the program's folder: plugins/ and lib/fonts/ are found beside it.
+  printf '[Paths]\nPrefix=.\n' >"$app/qt.conf"
+  font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)
+  [ -f "$font" ] || font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  cp "$font" "$app/lib/fonts/"
+  log "Beside the program: $(cd "$app" && find . -type f | sort | sed 's|^\./||' | tr '\n' ' ')"
+
+  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+  export WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  log "Making a Wine prefix"
+  (unset DISPLAY WAYLAND_DISPLAY; "$wine" wineboot --init >/dev/null 2>&1; "$wineserver" -w)
+
+  for platform in offscreen windows; do
+    if [ "$platform" = windows ]; then
+      command -v xvfb-run >/dev/null || { log "xvfb-run is missing: the Windows platform is not checked"; continue; }
+      (cd "$app" && xvfb-run -a "$wine" ./qt-check.exe -platform windows) || status=1
+    else
+      (unset DISPLAY WAYLAND_DISPLAY; cd "$app" && "$wine" ./qt-check.exe -platform offscreen) || status=1
+    fi
+  done
+  "$wineserver" -k 2>/dev/null || true
+  return "$status"
+}
+
+qt_version=$(version_of qt6-base-dev-tools)
+compiler="$($triple-g++-posix -dumpfullversion) $(version_of g++-mingw-w64-x86-64-posix) $(version_of mingw-w64-x86-64-dev)"
+qt_key_text="qt6-base $qt_version
+compiler $compiler
+toolchain $(toolchain_text | sha256sum | cut -d' ' -f1)
+options ${qt_options[*]}"
+qt_key=$(printf '%s\n' "$qt_key_text" | sha256sum | cut -c1-12)
+qt_upstream=${qt_version%%+*}
+qt_prefix="$cache/qt-${qt_upstream#*:}-mingw-$qt_key"
+
+# True when the tree in $1 was completed for exactly the inputs in $2.
+is_complete() { [ -f "$1/quorrel-build.txt" ] && [ "$(sed '/^$/,$d' "$1/quorrel-build.txt")" = "$2" ]; }
+# Records in $1 (file $4, default quorrel-build.txt) that it was built from the inputs $2
+# in $3 seconds.
+mark_complete() {
+  printf '%s\n\nbuilt %s in %s s\n' "$2" "$(date -u +%FT%TZ)" "$3" >"$1/${4:-quorrel-build.txt}"
+}
+
+# Fetches Debian's source package $1 at version $2 into $3 and prints the unpacked folder.
+fetch_source() {
+  ensure_deb_src
+  mkdir -p "$3"
+  (cd "$3" && apt-get source -qq --only-source "$1=$2" >"$3/fetch-$1.log" 2>&1) ||
+    { cat "$3/fetch-$1.log" >&2; return 1; }
+  find "$3" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -1
+}
+
+build_qt() {
+  local work="$cache/work-qt-$qt_key" started src
+  started=$(date +%s)
+  rm -rf "$qt_prefix" "$work"
+  mkdir -p "$work"
+  toolchain_text >"$work/toolchain.cmake"
+  log "Fetching qt6-base $qt_version"
+  src=$(fetch_source qt6-base "$qt_version" "$work/src")
+
+  log "Configuring Qt $qt_upstream for $triple (log: $work/configure.log)"
+  cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+    { tail -n 40 "$work/configure.log" >&2; return 1; }
+
+  log "Building Qt with $jobs jobs (log: $work/build.log)"
+  cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
+    { grep -A20 -m3 'FAILED:' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; return 1; }
+  cmake --install "$work/build" >"$work/install.log" 2>&1 ||
+    { tail -n 40 "$work/install.log" >&2; return 1; }
+  mark_complete "$qt_prefix" "$qt_key_text" "$(($(date +%s) - started))"
+  log "Qt built in $(($(date +%s) - started)) s"
+  rm -rf "$work"
+}
+
+# QScintilla's own project is a qmake one that also wants Qt Print Support, which this Qt
+# leaves out; the tool never prints. The library is built by a small CMake project over the
+# file lists of that qmake project, without the printer class, with the same toolchain and
+# installed into the Qt tree, where the project finds it as it finds the system's copy on
+# Linux (include/Qsci, lib, bin).
+qscintilla_project() {
+  cat <<'EOF'
+cmake_minimum_required(VERSION 3.21)
+project(qscintilla2_qt6 LANGUAGES CXX)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+file(STRINGS files.txt files)
+add_library(qscintilla2_qt6 SHARED ${files})
+set_target_properties(qscintilla2_qt6 PROPERTIES
+  PREFIX "" AUTOMOC ON CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_compile_definitions(qscintilla2_qt6 PRIVATE
+  QSCINTILLA_MAKE_DLL SCINTILLA_QT SCI_LEXER INCLUDE_DEPRECATED_FEATURES)
+target_include_directories(qscintilla2_qt6 PRIVATE
+  src scintilla/include scintilla/lexlib scintilla/src)
+target_link_libraries(qscintilla2_qt6 PRIVATE Qt6::Widgets)
+# As upstream builds it: warnings off, they are Scintilla's to fix.
+target_compile_options(qscintilla2_qt6 PRIVATE -w)
+install(TARGETS qscintilla2_qt6 RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+file(GLOB headers src/Qsci/*.h)
+list(FILTER headers EXCLUDE REGEX "/qsciprinter\\.h$")
+install(FILES ${headers} DESTINATION include/Qsci)
+file(GLOB translations src/qscintilla_*.qm)
+install(FILES ${translations} DESTINATION translations)
+EOF
+}
+
+qsci_version=$(apt-cache showsrc qscintilla2 | sed -n 's/^Version: //p' | sort -V | tail -1)
+[ -n "$qsci_version" ] || { log "No source package qscintilla2 is known to apt"; exit 1; }
+qsci_key_text="qscintilla2 $qsci_version
+qt $qt_key
+project $(qscintilla_project | sha256sum | cut -d' ' -f1)"
+qsci_stamp="$qt_prefix/quorrel-qscintilla.txt"
+
+qsci_is_complete() {
+  [ -f "$qsci_stamp" ] && [ "$(sed '/^$/,$d' "$qsci_stamp")" = "$qsci_key_text" ]
+}
+
+build_qscintilla() {
+  local work="$cache/work-qscintilla-$qt_key" started src f
+  started=$(date +%s)
+  # A QScintilla of other inputs leaves the tree first, file by file as it was installed.
+  if [ -f "$qt_prefix/quorrel-qscintilla-files.txt" ]; then
+    while IFS= read -r f; do rm -f "$f"; done <"$qt_prefix/quorrel-qscintilla-files.txt"
+    rm -f "$qt_prefix/quorrel-qscintilla-files.txt" "$qsci_stamp"
+  fi
+  rm -rf "$work"
+  mkdir -p "$work"
+  consumer_toolchain_text >"$work/toolchain.cmake"
+  log "Fetching qscintilla2 $qsci_version"
+  src=$(fetch_source qscintilla2 "$qsci_version" "$work/src")
+  qscintilla_project >"$src/CMakeLists.txt"
+  # The sources and headers the qmake project lists (headers too, so that moc sees them);
+  # the printer class is a separate, conditional entry there and stays out.
+  for f in SOURCES HEADERS; do
+    sed -n "/^$f = /,/^\$/p" "$src/src/qscintilla.pro" | grep -oE '[^ \\]+\.(cpp|h)' |
+      sed -E 's|^\./||; s|^\.\./||; /^scintilla\//!s|^|src/|'
+  done >"$src/files.txt"
+
+  log "Building QScintilla $qsci_version for $triple (log: $work/build.log)"
+  { cmake -S "$src" -B "$work/build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+      -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_PREFIX_PATH="$qt_prefix" \
+      -DQT_HOST_PATH=/usr \
+      -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+      -DCMAKE_INSTALL_PREFIX="$qt_prefix" &&
+    cmake --build "$work/build" -j "$jobs" &&
+    cmake --install "$work/build"; } >"$work/build.log" 2>&1 ||
+    { grep -A20 -m3 -E 'FAILED:|CMake Error' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2
+      return 1; }
+  cp "$work/build/install_manifest.txt" "$qt_prefix/quorrel-qscintilla-files.txt"
+  mark_complete "$qt_prefix" "$qsci_key_text" "$(($(date +%s) - started))" quorrel-qscintilla.txt
+  log "QScintilla built in $(($(date +%s) - started)) s"
+  rm -rf "$work"
+}
+
+if ! is_complete "$qt_prefix" "$qt_key_text" || ! qsci_is_complete; then
+  if [ "$mode" = print ]; then
+    log "Qt for Windows is not built yet: run $0"
+    exit 1
+  fi
+  is_complete "$qt_prefix" "$qt_key_text" || build_qt
+  qsci_is_complete || build_qscintilla
+fi
+
+if [ "$mode" = check ]; then
+  self_check || { log "The check of Qt for Windows failed"; exit 1; }
+fi
+
+printf '%s\n' "$qt_prefix"
