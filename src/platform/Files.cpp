@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #ifdef _WIN32
 #include "platform/WindowsIo.h"
@@ -611,20 +612,36 @@ std::string refusedUtf16(std::string_view path) {
 
 void reserveLarge(std::string& text, std::size_t size) {
     text.reserve(size);
-#if defined(MADV_HUGEPAGE) && !defined(_WIN32)
-    // Large buffers are filled page by page; on virtual machines every page fault is
-    // costly, so ask for huge pages where the kernel grants them on request.
+#if !defined(_WIN32)
+    // Large buffers are filled page by page, and on virtual machines every page fault is
+    // costly: very large ones ask for huge pages where the kernel grants them on request,
+    // and large ones get their pages in one call where the kernel knows how (Linux 5.14 on;
+    // elsewhere the call fails and the pages come one by one as before).
+    constexpr std::size_t page = 4096;
     constexpr std::size_t huge = 2u << 20;
-    if (text.capacity() < 4 * huge) {
-        return;
+    const auto wholeUnits = [&text](std::size_t unit) {
+        char* const data = text.data();
+        const std::size_t skip = (unit - reinterpret_cast<std::uintptr_t>(data) % unit) % unit;
+        const std::size_t length =
+            text.capacity() > skip ? (text.capacity() - skip) & ~(unit - 1) : 0;
+        return std::pair<char*, std::size_t>(data + skip, length);
+    };
+#if defined(MADV_HUGEPAGE)
+    if (text.capacity() >= 4 * huge) {
+        const auto [start, length] = wholeUnits(huge);
+        if (length > 0) {
+            ::madvise(start, length, MADV_HUGEPAGE);
+        }
     }
-    // The whole huge pages inside the buffer: from its first page boundary on.
-    char* const data = text.data();
-    const std::size_t skip = (huge - reinterpret_cast<std::uintptr_t>(data) % huge) % huge;
-    const std::size_t length = (text.capacity() - skip) & ~(huge - 1);
-    if (length > 0) {
-        ::madvise(data + skip, length, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
+    if (text.capacity() >= 64 * page) {
+        const auto [start, length] = wholeUnits(page);
+        if (length > 0) {
+            ::madvise(start, length, MADV_POPULATE_WRITE);
+        }
     }
+#endif
 #endif
 }
 
