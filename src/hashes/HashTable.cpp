@@ -67,15 +67,6 @@ template <typename Visit> void forEachLine(std::string_view tableText, Visit lin
     }
 }
 
-// FNV-1a over the lower-cased bytes, so that paths equal but for letter case hash alike.
-std::uint64_t caselessHash(std::string_view text) noexcept {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : text) {
-        hash = (hash ^ lowered(c)) * 0x100000001b3ull;
-    }
-    return hash;
-}
-
 std::int32_t dateOf(std::optional<std::string_view> line) {
     return line ? PackedDateField(SplitHashLine(*line).packedDate) : 0;
 }
@@ -202,6 +193,13 @@ std::string TableChecksum(std::string_view tableText, std::string_view path) {
 }
 
 TableIndex::TableIndex(std::string_view tableText) : table_(tableText) {
+    if (tableText.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        searchTable_ = true;
+        return;
+    }
+    for (std::size_t c = 0; c < lower_.size(); ++c) {
+        lower_[c] = platform::lowerByte(static_cast<unsigned char>(c));
+    }
     // At most one line more than it has LF bytes; half the slots stay free.
     const auto lines =
         static_cast<std::size_t>(std::count(tableText.begin(), tableText.end(), '\n')) + 1;
@@ -214,28 +212,49 @@ TableIndex::TableIndex(std::string_view tableText) : table_(tableText) {
     forEachLine(tableText, [this](std::string_view line) {
         // A path is the beginning of its line.
         const std::string_view path = SplitHashLine(line).path;
-        if (path.size() > std::numeric_limits<std::uint32_t>::max()) {
-            searchTable_ = true;
-            return true;
-        }
-        const std::uint64_t hash = caselessHash(path);
+        const std::uint64_t hash = hashOf(path);
         // The first line of a path stays, as the search from the top finds it.
         Slot& slot = slots_[slotAt(hash, path)];
-        if (slot.line == nullptr) {
-            slot = {line.data(), static_cast<std::uint32_t>(hash),
-                    static_cast<std::uint32_t>(path.size())};
+        if (slot.lineOffset == 0) {
+            slot = {static_cast<std::uint32_t>(line.data() - table_.data()) + 1,
+                    static_cast<std::uint32_t>(hash)};
         }
         return false;
     });
+}
+
+// FNV-1a over the lower-cased bytes, so that paths equal but for letter case hash alike.
+std::uint64_t TableIndex::hashOf(std::string_view path) const noexcept {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : path) {
+        hash = (hash ^ lower_[static_cast<unsigned char>(c)]) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+bool TableIndex::samePath(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_[static_cast<unsigned char>(a[i])] != lower_[static_cast<unsigned char>(b[i])]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view TableIndex::pathAt(const Slot& slot) const {
+    const std::size_t begin = slot.lineOffset - 1;
+    const std::size_t end = std::min(table_.find(crlf, begin), table_.size());
+    return SplitHashLine(table_.substr(begin, end - begin)).path;
 }
 
 std::size_t TableIndex::slotAt(std::uint64_t hash, std::string_view path) const {
     const auto shortHash = static_cast<std::uint32_t>(hash);
     for (std::size_t at = static_cast<std::size_t>(hash >> 32) & mask_;; at = (at + 1) & mask_) {
         const Slot& slot = slots_[at];
-        if (slot.line == nullptr ||
-            (slot.hash == shortHash &&
-             sameIgnoringCase(std::string_view(slot.line, slot.pathLength), path))) {
+        if (slot.lineOffset == 0 || (slot.hash == shortHash && samePath(pathAt(slot), path))) {
             return at;
         }
     }
@@ -245,11 +264,11 @@ std::optional<std::string_view> TableIndex::find(std::string_view path) const {
     if (searchTable_) {
         return FindHashLine(table_, path);
     }
-    const Slot& slot = slots_[slotAt(caselessHash(path), path)];
-    if (slot.line == nullptr) {
+    const Slot& slot = slots_[slotAt(hashOf(path), path)];
+    if (slot.lineOffset == 0) {
         return std::nullopt;
     }
-    const std::size_t begin = static_cast<std::size_t>(slot.line - table_.data());
+    const std::size_t begin = slot.lineOffset - 1;
     const std::size_t end = std::min(table_.find(crlf, begin), table_.size());
     return table_.substr(begin, end - begin);
 }

@@ -3,6 +3,7 @@
 #include "hashes/HashScan.h"
 #include "platform/DateTime.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -99,20 +100,26 @@ public:
     std::string checksum(std::string_view path) const;
 
 private:
-    // Open addressing with part of the hash kept beside each path, so that a miss rarely
-    // compares bytes; the index is one small allocation however long the table is.
+    // Open addressing with part of the hash kept beside each line, so that a miss rarely
+    // compares bytes. A slot is eight bytes, so that the index of a large table stays small
+    // and its random accesses mostly hit the cache.
     struct Slot {
-        const char* line = nullptr; // nullptr: the slot is free
+        std::uint32_t lineOffset = 0; // the line's offset in the table plus one; 0: free
         std::uint32_t hash = 0;
-        std::uint32_t pathLength = 0;
     };
+    std::uint64_t hashOf(std::string_view path) const noexcept;
+    bool samePath(std::string_view a, std::string_view b) const noexcept;
+    // The path of the line a slot holds.
+    std::string_view pathAt(const Slot& slot) const;
     // The slot of the path, or the free slot where it would go.
     std::size_t slotAt(std::uint64_t hash, std::string_view path) const;
 
     std::string_view table_;
+    // The code page's lower case of every byte, looked up while hashing and comparing.
+    std::array<unsigned char, 256> lower_{};
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
-    // A path too long for a slot: the table is searched from the top instead.
+    // A table too large for the slots' offsets: it is searched from the top instead.
     bool searchTable_ = false;
 };
 
