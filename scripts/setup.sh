@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh [configure-preset [build-preset]]
 #        (default: dev; the build preset defaults to the configure preset)
 #        ("windows" first builds the libraries of the Windows cross build, see
-#        scripts/windows-deps.sh)
+#        scripts/windows-deps.sh, and Qt with QScintilla for Windows once into a cache
+#        outside the repository, see scripts/windows-qt.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
@@ -15,9 +16,11 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2
 if [ "$preset" = windows ]; then
   # The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
   # std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev
-  # unpacks Debian source packages; googletest is the source the Windows tests link.
+  # unpacks Debian source packages; googletest is the source the Windows tests link; the
+  # host's Qt tools (moc, rcc, uic) serve the Qt built for Windows; the window tests draw
+  # text with a DejaVu font; xwininfo finds the window of the smoke run.
   packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64 nasm dpkg-dev xz-utils
-             googletest make)
+             googletest make qt6-base-dev-tools fonts-dejavu-core x11-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -33,6 +36,9 @@ fi
 # The Windows cross build has its own toolchain and libraries.
 if [ "$preset" = windows ]; then
   scripts/windows-deps.sh
+  # The preset finds the cached Qt through this link.
+  qt=$(scripts/windows-qt.sh | tail -n1)
+  ln -sfn "$qt" build/windows-qt
 fi
 
 cmake --preset "$preset" >/dev/null

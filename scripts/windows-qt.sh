@@ -102,7 +102,7 @@ consumer_toolchain_text() {
   printf 'list(APPEND CMAKE_FIND_ROOT_PATH "%s")\n' "$qt_prefix"
 }
 
-# Only what the tool uses. tabletevent: Debian's source leaves out the tablet header the
+# Only what the tool and its window tests use (Test is QTest's module). tabletevent: Debian's source leaves out the tablet header the
 # Windows platform plugin needs. direct2d1_1: in 6.4.2 the Direct2D plugin's link misses a
 # DirectWrite font database symbol. The bundled third-party libraries are used because the
 # target has no system copies of them.
@@ -118,7 +118,6 @@ qt_options=(
   -DFEATURE_network=OFF
   -DFEATURE_dbus=OFF
   -DFEATURE_printsupport=OFF
-  -DFEATURE_testlib=OFF
   -DFEATURE_concurrent=OFF
   -DFEATURE_xml=OFF
   -DFEATURE_opengl=OFF

@@ -1,26 +1,20 @@
 #!/usr/bin/env bash
-# Builds the layers below the form for Windows (preset "windows") and runs their test
-# executables under Wine, in a fresh Wine prefix under build/windows, without a display.
-# Prints each executable's pass counts; exits non-zero when a test fails.
+# Builds the whole program for Windows (preset "windows", with Qt from scripts/windows-qt.sh)
+# and runs every test executable under Wine, in a fresh Wine prefix under build/windows,
+# without a display; the window tests draw on Qt's offscreen platform. Prints each
+# executable's pass counts. Then makes the players' zip (scripts/package-windows.sh) and
+# starts its quorrel.exe on the demo game on a virtual screen (scripts/windows-smoke.sh).
+# Exits non-zero when a test or a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh windows
+# shellcheck source=scripts/wine.sh
+. scripts/wine.sh
 
-wine=$(sed -n 's/^QUORREL_WINE:FILEPATH=//p' build/windows/CMakeCache.txt)
-if [ -z "$wine" ] || [ ! -x "$wine" ]; then
-  echo "Wine was not found when the windows preset was configured" >&2
-  exit 1
-fi
-wineserver="$(dirname "$wine")/wineserver"
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-
-# The same environment as the test preset's: no display, no Mono or Gecko installers.
-export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The same environment as the test preset's, made once before the tests, so that tests
+# running side by side do not race to make it.
+wine_start_prefix "$PWD/build/windows/wine"
 unset DISPLAY WAYLAND_DISPLAY
-rm -rf "$WINEPREFIX"
-# Made once before the tests, so that tests running side by side do not race to make it.
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
 
 status=0
 ctest --preset windows -j 2 || status=$?
@@ -40,4 +34,9 @@ awk '
   END { printf "Windows tests under Wine, all executables: %d run, %d passed, %d failed, %d skipped\n",
     total, tp, tf, ts }
 ' build/windows/Testing/Temporary/LastTest.log
+wine_end
+
+# The players' zip, and quorrel.exe started from it as a player would.
+scripts/package-windows.sh
+scripts/windows-smoke.sh dist/quorrel-windows-x64.zip || status=1
 exit "$status"
