@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <cstdint>
+
 PaneView::PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent)
     : QsciScintilla(parent), pane_(pane), look_(look), guard_(std::move(guard)),
       syncCall_(new DeferredCall([this] { sync(); }, this)) {
@@ -134,7 +136,7 @@ void PaneView::showHead(const std::string& text, bool headShown) {
     // Only the notice changes while the model grows beyond what is shown.
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(headSize_),
                   SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(notice.size()), notice.c_str());
+    SendScintilla(SCI_REPLACETARGET, static_cast<std::uintptr_t>(notice.size()), notice.c_str());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
 }
@@ -151,7 +153,9 @@ void PaneView::insertUnwrapped(const char* bytes, std::size_t size) {
     // visible lines first and for the rest while the editor is idle.
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     // Appending with a length keeps NUL bytes, which a plain set-text call would cut off.
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), bytes);
+    // The length is a uintptr_t: that overload takes text (on Windows, where long has 32
+    // bits, an unsigned long would leave the choice ambiguous).
+    SendScintilla(SCI_APPENDTEXT, static_cast<std::uintptr_t>(size), bytes);
     applyWrap();
 }
 

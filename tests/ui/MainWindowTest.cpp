@@ -587,7 +587,9 @@ TEST_F(WindowTest, PointingTheTreeAtAFolderSelectsItWithoutAUserSelection) {
     form.stv4ZorvDirectory.pointAt(harness.dir.tool("games/zorv"));
     settle();
     FolderTreeView* tree = window->folderTreeView(form.stv4ZorvDirectory);
-    EXPECT_EQ(tree->currentPath().toStdString(), native);
+    // Qt writes "/" between names on every system; Windows' own "\" is the same path.
+    EXPECT_EQ(QDir::cleanPath(tree->currentPath()).toStdString(),
+              QDir::cleanPath(QString::fromStdString(native)).toStdString());
     EXPECT_EQ(userSelections, 0);
 
     // A user's selection goes through the model's own path.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -103,7 +104,7 @@ TEST_F(PaneViewTest, TruncatedViewCannotBeEditedSoTheModelIsNeverCut) {
     ASSERT_TRUE(view->truncated());
     EXPECT_TRUE(view->isReadOnly());
     view->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
-    view->SendScintilla(QsciScintilla::SCI_REPLACESEL, static_cast<unsigned long>(0), "typed");
+    view->SendScintilla(QsciScintilla::SCI_REPLACESEL, std::uintptr_t{0}, "typed");
     EXPECT_EQ(pane.text(), text);
 }
 
