@@ -37,8 +37,15 @@ cp "$bin/plugins/platforms/qwindows.dll" "$dir/plugins/platforms/"
 cp "$bin/plugins/styles/qwindowsvistastyle.dll" "$dir/plugins/styles/"
 
 # Windows' own DLLs: the names Wine provides.
-wine_dlls=$(find /usr/lib/*/wine/x86_64-windows /usr/lib/wine/x86_64-windows -maxdepth 1 \
-              -iname '*.dll' -printf '%f\n' 2>/dev/null | tr '[:upper:]' '[:lower:]' | sort -u)
+wine_dirs=()
+for d in /usr/lib/*/wine/x86_64-windows /usr/lib/wine/x86_64-windows; do
+  [ -d "$d" ] && wine_dirs+=("$d")
+done
+wine_dlls=""
+if ((${#wine_dirs[@]})); then
+  wine_dlls=$(find "${wine_dirs[@]}" -maxdepth 1 -iname '*.dll' -printf '%f\n' |
+                tr '[:upper:]' '[:lower:]' | sort -u)
+fi
 [ -n "$wine_dlls" ] || { echo "Wine's DLLs were not found (scripts/setup.sh windows installs Wine)" >&2; exit 1; }
 
 # Every DLL the programs and plugins load, directly or through one another: from the build
@@ -66,9 +73,14 @@ if ((${#missing[@]})); then
   exit 1
 fi
 
+# Without the symbols the DLLs and programs are a fraction of their size (libstdc++ alone
+# carries 20 MB of them); the build folder keeps them for debugging.
+find "$dir" \( -name '*.dll' -o -name '*.exe' \) -exec $triple-strip --strip-unneeded {} +
+
 # The demo game, whose engine.exe here is a Windows program (the repository's is a script).
 cp -a examples/demo-game "$dir/demo-game"
 cp "$bin/quorrel_demo_engine.exe" "$dir/demo-game/engine.exe"
+$triple-strip --strip-unneeded "$dir/demo-game/engine.exe"
 cp examples/quorrel.txt examples/quorrel.loc "$dir/"
 # The game directory relative to the tool's folder, which is the current directory when
 # the configuration is read: the package works wherever it is unpacked.
