@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, checks the formatting, the layers
 # and clang-tidy's warnings, and runs every test, also under the address, undefined-behaviour
-# and (for the threaded directory walk) thread sanitizers, and the layers below the window
-# built for Windows under Wine. Exits non-zero on any failure.
+# and (for the threaded directory walk) thread sanitizers, and the whole program built for
+# Windows under Wine, whose players' zip is then made and started. Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ci
@@ -33,5 +34,7 @@ scripts/fuzz.sh 20
 # clang-tidy with the root .clang-tidy; any warning fails.
 scripts/tidy.sh build/ci
 
-# The layers below the window built for Windows, their tests run under Wine.
+# The whole program built for Windows (Qt and QScintilla for Windows are built once into a
+# cache outside the checkout), its tests run under Wine; the players' zip made and its
+# quorrel.exe started on the demo game under Wine on a virtual screen.
 scripts/windows-test.sh

@@ -300,8 +300,9 @@ build_qt() {
     "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
     { tail -n 40 "$work/configure.log" >&2; return 1; }
 
-  log "Building Qt with $jobs jobs (log: $work/build.log)"
-  cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
+  log "Building Qt with $jobs jobs (log: $work/build.log; a line every 100 steps)"
+  cmake --build "$work/build" -j "$jobs" 2>&1 | tee "$work/build.log" |
+    awk '/^\[[0-9]+\/[0-9]+\]/ && ++n % 100 == 0 { print "  " $1; fflush() }' >&2 ||
     { grep -A20 -m3 'FAILED:' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; return 1; }
   cmake --install "$work/build" >"$work/install.log" 2>&1 ||
     { tail -n 40 "$work/install.log" >&2; return 1; }
