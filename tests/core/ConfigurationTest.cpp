@@ -113,7 +113,7 @@ TEST(Configuration, WriteAndReadGiveTheirLinesAndClearTheMark) {
     h.form->m4Locations.setText("Tortuga\rNevis\n");
     const std::size_t before = h.log().size();
     h.form->a4SaveConfig.execute();
-    const std::string ini = h.dir.tool("app") + "\\quorrel.ini";
+    const std::string ini = h.toolFile("quorrel.ini");
     EXPECT_EQ(linesFrom(h, before), (Lines{"       Write configuration files ...", "    " + ini}));
     EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "Tortuga\r\nNevis\r\n");
@@ -145,17 +145,17 @@ TEST(Exit, YesWritesToolFilesAndBothGameFilesInOrderThenEnds) {
     const std::string app = h.dir.tool("app") + "\\";
     EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
                               " Read primary configuration file: ",
-                              "    " + app + "quorrel.ini",
+                              "    " + h.toolFile("quorrel.ini"),
                               " Log file is : ",
                               "    " + app + "Quorrel.log",
                               " Read documentation file :",
-                              "    " + app + "quorrel.txt",
+                              "    " + h.toolFile("quorrel.txt"),
                               "       Warning: documentation file not found",
                               " Read hash file :",
-                              "    " + app + "quorrel.crc",
+                              "    " + h.toolFile("quorrel.crc"),
                               "       Warning: hash file not found",
                               " Read location file :",
-                              "    " + app + "quorrel.loc",
+                              "    " + h.toolFile("quorrel.loc"),
                               " Set current working directory to :",
                               "    " + game,
                               "    OK: Zorv main configuration file (engine.ini) found",
@@ -178,7 +178,7 @@ TEST(Exit, YesWritesToolFilesAndBothGameFilesInOrderThenEnds) {
     // Reloading the header pane after writing it is no new change: the edits are still
     // marked until the save has written everything.
     EXPECT_EQ(linesFrom(h, before),
-              (Lines{"       Write configuration files ...", "    " + app + "quorrel.ini"}));
+              (Lines{"       Write configuration files ...", "    " + h.toolFile("quorrel.ini")}));
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "");
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "program\\a.c;1;2;3\r\n");
     std::string header = demoHeader;
@@ -254,7 +254,7 @@ TEST(Exit, AFailingSaveKeepsTheProgramRunningAndAsksAgain) {
         h.dialogs.choose(Dialogs::Button::Yes);
         h.form->a4Exit.execute();
         const std::string expectedError =
-            c.error.empty() ? "Cannot create file " + h.dir.tool("app") + "\\quorrel.crc" : c.error;
+            c.error.empty() ? "Cannot create file " + h.toolFile("quorrel.crc") : c.error;
         EXPECT_EQ(h.dialogs.errors(), Lines{expectedError});
         EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "New\r\n");
         EXPECT_EQ(quit.count, 0);

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,27 +23,46 @@ Lines linesFrom(const FormHarness& h, std::size_t first) {
     return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())), all.end());
 }
 
-/// Makes the file exist but fail to read. Root reads files whatever their mode, so there a
-/// link to /proc/self/mem stands in: it is a file, and reading it from offset 0 fails.
-bool makeUnreadable(const TempDir& dir, const std::string& relative) {
-    const std::string native = dir.native(relative);
-    std::filesystem::remove(native);
-    if (::geteuid() != 0) {
+/// A file that exists but fails to read while this lives; unreadable() is false when that
+/// could not be arranged.
+class UnreadableFile {
+public:
+    /// Root reads files whatever their mode, so there a link to /proc/self/mem stands in: it
+    /// is a file, and reading it from offset 0 fails. On Windows another program holds the
+    /// file with its bytes locked.
+    UnreadableFile(const TempDir& dir, const std::string& relative) {
+        const std::string native = dir.native(relative);
+        std::filesystem::remove(pathOf(native));
+#ifdef _WIN32
         dir.write(relative, "x");
-        ::chmod(native.c_str(), 0);
-    } else {
-        std::filesystem::create_symlink("/proc/self/mem", native);
+        held_ = std::make_unique<HeldFile>(native);
+#else
+        if (::geteuid() != 0) {
+            dir.write(relative, "x");
+            ::chmod(native.c_str(), 0);
+        } else {
+            std::filesystem::create_symlink("/proc/self/mem", native);
+        }
+#endif
+        if (!platform::fileExists(dir.tool(relative))) {
+            return;
+        }
+        try {
+            platform::readFile(dir.tool(relative));
+        } catch (const std::exception&) {
+            unreadable_ = true;
+        }
     }
-    if (!platform::fileExists(dir.tool(relative))) {
-        return false;
+    bool unreadable() const {
+        return unreadable_;
     }
-    try {
-        platform::readFile(dir.tool(relative));
-        return false;
-    } catch (const std::exception&) {
-        return true;
-    }
-}
+
+private:
+#ifdef _WIN32
+    std::unique_ptr<HeldFile> held_;
+#endif
+    bool unreadable_ = false;
+};
 
 TEST(GameFiles, TheFirstMissingFileEndsTheCheck) {
     struct Case {
@@ -101,16 +123,19 @@ TEST_F(GameDirectoryCheck, WithoutEngineIniGivesThreeLinesAndLeavesTheTree) {
 TEST_F(GameDirectoryCheck, WithoutHeaderGivesFourLinesAndReadsNothing) {
     for (const bool headerIsDirectory : {false, true}) {
         SCOPED_TRACE(headerIsDirectory);
-        h.dir.write("g/engine.exe", "MZ");
-        h.dir.write("g/engine.ini", "tracefilesoff = 1\r\n");
-        h.dir.write("g/error.log", "error\r\n");
+        // A directory of its own for each case: the check makes the game directory the
+        // current one, which Windows does not let anyone remove.
+        const std::string g = headerIsDirectory ? "g2" : "g1";
+        h.dir.write(g + "/engine.exe", "MZ");
+        h.dir.write(g + "/engine.ini", "tracefilesoff = 1\r\n");
+        h.dir.write(g + "/error.log", "error\r\n");
         if (headerIsDirectory) {
-            h.dir.mkdir("g/program/BuildSettings.h");
+            h.dir.mkdir(g + "/program/BuildSettings.h");
         } else {
-            h.dir.mkdir("g/program");
+            h.dir.mkdir(g + "/program");
         }
         h.form->e4Firstname.setText("Design");
-        const std::string dir = h.dir.tool("g") + "\\";
+        const std::string dir = h.dir.tool(g) + "\\";
         EXPECT_EQ(check(dir),
                   (Lines{" Set current working directory to :", "    " + dir,
                          "    OK: Zorv main configuration file (engine.ini) found",
@@ -121,7 +146,6 @@ TEST_F(GameDirectoryCheck, WithoutHeaderGivesFourLinesAndReadsNothing) {
         EXPECT_EQ(h.form->m4EngineIni.text(), "");
         EXPECT_EQ(h.form->m4ErrorLog.text(), "");
         EXPECT_FALSE(h.form->GameFound());
-        std::filesystem::remove_all(h.dir.native("g"));
     }
 }
 
@@ -171,7 +195,12 @@ TEST_F(GameDirectoryCheck, TagOneActionsKeepTheirStateWhateverTheGame) {
 TEST_F(GameDirectoryCheck, UnreadableLogEndsTheCheckWithTheGameNotFound) {
     h.form->UpdateActionStates();
     h.makeGame("g", demoHeader);
-    if (!makeUnreadable(h.dir, "g/compile.log")) {
+    const UnreadableFile log(h.dir, "g/compile.log");
+#ifdef _WIN32
+    // A held file can always be made there: a read that gets through it is the tool's fault.
+    ASSERT_TRUE(log.unreadable());
+#endif
+    if (!log.unreadable()) {
         GTEST_SKIP() << "no way to make an existing file unreadable here";
     }
     h.form->GameDirectory = h.dir.tool("g") + "\\";

@@ -168,10 +168,9 @@ TEST_F(GameLaunch, AFailedSaveStartsNothing) {
     before = h.log().size();
     h.form->a4StartGame.execute();
     EXPECT_TRUE(fake.requests.empty());
-    EXPECT_EQ(h.dialogs.errors(),
-              Lines{"Cannot create file " + h.dir.tool("app") + "\\quorrel.loc"});
-    EXPECT_EQ(added(), (Lines{"       Write configuration files ...",
-                              "    " + h.dir.tool("app") + "\\quorrel.ini"}));
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + h.toolFile("quorrel.loc")});
+    EXPECT_EQ(added(),
+              (Lines{"       Write configuration files ...", "    " + h.toolFile("quorrel.ini")}));
     EXPECT_TRUE(h.form->ConfigChanged());
 }
 
@@ -217,6 +216,9 @@ TEST_F(GameLaunch, AGameThatCannotBeStartedStillLoadsLogsAndReports) {
 }
 
 TEST_F(GameLaunch, WindowsGameRunsThroughTheConfiguredLauncher) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows runs its own programs; the launcher serves other systems";
+#endif
     // The stand-in game is the launcher; the engine is a Windows program.
     h.dir.mkdir("bin");
     std::filesystem::copy_file(QUORREL_FAKE_GAME, h.dir.native("bin/wine-stand-in"));
@@ -236,6 +238,9 @@ TEST_F(GameLaunch, WindowsGameRunsThroughTheConfiguredLauncher) {
 }
 
 TEST_F(GameLaunch, AMissingLauncherIsNamedAndTheLogsStillFollow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows runs its own programs; the launcher serves other systems";
+#endif
     h.dir.write("game/engine.exe", "MZ\x90");
     h.writeConfig("[Zorv]\r\nZorvDirectory=" + game +
                   "\r\n[Main]\r\nLauncher=quorrel-no-launcher\r\n");

@@ -243,8 +243,7 @@ TEST_F(HashesForm, UnwritableHashFileEndsTheBuildActionButRedrawsThePane) {
     h.form->stv4Codebase.pointAt(folder);
     h.dialogs.answer(true);
     h.form->guard([&] { h.form->a4GenerateBuildHashTableExecute(); });
-    EXPECT_EQ(h.dialogs.errors(),
-              Lines{"Cannot create file " + h.dir.tool("app") + "\\quorrel.crc"});
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + h.toolFile("quorrel.crc")});
     EXPECT_EQ(readBytes(hashFile()), "old\r\n");
     EXPECT_FALSE(std::filesystem::exists(referenceCopy()));
     EXPECT_NE(h.log().back(), h.stamp() + "    build hash values generated");
@@ -281,8 +280,7 @@ TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFile) {
             try {
                 h.form->a4RestoreBuildHashTableExecute();
             } catch (const platform::Error& e) {
-                EXPECT_EQ(std::string(e.what()),
-                          "Cannot open file " + h.dir.tool("app") + "\\quorrel.crc");
+                EXPECT_EQ(std::string(e.what()), "Cannot open file " + h.toolFile("quorrel.crc"));
                 throw;
             }
         },

@@ -373,12 +373,14 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
          "Cannot save file engine.ini: it is UTF-16 text, which this tool shows but never "
          "rewrites",
          true},
+#ifndef _WIN32 // Windows has no named pipes in the file system
         {"engine.ini is a pipe",
          [](FormHarness& h) {
              std::filesystem::remove(h.dir.native("game/engine.ini"));
              ASSERT_EQ(::mkfifo(h.dir.native("game/engine.ini").c_str(), 0644), 0);
          },
          "Cannot create file engine.ini", true},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,7 +412,7 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
         // Nothing else appeared in the game directory: no temporary file is left behind.
         std::set<std::string> names;
         for (const auto& e : std::filesystem::recursive_directory_iterator(h.dir.native("game"))) {
-            names.insert(e.path().lexically_relative(h.dir.native("game")).string());
+            names.insert(e.path().lexically_relative(h.dir.native("game")).generic_string());
         }
         std::set<std::string> expected = {"engine.exe", "engine.ini"};
         if (std::filesystem::exists(h.dir.native("game/program"))) {
@@ -475,6 +477,9 @@ TEST(SaveSettings, AUtf16EngineIniIsShownButNoSaveRewritesIt) {
 }
 
 TEST(SaveSettings, KeepsTheFilesPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits";
+#else
     FormHarness h;
     startOnDemoGame(h);
     ::chmod(h.dir.native(headerPath).c_str(), 0640);
@@ -483,6 +488,7 @@ TEST(SaveSettings, KeepsTheFilesPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(h.dir.native(headerPath).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 }
 
 } // namespace

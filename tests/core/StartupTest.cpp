@@ -53,7 +53,7 @@ TEST(FileSet, DerivedFromTheExecutablesPath) {
 TEST(Startup, WithoutConfigurationTheProtocolHoldsTwoLinesAndGameActionsAreOff) {
     FormHarness h;
     h.form->FormCreate();
-    const std::string ini = h.dir.tool("app") + "\\quorrel.ini";
+    const std::string ini = h.toolFile("quorrel.ini");
     EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
                               " Error: Configuration file " + ini + " not found!"}));
     Lines enabled;
@@ -81,17 +81,17 @@ TEST(Startup, MissingGameDirectoryAndToolFilesGiveTheirLines) {
     const Lines expected = {
         h.stamp() + " Quorrel started",
         " Read primary configuration file: ",
-        "    " + app + "quorrel.ini",
+        "    " + h.toolFile("quorrel.ini"),
         " Log file is : ",
         "    " + app + "Quorrel.log",
         " Read documentation file :",
-        "    " + app + "quorrel.txt",
+        "    " + h.toolFile("quorrel.txt"),
         "       Warning: documentation file not found",
         " Read hash file :",
-        "    " + app + "quorrel.crc",
+        "    " + h.toolFile("quorrel.crc"),
         "       Warning: hash file not found",
         " Read location file :",
-        "    " + app + "quorrel.loc",
+        "    " + h.toolFile("quorrel.loc"),
         "       Warning: location file not found",
         " Error: Zorv directory specified in the configuration file does not exist :",
         "    " + h.dir.tool("nogame") + "\\",
@@ -250,7 +250,7 @@ TEST(Startup, SecondaryConfigurationIsUsedWhenItExists) {
     ASSERT_NE(at, log.end());
     EXPECT_EQ(*(at + 1), "    " + h.dir.tool("other/second.ini"));
     // The tool's own files still lie beside the executable.
-    EXPECT_EQ(h.form->HashFileName(), h.dir.tool("app") + "\\quorrel.crc");
+    EXPECT_EQ(h.form->HashFileName(), h.toolFile("quorrel.crc"));
     EXPECT_EQ(std::filesystem::current_path(), h.dir.path() / "other");
 }
 
@@ -264,7 +264,7 @@ TEST(Startup, MissingSecondaryConfigurationKeepsThePrimary) {
         std::find(log.begin(), log.end(), " Error: Secondary configuration file not found :");
     ASSERT_NE(at, log.end());
     EXPECT_EQ(*(at + 1), "    " + h.dir.tool("gone.ini"));
-    EXPECT_EQ(h.form->ConfigFileName(), h.dir.tool("app") + "\\quorrel.ini");
+    EXPECT_EQ(h.form->ConfigFileName(), h.toolFile("quorrel.ini"));
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("from-primary") + "\\");
 }
 
@@ -330,11 +330,18 @@ TEST(Startup, OddConfigurationFilesAreReadWithoutHarm) {
 TEST(Startup, AToolFileThatCannotBeReadIsReportedAndStartupGoesOn) {
     FormHarness h;
     h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("nogame") + "\r\n");
+#ifdef _WIN32
+    // Another program holds the file for writing and locks its bytes.
+    h.dir.write("app/quorrel.txt", "locked bytes");
+    const HeldFile held(h.dir.native("app/quorrel.txt"));
+    ASSERT_TRUE(held.held());
+#else
     // Exists as a file but fails on the first read, whoever runs the test.
     std::filesystem::create_symlink("/proc/self/mem", h.dir.path() / "app" / "quorrel.txt");
+#endif
     h.form->FormCreate();
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
-    EXPECT_EQ(h.dialogs.errors()[0], "Cannot open file " + h.dir.tool("app") + "\\quorrel.txt");
+    EXPECT_EQ(h.dialogs.errors()[0], "Cannot open file " + h.toolFile("quorrel.txt"));
     const Lines log = h.log();
     EXPECT_NE(std::find(log.begin(), log.end(), " Read hash file :"), log.end());
     EXPECT_EQ(log.back(), "");

@@ -7,9 +7,11 @@
 #include <sstream>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -113,12 +115,21 @@ TEST(HashTableCommand, MissingOrUnreadableArgumentsExitWithTwo) {
 }
 
 TEST(HashTableCommand, TheKernelsFileSystemsEndAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no kernel file systems such as /proc";
+#else
     const CommandResult result = run({"--build", "/proc/self"});
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out, "");
+#endif
 }
 
 TEST(HashTableCommand, AFolderThatCannotBeOpenedFailsTheCommandWithItsName) {
+#ifdef _WIN32
+    // The fault is a lowered limit of open files; a Windows process has none it can lower,
+    // and the access lists that could deny a folder instead are not enforced under Wine.
+    GTEST_SKIP() << "Windows has no per-process limit of open files to exhaust";
+#else
 #if defined(__SANITIZE_ADDRESS__)
     // The undefined-behaviour checks open a pipe to test memory they look at; with every
     // descriptor taken they call sound objects invalid. The plain build runs this test.
@@ -148,6 +159,7 @@ TEST(HashTableCommand, AFolderThatCannotBeOpenedFailsTheCommandWithItsName) {
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("Cannot open folder " + dir.tool("Build\\a")), std::string::npos)
         << result.err;
+#endif
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/FileSet.h"
 #include "core/SystemProcessStarter.h"
 #include "core/TMainForm.h"
+#include "platform/CodePage.h"
 #include "support/FakeProgress.h"
 #include "support/FixedClock.h"
 #include "support/RecordingShell.h"
@@ -59,6 +61,13 @@ public:
             lines.emplace_back(line);
         }
         return lines;
+    }
+
+    /// The path the tool names one of its own files by, beside its executable ("quorrel.ini"):
+    /// where letter case makes no difference to a name the whole path is lower-cased.
+    std::string toolFile(const std::string& name) const {
+        const std::string path = dir.tool("app") + "\\" + name;
+        return caseSensitiveFileSystem() ? path : platform::lowerCase(path);
     }
 
     /// Writes the tool's configuration file ("app/quorrel.ini").
