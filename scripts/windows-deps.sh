@@ -10,7 +10,6 @@ prefix="$deps/prefix"
 triple=x86_64-w64-mingw32
 jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
 version_of() { dpkg-query -W -f='${Version}' "$1"; }
 # Everything the built libraries depend on; a change of any of them rebuilds both.
@@ -39,25 +38,9 @@ cmake --install "$deps/googletest" >/dev/null
 
 # ISA-L's source comes from Debian's own source package of the library the Linux build
 # links, so both platforms hash with the same code. apt-get source needs a deb-src entry.
-has_deb_src() {
-  grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
-    /etc/apt/sources.list /etc/apt/sources.list.d/
-}
-if ! has_deb_src; then
-  echo "Adding the source entries of the configured Debian archives"
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f" |
-      $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .sources)-src.sources" >/dev/null
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -e "$f" ] || continue
-    lines=$(sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f")
-    [ -n "$lines" ] || continue
-    echo "$lines" | $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .list)-src.list" >/dev/null
-  done
-  $sudo apt-get update -qq
-fi
+# shellcheck source=scripts/deb-src.sh
+. scripts/deb-src.sh
+ensure_deb_src
 isal_version=$(version_of libisal-dev)
 echo "Building ISA-L $isal_version for $triple"
 (cd "$deps/src" && apt-get source -qq "libisal2=$isal_version" >/dev/null 2>&1 ||

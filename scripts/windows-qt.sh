@@ -54,28 +54,8 @@ ensure_packages
 # Where Debian keeps the CMake packages of its Qt, whose host tools the cross build runs.
 host_cmake_dir="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
 
-has_deb_src() {
-  grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
-    /etc/apt/sources.list /etc/apt/sources.list.d/
-}
-
-ensure_deb_src() {
-  has_deb_src && return 0
-  log "Adding the source entries of the configured Debian archives"
-  local f lines
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f" |
-      $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .sources)-src.sources" >/dev/null
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -e "$f" ] || continue
-    lines=$(sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f")
-    [ -n "$lines" ] || continue
-    echo "$lines" | $sudo tee "/etc/apt/sources.list.d/$(basename "$f" .list)-src.list" >/dev/null
-  done
-  $sudo apt-get update -qq
-}
+# shellcheck source=scripts/deb-src.sh
+. "$(dirname "$0")/deb-src.sh"
 
 # The toolchain Qt and QScintilla are built with. Unlike the project's own toolchain it links
 # the C++ runtime as DLLs: Qt's DLLs and the program must share one runtime, so that memory
