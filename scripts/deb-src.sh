@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build from Debian's source packages (not run on its own).
 #
 #   ensure_deb_src   adds the source entries of the configured Debian archives when apt has

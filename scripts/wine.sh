@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under Wine (not run on its own).
 #
 #   wine_start_prefix DIR   exports WINEPREFIX=DIR (made fresh) and the settings every run
