@@ -73,14 +73,13 @@ if ((${#missing[@]})); then
   exit 1
 fi
 
-# Without the symbols the DLLs and programs are a fraction of their size (libstdc++ alone
-# carries 20 MB of them); the build folder keeps them for debugging.
-find "$dir" \( -name '*.dll' -o -name '*.exe' \) -exec $triple-strip --strip-unneeded {} +
-
 # The demo game, whose engine.exe here is a Windows program (the repository's is a script).
 cp -a examples/demo-game "$dir/demo-game"
 cp "$bin/quorrel_demo_engine.exe" "$dir/demo-game/engine.exe"
-$triple-strip --strip-unneeded "$dir/demo-game/engine.exe"
+
+# Without the symbols the DLLs and programs are a fraction of their size (libstdc++ alone
+# carries 20 MB of them); the build folder keeps them for debugging.
+find "$dir" \( -name '*.dll' -o -name '*.exe' \) -exec $triple-strip --strip-unneeded {} +
 cp examples/quorrel.txt examples/quorrel.loc "$dir/"
 # The game directory relative to the tool's folder, which is the current directory when
 # the configuration is read: the package works wherever it is unpacked.

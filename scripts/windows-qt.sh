@@ -56,6 +56,8 @@ host_cmake_dir="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
 
 # shellcheck source=scripts/deb-src.sh
 . "$(dirname "$0")/deb-src.sh"
+# shellcheck source=scripts/wine.sh
+. "$(dirname "$0")/wine.sh"
 
 # The toolchain Qt and QScintilla are built with. Unlike the project's own toolchain it links
 # the C++ runtime as DLLs: Qt's DLLs and the program must share one runtime, so that memory
@@ -144,7 +146,7 @@ runtime_dirs() {
 # xvfb-run is installed. Wine passes no QT_* variable to the program, so the platform goes
 # on the command line and the result comes back as output and exit code.
 self_check() {
-  local dir app wine wineserver dll font status=0 platform
+  local dir app dll font status=0 platform
   dir=$(mktemp -d "${TMPDIR:-/tmp}/quorrel-qt-check.XXXXXX")
   # shellcheck disable=SC2064 # the folder is known now
   trap "rm -rf '$dir'" EXIT
@@ -213,17 +215,14 @@ EOF
     needed_dlls "$dll" "${dirs[@]}"
   done | sort -u | while IFS= read -r dll; do cp "$dll" "$app/"; done
   # Qt's prefix is the program's folder: plugins/ and lib/fonts/ are found beside it.
-  printf '[Paths]\nPrefix=.\n' >"$app/qt.conf"
+  cp "$(dirname "$0")/../packaging/windows/qt.conf" "$app/"
   font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)
   [ -f "$font" ] || font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   cp "$font" "$app/lib/fonts/"
   log "Beside the program: $(cd "$app" && find . -type f | sort | sed 's|^\./||' | tr '\n' ' ')"
 
-  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-  export WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   log "Making a Wine prefix"
-  (unset DISPLAY WAYLAND_DISPLAY; "$wine" wineboot --init >/dev/null 2>&1; "$wineserver" -w)
+  wine_start_prefix "$dir/wine"
 
   for platform in offscreen windows; do
     if [ "$platform" = windows ]; then
@@ -233,7 +232,7 @@ EOF
       (unset DISPLAY WAYLAND_DISPLAY; cd "$app" && "$wine" ./qt-check.exe -platform offscreen) || status=1
     fi
   done
-  "$wineserver" -k 2>/dev/null || true
+  wine_end
   return "$status"
 }
 
