@@ -7,17 +7,15 @@ set_target_properties(isal::isal PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${ISAL_INCLUDE_DIR}")
 
 # QScintilla: the text panes, which hold logs of a million lines and keep every byte.
-if(QUORREL_QT)
-  find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
-    HINTS ${Qt6Core_INCLUDE_DIRS} ${QT6_INSTALL_PREFIX}/include
-    PATH_SUFFIXES qt6 x86_64-linux-gnu/qt6 REQUIRED)
-  find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
-  add_library(qscintilla::qscintilla UNKNOWN IMPORTED)
-  set_target_properties(qscintilla::qscintilla PROPERTIES
-    IMPORTED_LOCATION "${QSCINTILLA_LIBRARY}"
-    INTERFACE_INCLUDE_DIRECTORIES "${QSCINTILLA_INCLUDE_DIR}"
-    INTERFACE_COMPILE_DEFINITIONS "QSCINTILLA_DLL")
-endif()
+find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
+  HINTS ${Qt6Core_INCLUDE_DIRS} ${QT6_INSTALL_PREFIX}/include
+  PATH_SUFFIXES qt6 x86_64-linux-gnu/qt6 REQUIRED)
+find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
+add_library(qscintilla::qscintilla UNKNOWN IMPORTED)
+set_target_properties(qscintilla::qscintilla PROPERTIES
+  IMPORTED_LOCATION "${QSCINTILLA_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${QSCINTILLA_INCLUDE_DIR}"
+  INTERFACE_COMPILE_DEFINITIONS "QSCINTILLA_DLL")
 
 if(QUORREL_TESTS)
   find_package(GTest REQUIRED)

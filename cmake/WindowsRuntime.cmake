@@ -2,7 +2,7 @@
 # folder is: beside the executables the compiler's runtime DLLs, the Qt and QScintilla DLLs,
 # the platform and style plugins under plugins/, and a qt.conf that makes the folder Qt's
 # prefix. Every program then starts from there without an installed Qt, under Wine as on
-# Windows, and scripts/package-windows.sh takes the player's files from the same folder.
+# Windows. The players' package is made by the install rules (cmake/InstallWindows.cmake).
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(QUORREL_WINDOWS_BIN ${CMAKE_BINARY_DIR}/bin)
 

@@ -89,10 +89,17 @@ PY
       fail "$lib contains Qt symbols"
     fi
   done
+  # The command line runs where no Qt is installed.
+  cli="$build/src/cli/quorrel-cli"
+  if [ ! -f "$cli" ]; then
+    fail "$cli is missing"
+  elif readelf -d "$cli" | grep -q 'NEEDED.*libQt'; then
+    fail "$cli loads Qt: $(readelf -d "$cli" | grep -o 'libQt[^]]*' | tr '\n' ' ')"
+  fi
 fi
 
 if [ "$failures" -ne 0 ]; then
   echo "check-layers: $failures problem(s)" >&2
   exit 1
 fi
-echo "check-layers: includes follow the layers${build:+; $build has no stray include path and no Qt below the form model}"
+echo "check-layers: includes follow the layers${build:+; $build has no stray include path and no Qt below the form model or in the command line}"

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs what building and testing need (Debian 12, as root), then configures and builds.
-# Usage: scripts/setup.sh [configure-preset [build-preset]]
+# Usage: scripts/setup.sh [--no-build] [configure-preset [build-preset]]
 #        (default: dev; the build preset defaults to the configure preset)
 #        ("windows" first builds the libraries of the Windows cross build, see
 #        scripts/windows-deps.sh, and Qt with QScintilla for Windows once into a cache
 #        outside the repository, see scripts/windows-qt.sh)
+#        (--no-build: only the installs, for the workflow presets that configure and build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/packages.sh
+. scripts/lib/packages.sh
+build=yes
+if [ "${1:-}" = --no-build ]; then
+  build=""
+  shift
+fi
 preset="${1:-dev}"
 build_preset="${2:-$preset}"
 
@@ -22,16 +30,7 @@ if [ "$preset" = windows ]; then
   packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64 nasm dpkg-dev xz-utils
              googletest make qt6-base-dev-tools fonts-dejavu-core x11-utils)
 fi
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+ensure_packages "${packages[@]}"
 
 # The Windows cross build has its own toolchain and libraries.
 if [ "$preset" = windows ]; then
@@ -41,5 +40,6 @@ if [ "$preset" = windows ]; then
   ln -sfn "$qt" build/windows-qt
 fi
 
+[ -n "$build" ] || exit 0
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$build_preset"

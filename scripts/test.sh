@@ -3,29 +3,27 @@
 # and clang-tidy's warnings, and runs every test, also under the address, undefined-behaviour
 # and (for the threaded directory walk) thread sanitizers, and the whole program built for
 # Windows under Wine, whose players' zip is then made and started. Exits non-zero on any
-# failure.
+# failure. Each build is a workflow preset of CMakePresets.json (configure, build, test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh ci
+scripts/setup.sh --no-build ci
+# The test presets leave the number of parallel tests to this.
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 # Formatting of the project's own sources.
 scripts/format.sh --check
-# Includes down the layers only, no stray include path, no Qt below the form model.
+
+cmake --workflow --preset ci
+# Includes down the layers only, no stray include path, no Qt below the form model and in
+# the command line.
 scripts/check-layers.sh build/ci
 
-QT_QPA_PLATFORM=offscreen ctest --preset ci --timeout 300 -j "$(nproc)"
-
 # The same tests once more under the address and undefined-behaviour sanitizers.
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 \
-  ctest --preset asan --timeout 600 -j "$(nproc)"
+cmake --workflow --preset asan
 
 # The directory walk and the scan read files on helper threads: their tests under the
 # thread sanitizer.
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan
-ctest --preset tsan --timeout 600 -j "$(nproc)"
+cmake --workflow --preset tsan
 
 # The parsers of what players and the game write, fuzzed for 20 seconds each from their
 # seed corpora (clang, address and undefined-behaviour sanitizers).

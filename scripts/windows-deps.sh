@@ -38,8 +38,8 @@ cmake --install "$deps/googletest" >/dev/null
 
 # ISA-L's source comes from Debian's own source package of the library the Linux build
 # links, so both platforms hash with the same code. apt-get source needs a deb-src entry.
-# shellcheck source=scripts/deb-src.sh
-. scripts/deb-src.sh
+# shellcheck source=scripts/lib/deb-src.sh
+. scripts/lib/deb-src.sh
 ensure_deb_src
 isal_version=$(version_of libisal-dev)
 echo "Building ISA-L $isal_version for $triple"

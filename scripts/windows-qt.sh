@@ -8,7 +8,8 @@
 # The key is a hash of everything the result depends on: the Qt and QScintilla source
 # versions, the compiler, the toolchain and the configure options. A second run finds the
 # tree and only prints its path (the last line of the output, so callers can take it with
-# `tail -n1`). Nothing prebuilt is downloaded.
+# `tail -n1`). Nothing prebuilt is downloaded. The toolchain, the QScintilla project and the
+# check program are in packaging/windows-qt/.
 #
 #   scripts/windows-qt.sh            build if needed, print the install tree
 #   scripts/windows-qt.sh --check    also build a small Widgets program and run it under Wine
@@ -28,54 +29,31 @@ esac
 triple=x86_64-w64-mingw32
 cache="${QUORREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorrel}"
 jobs="${QUORREL_JOBS:-2}"
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+here="$(cd "$(dirname "$0")" && pwd)"
+files="$here/../packaging/windows-qt"
 
 log() { printf '%s\n' "$*" >&2; }
 version_of() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
 
-ensure_packages() {
-  # qt6-base-dev-tools provides the host tools (moc, rcc, uic, qmake) the cross build runs;
-  # they must be the same Qt version as the source, which Debian guarantees for one release.
-  local packages=(dpkg-dev qt6-base-dev-tools qt6-base-dev cmake ninja-build make
-                  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  wine64 fonts-dejavu-core)
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    log "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-}
+# shellcheck source=scripts/lib/packages.sh
+. "$here/lib/packages.sh"
+# shellcheck source=scripts/lib/deb-src.sh
+. "$here/lib/deb-src.sh"
+# shellcheck source=scripts/lib/wine.sh
+. "$here/lib/wine.sh"
 
-ensure_packages
+# qt6-base-dev-tools provides the host tools (moc, rcc, uic, qmake) the cross build runs;
+# they must be the same Qt version as the source, which Debian guarantees for one release.
+ensure_packages dpkg-dev qt6-base-dev-tools qt6-base-dev cmake ninja-build make \
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  wine64 fonts-dejavu-core
 # Where Debian keeps the CMake packages of its Qt, whose host tools the cross build runs.
 host_cmake_dir="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
 
-# shellcheck source=scripts/deb-src.sh
-. "$(dirname "$0")/deb-src.sh"
-# shellcheck source=scripts/wine.sh
-. "$(dirname "$0")/wine.sh"
-
-# The toolchain Qt and QScintilla are built with. Unlike the project's own toolchain it links
-# the C++ runtime as DLLs: Qt's DLLs and the program must share one runtime, so that memory
-# and exceptions may pass between them.
-toolchain_text() {
-  cat <<EOF
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER $triple-gcc-posix)
-set(CMAKE_CXX_COMPILER $triple-g++-posix)
-set(CMAKE_RC_COMPILER $triple-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/$triple)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
-}
+# The toolchain Qt and QScintilla are built with (for $triple). Unlike the project's own
+# toolchain it links the C++ runtime as DLLs: Qt's DLLs and the program must share one
+# runtime, so that memory and exceptions may pass between them.
+toolchain_text() { cat "$files/toolchain.cmake"; }
 
 # The same toolchain for a project built against the Qt tree: its packages are searched
 # there too (a CMAKE_FIND_ROOT_PATH on the command line would lose to the toolchain's).
@@ -150,56 +128,9 @@ self_check() {
   dir=$(mktemp -d "${TMPDIR:-/tmp}/quorrel-qt-check.XXXXXX")
   # shellcheck disable=SC2064 # the folder is known now
   trap "rm -rf '$dir'" EXIT
-  mkdir -p "$dir/src"
   consumer_toolchain_text >"$dir/toolchain.cmake"
-  cat >"$dir/src/CMakeLists.txt" <<'EOF'
-cmake_minimum_required(VERSION 3.21)
-project(qt_check LANGUAGES CXX)
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
-find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h REQUIRED)
-find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
-add_executable(qt-check main.cpp)
-set_target_properties(qt-check PROPERTIES CXX_STANDARD 20)
-target_include_directories(qt-check PRIVATE ${QSCINTILLA_INCLUDE_DIR})
-target_compile_definitions(qt-check PRIVATE QSCINTILLA_DLL)
-target_link_libraries(qt-check PRIVATE Qt6::Widgets ${QSCINTILLA_LIBRARY})
-EOF
-  cat >"$dir/src/main.cpp" <<'EOF'
-#include <QApplication>
-#include <QFontDatabase>
-#include <QImage>
-#include <QPixmap>
-#include <Qsci/qsciscintilla.h>
-#include <cstdio>
-
-// Fails unless the platform plugin loaded, a font was found and an editor held, drew and
-// gave back every byte of its text.
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QByteArray bytes;
-    for (int c = 1; c < 256; ++c)
-        bytes.append(char(c == '\r' || c == '\n' ? ' ' : c));
-    QsciScintilla editor;
-    editor.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 0);
-    editor.setText(QString::fromLatin1(bytes) + "\nsecond line\n");
-    editor.resize(400, 200);
-    editor.show();
-    QApplication::processEvents();
-    const QImage shot = editor.grab().toImage();
-    const QByteArray back = editor.text(0).toLatin1();
-    const bool ok = !QFontDatabase::families().isEmpty() && editor.lines() == 3 &&
-                    back.left(bytes.size()) == bytes && shot.width() == 400;
-    std::printf("platform %s, %d font families, %d lines, first line %s, image %dx%d: %s\n",
-                qPrintable(QGuiApplication::platformName()),
-                int(QFontDatabase::families().size()), editor.lines(),
-                back.left(bytes.size()) == bytes ? "intact" : "changed", shot.width(),
-                shot.height(), ok ? "ok" : "FAILED");
-    return ok ? 0 : 1;
-}
-EOF
   log "Building the check program against $qt_prefix"
-  { cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  { cmake -S "$files/check" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
       -DCMAKE_PREFIX_PATH="$qt_prefix" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" &&
@@ -215,7 +146,7 @@ EOF
     needed_dlls "$dll" "${dirs[@]}"
   done | sort -u | while IFS= read -r dll; do cp "$dll" "$app/"; done
   # Qt's prefix is the program's folder: plugins/ and lib/fonts/ are found beside it.
-  cp "$(dirname "$0")/../packaging/windows/qt.conf" "$app/"
+  cp "$here/../packaging/windows/qt.conf" "$app/"
   font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)
   [ -f "$font" ] || font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   cp "$font" "$app/lib/fonts/"
@@ -295,31 +226,7 @@ build_qt() {
 # file lists of that qmake project, without the printer class, with the same toolchain and
 # installed into the Qt tree, where the project finds it as it finds the system's copy on
 # Linux (include/Qsci, lib, bin).
-qscintilla_project() {
-  cat <<'EOF'
-cmake_minimum_required(VERSION 3.21)
-project(qscintilla2_qt6 LANGUAGES CXX)
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
-file(STRINGS files.txt files)
-add_library(qscintilla2_qt6 SHARED ${files})
-set_target_properties(qscintilla2_qt6 PROPERTIES
-  PREFIX "" AUTOMOC ON CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
-  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_compile_definitions(qscintilla2_qt6 PRIVATE
-  QSCINTILLA_MAKE_DLL SCINTILLA_QT SCI_LEXER INCLUDE_DEPRECATED_FEATURES)
-target_include_directories(qscintilla2_qt6 PRIVATE
-  src scintilla/include scintilla/lexlib scintilla/src)
-target_link_libraries(qscintilla2_qt6 PRIVATE Qt6::Widgets)
-# As upstream builds it: warnings off, they are Scintilla's to fix.
-target_compile_options(qscintilla2_qt6 PRIVATE -w)
-install(TARGETS qscintilla2_qt6 RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
-file(GLOB headers src/Qsci/*.h)
-list(FILTER headers EXCLUDE REGEX "/qsciprinter\\.h$")
-install(FILES ${headers} DESTINATION include/Qsci)
-file(GLOB translations src/qscintilla_*.qm)
-install(FILES ${translations} DESTINATION translations)
-EOF
-}
+qscintilla_project() { cat "$files/qscintilla/CMakeLists.txt"; }
 
 qsci_version=$(apt-cache showsrc qscintilla2 | sed -n 's/^Version: //p' | sort -V | tail -1)
 [ -n "$qsci_version" ] || { log "No source package qscintilla2 is known to apt"; exit 1; }

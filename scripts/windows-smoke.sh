@@ -11,10 +11,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 zip=$(readlink -f "${1:-dist/quorrel-windows-x64.zip}")
 work="$root/build/windows/smoke"
-# shellcheck source=scripts/wine.sh
-. scripts/wine.sh
+# shellcheck source=scripts/lib/wine.sh
+. scripts/lib/wine.sh
 
-[ -f "$zip" ] || { echo "$zip is missing: run scripts/package-windows.sh first" >&2; exit 1; }
+[ -f "$zip" ] || { echo "$zip is missing: run scripts/package.sh windows first" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")

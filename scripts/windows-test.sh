@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the whole program for Windows (preset "windows", with Qt from scripts/windows-qt.sh)
-# and runs every test executable under Wine, in a fresh Wine prefix under build/windows,
-# without a display; the window tests draw on Qt's offscreen platform. Prints each
-# executable's pass counts. Then makes the players' zip (scripts/package-windows.sh) and
+# Builds the whole program for Windows (workflow preset "windows", with Qt from
+# scripts/windows-qt.sh) and runs every test executable under Wine, in a fresh Wine prefix
+# under build/windows, without a display; the window tests draw on Qt's offscreen platform.
+# Prints each executable's pass counts. Then makes the players' zip (scripts/package.sh) and
 # starts its quorrel.exe on the demo game on a virtual screen (scripts/windows-smoke.sh).
 # Exits non-zero when a test or a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh windows
-# shellcheck source=scripts/wine.sh
-. scripts/wine.sh
+scripts/setup.sh --no-build windows
+# shellcheck source=scripts/lib/wine.sh
+. scripts/lib/wine.sh
 
 # The same environment as the test preset's, made once before the tests, so that tests
 # running side by side do not race to make it.
@@ -17,7 +17,9 @@ wine_start_prefix "$PWD/build/windows/wine"
 unset DISPLAY WAYLAND_DISPLAY
 
 status=0
-ctest --preset windows -j 2 || status=$?
+rm -f build/windows/Testing/Temporary/LastTest.log
+cmake --workflow --preset windows || status=$?
+[ -f build/windows/Testing/Temporary/LastTest.log ] || exit 1
 
 # Each executable's own closing lines, from the log ctest keeps of every test's output.
 awk '
@@ -37,6 +39,6 @@ awk '
 wine_end
 
 # The players' zip, and quorrel.exe started from it as a player would.
-scripts/package-windows.sh
+scripts/package.sh windows
 scripts/windows-smoke.sh dist/quorrel-windows-x64.zip || status=1
 exit "$status"
