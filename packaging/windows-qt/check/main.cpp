@@ -7,8 +7,7 @@
 
 // Fails unless the platform plugin loaded, a font was found and an editor held, drew and
 // gave back every byte of its text.
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QByteArray bytes;
     for (int c = 1; c < 256; ++c)
@@ -24,9 +23,8 @@ int main(int argc, char **argv)
     const bool ok = !QFontDatabase::families().isEmpty() && editor.lines() == 3 &&
                     back.left(bytes.size()) == bytes && shot.width() == 400;
     std::printf("platform %s, %d font families, %d lines, first line %s, image %dx%d: %s\n",
-                qPrintable(QGuiApplication::platformName()),
-                int(QFontDatabase::families().size()), editor.lines(),
-                back.left(bytes.size()) == bytes ? "intact" : "changed", shot.width(),
-                shot.height(), ok ? "ok" : "FAILED");
+                qPrintable(QGuiApplication::platformName()), int(QFontDatabase::families().size()),
+                editor.lines(), back.left(bytes.size()) == bytes ? "intact" : "changed",
+                shot.width(), shot.height(), ok ? "ok" : "FAILED");
     return ok ? 0 : 1;
 }
