@@ -1,3 +1,4 @@
+#include "QuorrelVersion.h"
 #include "core/SystemProcessStarter.h"
 #include "core/SystemShell.h"
 #include "core/TMainForm.h"
@@ -8,8 +9,32 @@
 #include "ui/QtProgress.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// "quorrel --version" prints the version where it was started from; a program started
+// without a console (a Windows window program from Explorer or a shortcut) has nowhere to
+// print, and shows it in a box instead.
+int showVersion(int argc, char** argv) {
+    const std::string text = std::string("quorrel ") + kQuorrelVersion;
+    if (std::printf("%s\n", text.c_str()) > 0 && std::fflush(stdout) == 0) {
+        return 0;
+    }
+    QApplication app(argc, argv);
+    QMessageBox::information(nullptr, "Quorrel", QString::fromStdString(text));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        return showVersion(argc, argv);
+    }
     QApplication app(argc, argv);
 
     QtDialogs dialogs;

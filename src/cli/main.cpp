@@ -1,3 +1,4 @@
+#include "QuorrelVersion.h"
 #include "cli/Commands.h"
 
 #include <cstdio>
@@ -9,7 +10,8 @@ namespace {
 
 void usage(std::ostream& err) {
     err << "usage: quorrel-cli hash-table (--game DIR | --build DIR)\n"
-           "       quorrel-cli report --game DIR [--table FILE]\n";
+           "       quorrel-cli report --game DIR [--table FILE]\n"
+           "       quorrel-cli --version\n";
 }
 
 } // namespace
@@ -23,7 +25,10 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     int code = 2;
-    if (command == "hash-table") {
+    if (command == "--version" && args.empty()) {
+        std::cout << "quorrel-cli " << kQuorrelVersion << "\n";
+        code = 0;
+    } else if (command == "hash-table") {
         code = runHashTableCommand(args, std::cout, std::cerr);
     } else if (command == "report") {
         code = runReportCommand(args, std::cout, std::cerr);
