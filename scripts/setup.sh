@@ -20,7 +20,10 @@ build_preset="${2:-$preset}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2-qt6-dev
           libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy hyperfine
-          python3 xvfb xauth imagemagick time clang libclang-rt-14-dev)
+          python3 xvfb xauth imagemagick time clang libclang-rt-14-dev
+          # The icons are drawn from one SVG; the Debian package is made (dpkg-shlibdeps)
+          # and checked.
+          librsvg2-bin dpkg-dev lintian desktop-file-utils appstream)
 if [ "$preset" = windows ]; then
   # The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
   # std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev
@@ -28,7 +31,9 @@ if [ "$preset" = windows ]; then
   # host's Qt tools (moc, rcc, uic) serve the Qt built for Windows; the window tests draw
   # text with a DejaVu font; xwininfo finds the window of the smoke run.
   packages+=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64 nasm dpkg-dev xz-utils
-             googletest make qt6-base-dev-tools fonts-dejavu-core x11-utils)
+             googletest make qt6-base-dev-tools fonts-dejavu-core x11-utils
+             # The .ico, its check in the programs, and the installer.
+             icoutils nsis)
 fi
 ensure_packages "${packages[@]}"
 

@@ -18,6 +18,11 @@ cmake --workflow --preset ci
 # the command line.
 scripts/check-layers.sh build/ci
 
+# The Debian package, made from that build and checked (lintian, desktop entry, AppStream
+# metadata, contents, --version).
+scripts/package.sh linux
+scripts/check-packages.sh linux
+
 # The same tests once more under the address and undefined-behaviour sanitizers.
 cmake --workflow --preset asan
 
@@ -33,6 +38,7 @@ scripts/fuzz.sh 20
 scripts/tidy.sh build/ci
 
 # The whole program built for Windows (Qt and QScintilla for Windows are built once into a
-# cache outside the checkout), its tests run under Wine; the players' zip made and its
-# quorrel.exe started on the demo game under Wine on a virtual screen.
+# cache outside the checkout), its tests run under Wine; the players' zip and the installer
+# made, the zip's quorrel.exe started on the demo game under Wine on a virtual screen, the
+# programs' resources checked and the installer installed and uninstalled under Wine.
 scripts/windows-test.sh

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Unpacks the Windows package (default dist/quorrel-windows-x64.zip) into a fresh folder,
+# Unpacks the Windows package (default dist/quorrel-<version>-windows-x64.zip) into a fresh folder,
 # starts its quorrel.exe under Wine in a fresh prefix on a virtual screen (Xvfb) with Qt's
 # Windows platform, as a player would start it, and checks that
 #   - the protocol file got the start-up block with the demo game found,
@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-zip=$(readlink -f "${1:-dist/quorrel-windows-x64.zip}")
+version=$(sed -n 's/^project(quorrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=$(readlink -f "${1:-dist/quorrel-$version-windows-x64.zip}")
 work="$root/build/windows/smoke"
 # shellcheck source=scripts/lib/wine.sh
 . scripts/lib/wine.sh

@@ -2,8 +2,10 @@
 # Builds the whole program for Windows (workflow preset "windows", with Qt from
 # scripts/windows-qt.sh) and runs every test executable under Wine, in a fresh Wine prefix
 # under build/windows, without a display; the window tests draw on Qt's offscreen platform.
-# Prints each executable's pass counts. Then makes the players' zip (scripts/package.sh) and
-# starts its quorrel.exe on the demo game on a virtual screen (scripts/windows-smoke.sh).
+# Prints each executable's pass counts. Then makes the players' zip and the installer
+# (scripts/package.sh), starts the zip's quorrel.exe on the demo game on a virtual screen
+# (scripts/windows-smoke.sh), checks the programs' resources and installs and uninstalls the
+# installer (scripts/check-packages.sh).
 # Exits non-zero when a test or a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +40,10 @@ awk '
 ' build/windows/Testing/Temporary/LastTest.log
 wine_end
 
-# The players' zip, and quorrel.exe started from it as a player would.
+# The players' zip and the installer; quorrel.exe started from the zip as a player would;
+# the resources and the installer checked.
 scripts/package.sh windows
-scripts/windows-smoke.sh dist/quorrel-windows-x64.zip || status=1
+version=$(sed -n 's/^project(quorrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+scripts/windows-smoke.sh "dist/quorrel-$version-windows-x64.zip" || status=1
+scripts/check-packages.sh windows || status=1
 exit "$status"
