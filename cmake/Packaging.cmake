@@ -21,11 +21,13 @@ set(CPACK_PACKAGE_VENDOR "The Quorrel developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Checks a Zorv game build, starts the game and reports its script errors")
-set(CPACK_PACKAGE_DESCRIPTION "Quorrel sits beside a Zorv game: it checks the game \
-directory, reads and writes the few build settings a player changes, starts the game and \
-waits for it, and then turns the game's error log into a report that says, for every \
-script file an error names, whether it is still the build's file. The command line \
-companion quorrel-cli makes hash tables and reports without a window.")
+# In lines short enough for a package's description.
+set(CPACK_PACKAGE_DESCRIPTION "Quorrel sits beside a Zorv game: it checks the game directory,
+reads and writes the few build settings a player changes, starts the game and
+waits for it, and then turns the game's error log into a report that says, for
+every script file an error names, whether it is still the build's file. The
+command line companion quorrel-cli makes hash tables and reports without a
+window.")
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/CPackPreBuild.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackGenerators.cmake)
 
@@ -68,7 +70,7 @@ else()
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quorrel developers <developers@quorrel.org>")
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The game is a Windows program, started through Wine.

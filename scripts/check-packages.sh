@@ -49,7 +49,7 @@ check_linux() {
   done
   check "its dependencies come from dpkg-shlibdeps" \
     'dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6"'
-  check "lintian shows no error" 'lintian --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1; ! grep -q "^E:" "$tmp/lintian.txt"'
+  check "lintian shows no error" 'lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.txt" 2>&1; ! grep -q "^E:" "$tmp/lintian.txt"'
   sed 's/^/    /' "$tmp/lintian.txt"
   check "the desktop entry validates" \
     'desktop-file-validate "$tmp/root/usr/share/applications/org.quorrel.Quorrel.desktop"'
