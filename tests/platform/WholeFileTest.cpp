@@ -39,15 +39,6 @@ std::string everyByte() {
     return bytes;
 }
 
-std::vector<std::string> entriesOf(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 #ifndef _WIN32
 mode_t modeOf(const std::string& native) {
     struct stat st {};

@@ -41,12 +41,10 @@ std::vector<ActionEntry> actionTable() {
     using F = TMainForm;
     return {
         {&F::a4StartGame, design("a4StartGame", "Start game ", 0), &F::a4StartGameExecute},
-        {&F::a4Analyse, design("a4Analyse", "&Generate report", 0, "Ctrl+M"),
-         &F::a4AnalyseExecute},
+        {&F::a4Analyse, design("a4Analyse", "&Generate report", 0, "Ctrl+M"), &F::a4AnalyseExecute},
         {&F::a4SaveSettings, design("a4SaveSettings", "Save settings", 0),
          &F::a4SaveSettingsExecute},
-        {&F::a4ReadSetting, design("a4ReadSetting", "Read settings", 0),
-         &F::a4ReadSettingExecute},
+        {&F::a4ReadSetting, design("a4ReadSetting", "Read settings", 0), &F::a4ReadSettingExecute},
         {&F::a4GenerateLocalHashtable,
          design("a4GenerateLocalHashtable", "Generate local hashes", 0),
          &F::a4GenerateLocalHashtableExecute},
