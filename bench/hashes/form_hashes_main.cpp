@@ -7,7 +7,8 @@
 // "watched" gives the form a progress service that never shows or cancels, as the window
 // has: the scan then counts the files first.
 
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
+#include "core/services/SystemProcessStarter.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 #include "support/FakeProgress.h"
@@ -38,10 +39,12 @@ int main(int argc, char** argv) {
         FakeProgress progress;
         dialogs.setDefaultAnswer(true);
         const platform::SystemClock clock;
+        SystemProcessStarter processes;
         FormEnvironment env;
         env.executablePath = platform::fromNative(scratch + "/Quorrel.exe");
         env.dialogs = &dialogs;
         env.clock = &clock;
+        env.processes = &processes;
         env.locale = platform::LocaleFormat::system();
         if (watched) {
             env.progress = &progress;

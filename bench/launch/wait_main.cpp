@@ -3,8 +3,8 @@
 // script waited for with one blocking waitpid is the floor.
 //
 //   quorrel-game-wait [seconds]     (default 3)
-#include "core/SystemProcessStarter.h"
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
+#include "core/services/SystemProcessStarter.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 #include "support/ScriptedDialogs.h"

@@ -1,7 +1,8 @@
 // Runs the program's start-up exactly as the real program does — the application, the
 // window and its creation — and ends where the window would be shown. With --no-window
 // it creates only the form model, to tell the window's share from the model's.
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
+#include "core/services/SystemProcessStarter.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 #include "support/ScriptedDialogs.h"
@@ -22,11 +23,13 @@ int main(int argc, char** argv) {
     }
     ScriptedDialogs dialogs;
     const platform::SystemClock clock;
+    SystemProcessStarter processes;
     FormEnvironment environment;
     environment.executablePath =
         platform::fromNative(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
     environment.dialogs = &dialogs;
     environment.clock = &clock;
+    environment.processes = &processes;
     environment.locale = platform::LocaleFormat::system();
     TMainForm form(environment);
     std::unique_ptr<MainWindow> window;

@@ -1,6 +1,6 @@
 #include "ui/DirectoryPage.h"
 
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "ui/ControlFont.h"
 #include "ui/FolderTreeView.h"
 

@@ -1,6 +1,6 @@
 #include "ui/HashesPage.h"
 
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "ui/FolderTreeView.h"
 #include "ui/PaneView.h"
 

@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
-#include "core/TMainForm.h"
-#include "core/WindowDesign.h"
+#include "core/form/TMainForm.h"
+#include "core/form/WindowDesign.h"
 #include "ui/DeferredCall.h"
 #include "ui/HashesPage.h"
 #include "ui/PageControlView.h"

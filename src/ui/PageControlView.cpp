@@ -1,6 +1,6 @@
 #include "ui/PageControlView.h"
 
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "ui/DirectoryPage.h"
 #include "ui/FolderTreeView.h"
 #include "ui/HashesPage.h"

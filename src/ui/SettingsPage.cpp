@@ -1,6 +1,6 @@
 #include "ui/SettingsPage.h"
 
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "ui/ControlFont.h"
 #include "ui/Unicode.h"
 #include "ui/WholeNumberValidator.h"

@@ -1,7 +1,7 @@
 #include "ui/ToolBar.h"
 
-#include "core/TMainForm.h"
-#include "core/WindowDesign.h"
+#include "core/form/TMainForm.h"
+#include "core/form/WindowDesign.h"
 #include "ui/ControlFont.h"
 #include "ui/ToolBarIcon.h"
 #include "ui/ToolBarSpacer.h"

@@ -17,7 +17,8 @@ Lines linesFrom(const FormHarness& h, std::size_t first) {
     return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())), all.end());
 }
 
-Shell::Request runMe(const std::string& gameDirectory, const std::string& launcher = "wine") {
+DesktopShell::Request runMe(const std::string& gameDirectory,
+                            const std::string& launcher = "wine") {
     std::string directory = gameDirectory;
     if (directory.ends_with('\\')) {
         directory.pop_back();
@@ -60,8 +61,8 @@ TEST(LocalizedFiles, TickingTheBoxMarksTheChangeAndOffersTheCopyOnlyWhileNotYetC
         EXPECT_TRUE(f.ConfigChanged());
         EXPECT_EQ(linesFrom(h, before), Lines{changedLine});
         EXPECT_EQ(h.dialogs.questions(), Lines(c.questions, copyQuestion));
-        EXPECT_EQ(h.shell.requests, c.opened ? std::vector<Shell::Request>{runMe(game)}
-                                             : std::vector<Shell::Request>{});
+        EXPECT_EQ(h.shell.requests, c.opened ? std::vector<DesktopShell::Request>{runMe(game)}
+                                             : std::vector<DesktopShell::Request>{});
         EXPECT_EQ(f.cb4EuroFiles.checked(), c.copiedAfter);
         EXPECT_TRUE(h.dialogs.errors().empty());
     }
@@ -93,7 +94,7 @@ TEST(LocalizedFiles, TheMenuEntryAsksEvenWhenCopiedAndTouchesNothingElse) {
     h.dialogs.answer(true);
     f.a4DeLocalizeBat.execute();
     EXPECT_EQ(h.dialogs.questions(), Lines(2, copyQuestion));
-    EXPECT_EQ(h.shell.requests, std::vector<Shell::Request>{runMe(game)});
+    EXPECT_EQ(h.shell.requests, std::vector<DesktopShell::Request>{runMe(game)});
     EXPECT_TRUE(f.cb4EuroFiles.checked());
     EXPECT_FALSE(f.cb4Euro.checked());
     // No protocol line, no change: the box it checks has no handler.
@@ -130,7 +131,7 @@ TEST(LocalizedFiles, TheBatchFileRunsThroughTheConfiguredLauncher) {
     h.dialogs.answer(true);
     h.form->a4DeLocalizeBat.execute();
     EXPECT_EQ(h.shell.requests,
-              std::vector<Shell::Request>{runMe(game, "/opt/wine-stable/bin/wine64")});
+              std::vector<DesktopShell::Request>{runMe(game, "/opt/wine-stable/bin/wine64")});
 }
 
 TEST(LocalizedFiles, ReadingAHeaderThatFlipsTheBoxNeitherMarksNorAsks) {

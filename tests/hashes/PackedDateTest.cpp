@@ -1,3 +1,4 @@
+#include "support/PackedDate.h"
 #include "hashes/FileChecksum.h"
 
 #include <gtest/gtest.h>
@@ -5,14 +6,6 @@
 namespace {
 
 using platform::DateTime;
-
-constexpr std::int32_t packed(int year, int month, int day, int hour, int minute, int second) {
-    return static_cast<std::int32_t>(
-        (static_cast<std::uint32_t>(year - 1980) << 25) |
-        (static_cast<std::uint32_t>(month) << 21) | (static_cast<std::uint32_t>(day) << 16) |
-        (static_cast<std::uint32_t>(hour) << 11) | (static_cast<std::uint32_t>(minute) << 5) |
-        static_cast<std::uint32_t>(second / 2));
-}
 
 TEST(PackDate, FatFieldsAsSignedInteger) {
     const struct {

@@ -39,15 +39,6 @@ std::string everyByte() {
     return bytes;
 }
 
-std::vector<std::string> entriesOf(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 #ifndef _WIN32
 mode_t modeOf(const std::string& native) {
     struct stat st {};
@@ -343,12 +334,8 @@ TEST(WriteWholeFile, ATemporaryFileOfAKilledSaveGoesAtTheNextSave) {
 }
 
 TEST(WriteWholeFile, AReadOnlyFolderStillLetsItsWritableFileBeSaved) {
-#ifdef _WIN32
-    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
-#else
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to act as another user";
-    }
+    SKIP_UNLESS_ANOTHER_USER();
+#ifndef _WIN32
     TempDir dir;
     dir.write("program/BuildSettings.h", "old");
     ::chmod(dir.native().c_str(), 0755);
@@ -364,12 +351,8 @@ TEST(WriteWholeFile, AReadOnlyFolderStillLetsItsWritableFileBeSaved) {
 }
 
 TEST(WriteWholeFile, AnotherUsersFileKeepsItsOwner) {
-#ifdef _WIN32
-    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
-#else
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to act as another user";
-    }
+    SKIP_UNLESS_ANOTHER_USER();
+#ifndef _WIN32
     TempDir dir;
     dir.write("engine.ini", "old");
     ::chmod(dir.native().c_str(), 0777);

@@ -1,5 +1,6 @@
 #include "report/Report.h"
 #include "platform/Error.h"
+#include "support/PackedDate.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,6 @@ std::string lines(const std::vector<std::string>& texts) {
         out += t + "\r\n";
     }
     return out;
-}
-
-std::int32_t packed(int year, int month, int day, int hour, int minute, int second) {
-    return static_cast<std::int32_t>(
-        (static_cast<std::uint32_t>(year - 1980) << 25) |
-        (static_cast<std::uint32_t>(month) << 21) | (static_cast<std::uint32_t>(day) << 16) |
-        (static_cast<std::uint32_t>(hour) << 11) | (static_cast<std::uint32_t>(minute) << 5) |
-        static_cast<std::uint32_t>(second / 2));
 }
 
 std::string tableLine(const std::string& path, const std::string& checksum, std::int32_t date) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProcessStarter.h"
+#include "core/services/ProcessStarter.h"
 
 #include <chrono>
 #include <deque>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/FileSet.h"
-#include "core/SystemProcessStarter.h"
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
+#include "core/services/SystemProcessStarter.h"
 #include "platform/CodePage.h"
 #include "support/FakeProgress.h"
 #include "support/FixedClock.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/Shell.h"
+#include "core/services/DesktopShell.h"
 
 #include <vector>
 
 /// A shell that opens nothing and records what it was asked to open.
-class RecordingShell final : public Shell {
+class RecordingShell final : public DesktopShell {
 public:
     void open(const Request& request) override { requests.push_back(request); }
 

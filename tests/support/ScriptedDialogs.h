@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Dialogs.h"
+#include "core/services/Dialogs.h"
 
 #include <deque>
 #include <functional>

@@ -4,6 +4,20 @@
 // POSIX only: Windows has neither a per-process file size limit nor mount namespaces, and
 // its tests of these conditions skip.
 
+#include <gtest/gtest.h>
+
+/// Skips the test where it cannot act as another user: without root, and under Wine, which
+/// has no second account.
+#ifdef _WIN32
+#define SKIP_UNLESS_ANOTHER_USER()                                                                 \
+    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have"
+#else
+#define SKIP_UNLESS_ANOTHER_USER()                                                                 \
+    if (::geteuid() == 0) {                                                                        \
+    } else                                                                                         \
+        GTEST_SKIP() << "needs root to act as another user"
+#endif
+
 #ifndef _WIN32
 
 #include <csignal>

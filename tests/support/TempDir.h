@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/DirectoryListing.h"
 
@@ -46,6 +48,16 @@ inline std::string nameOf(const std::filesystem::path& path) {
     return path.string();
 }
 #endif
+
+/// The names in a directory, sorted.
+inline std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 /// A fresh directory for one test, removed with everything in it afterwards.
 class TempDir {

@@ -100,12 +100,8 @@ TEST(FileCopy, AFailedReadNamesBothFilesAndTheCause) {
 }
 
 TEST(FileCopy, ASourceThatIsThereButCannotBeOpenedSaysSo) {
-#ifdef _WIN32
-    GTEST_SKIP() << "acting as another user needs a second account, which Wine does not have";
-#else
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to act as another user";
-    }
+    SKIP_UNLESS_ANOTHER_USER();
+#ifndef _WIN32
     TempDir dir;
     dir.write("hashes.crc_org", "table");
     ::chmod(dir.native().c_str(), 0777);

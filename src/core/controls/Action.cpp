@@ -1,7 +1,15 @@
 #include "core/controls/Action.h"
 
+Action::Action() : Action(Design{}) {}
+
 Action::Action(Design design, QObject* parent)
     : QObject(parent), design_(std::move(design)), enabled_(design_.enabled) {}
+
+void Action::setDesign(Design design) {
+    design_ = std::move(design);
+    enabled_ = design_.enabled;
+    checked_ = false;
+}
 
 void Action::setEnabled(bool enabled) {
     if (enabled == enabled_) {

@@ -20,7 +20,12 @@ public:
         bool checkable = false;
     };
 
-    Action(Design design, QObject* parent = nullptr);
+    /// An action without a design yet.
+    Action();
+    explicit Action(Design design, QObject* parent = nullptr);
+
+    /// Gives the action its design before anything shows it (the form's table of actions).
+    void setDesign(Design design);
 
     const std::string& name() const noexcept { return design_.name; }
     const std::string& caption() const noexcept { return design_.caption; }

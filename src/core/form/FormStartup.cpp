@@ -1,5 +1,5 @@
 #include "core/FileSet.h"
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "util/_4str32.h"
@@ -125,11 +125,7 @@ void TMainForm::checkConfiguredGameDirectory() {
 }
 
 void TMainForm::writeStartupBlock() {
-    try {
-        protocolFile_.append(files_.logFileName, m4Log.savedBytes());
-    } catch (const std::exception& e) {
-        logFileFailed(e.what());
-    }
+    protocol_.writeAll(files_.logFileName);
 }
 
 void TMainForm::connectNotifications() {

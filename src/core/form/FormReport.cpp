@@ -1,5 +1,5 @@
-#include "core/LongWork.h"
-#include "core/TMainForm.h"
+#include "core/form/LongWork.h"
+#include "core/form/TMainForm.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
 #include "report/Report.h"

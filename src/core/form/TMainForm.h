@@ -1,10 +1,6 @@
 #pragma once
 
-#include "core/Dialogs.h"
 #include "core/FileSet.h"
-#include "core/ProcessStarter.h"
-#include "core/Progress.h"
-#include "core/Shell.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -13,7 +9,11 @@
 #include "core/controls/PageSet.h"
 #include "core/controls/Pane.h"
 #include "core/controls/Panel.h"
-#include "platform/AppendingFile.h"
+#include "core/form/Protocol.h"
+#include "core/services/DesktopShell.h"
+#include "core/services/Dialogs.h"
+#include "core/services/ProcessStarter.h"
+#include "core/services/Progress.h"
 #include "platform/DateTime.h"
 
 #include <QObject>
@@ -31,16 +31,17 @@ struct FormEnvironment {
     std::string executablePath;
     /// The command-line arguments after the program's own path.
     std::vector<std::string> arguments;
+    /// Required, as are the clock and the process starter.
     Dialogs* dialogs = nullptr;
     const platform::Clock* clock = nullptr;
     platform::LocaleFormat locale;
-    /// Starts the game.
+    /// Starts the game: the system's processes in the tool, a stand-in in tests.
     ProcessStarter* processes = nullptr;
     /// Lets the window handle its pending events (repaints, input, the actions chosen) while
     /// the form waits for the game; without one, nothing is handled during the wait.
     std::function<void()> processEvents;
     /// Opens files with their default action (the localized edition's batch file).
-    Shell* shell = nullptr;
+    DesktopShell* shell = nullptr;
     /// Shows the progress of scans and reports and lets the user cancel them; without one,
     /// they run to their end unseen.
     Progress* progress = nullptr;
@@ -196,7 +197,6 @@ public:
     void cb4StartLocationSelect();
 
     // --- Hash tables ---------------------------------------------------------------------
-    void ScanHashes(const std::string& directory);
     void a4GenerateLocalHashtableExecute();
     void a4GenerateBuildHashTableExecute();
     void a4RestoreBuildHashTableExecute();
@@ -205,8 +205,6 @@ public:
     void stv4CodebaseExit();
     std::int32_t LookupBuildFileDate(std::string_view path) const;
     std::string LookupBuildChecksum(std::string_view path) const;
-    /// Scans the folder into the hash pane as a build table: paths relative to the folder.
-    void ScanBuildHashes(const std::string& folder);
 
     // --- Report --------------------------------------------------------------------------
     std::vector<std::string> SummariseErrorLog() const;
@@ -264,10 +262,11 @@ private:
     void loadToolFiles();
     void checkConfiguredGameDirectory();
     void writeStartupBlock();
-    /// Tells the user that the protocol's log file could not take a line.
-    void logFileFailed(const std::string& reason);
     void connectNotifications();
-    void connectActions();
+    /// Gives every action its design, lists them and connects each to its operation.
+    void setUpActions();
+    /// Connects the event handlers of the controls other than the actions.
+    void connectHandlers();
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
 
@@ -277,13 +276,7 @@ private:
     bool configChanged_ = false;
     std::string checkedGameDirectory_;
     std::vector<Action*> actions_;
-    platform::AppendingFile protocolFile_;
-    /// Handlers running inside guard: above 0 while an operation runs.
-    int operationDepth_ = 0;
-    /// The current operation has shown that the log file cannot be written.
-    bool logFileErrorShown_ = false;
-    /// The pane says that the log file is not being written, and no line got through since.
-    bool logFileNoted_ = false;
+    Protocol protocol_;
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;

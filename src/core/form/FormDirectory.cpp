@@ -1,4 +1,4 @@
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "game/GameLaunch.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"

@@ -1,5 +1,4 @@
-#include "core/SystemProcessStarter.h"
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
 #include "game/GameLaunch.h"
 #include "platform/Ini.h"
@@ -11,11 +10,6 @@ namespace {
 
 // The window stays responsive by handling its events at least this often while it waits.
 constexpr std::chrono::milliseconds waitSlice{100};
-
-ProcessStarter& starterOf(const FormEnvironment& environment) {
-    static SystemProcessStarter system;
-    return environment.processes != nullptr ? *environment.processes : system;
-}
 
 } // namespace
 
@@ -33,7 +27,7 @@ bool TMainForm::RunAndWait(const std::string& program, const std::string& parame
     request.workingDirectory = workingDirectory;
     request.showWindow = showWindow;
     request.launcher = launcherProgram();
-    ProcessStarter::Started started = starterOf(env_).start(request);
+    ProcessStarter::Started started = env_.processes->start(request);
     if (!started.process) {
         if (started.failure == platform::Process::Failure::LauncherMissing) {
             addLog(game::LauncherMissingLine(request.launcher));

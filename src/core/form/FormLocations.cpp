@@ -1,4 +1,4 @@
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "settings/StartLocation.h"
 
 void TMainForm::FillLocationList() {

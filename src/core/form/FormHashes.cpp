@@ -1,5 +1,5 @@
-#include "core/LongWork.h"
-#include "core/TMainForm.h"
+#include "core/form/LongWork.h"
+#include "core/form/TMainForm.h"
 #include "hashes/HashTable.h"
 #include "platform/DirectoryWalk.h"
 #include "platform/Paths.h"
@@ -102,16 +102,6 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
 }
 
 } // namespace
-
-void TMainForm::ScanHashes(const std::string& directory) {
-    scanWithProgress(*this, "Generating hash values", directory, directory, hashes::ScanLocalTable,
-                     {});
-}
-
-void TMainForm::ScanBuildHashes(const std::string& folder) {
-    scanWithProgress(*this, "Generating build hash values", folder, hashes::BuildScanRoot(folder),
-                     hashes::ScanBuildTable, {});
-}
 
 void TMainForm::a4GenerateLocalHashtableExecute() {
     if (!dialogs().confirm("Do you really want to create a new hash table?", true,

@@ -1,4 +1,4 @@
-#include "core/SystemProcessStarter.h"
+#include "core/services/SystemProcessStarter.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "core/TMainForm.h"
-#include "core/WindowDesign.h"
+#include "core/form/TMainForm.h"
+#include "core/form/WindowDesign.h"
 
 namespace {
 using namespace window_design;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/Shell.h"
+#include "core/services/DesktopShell.h"
 
 #include <cstdint>
 
 /// The shell of the system the tool runs on.
-class SystemShell final : public Shell {
+class SystemShell final : public DesktopShell {
 public:
     /// The window that owns what the shell shows; a native window handle, 0 for none.
     void setOwnerWindow(std::uintptr_t window) noexcept { ownerWindow_ = window; }

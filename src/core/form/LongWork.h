@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Progress.h"
+#include "core/services/Progress.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/SystemShell.h"
+#include "core/services/SystemShell.h"
 
 #include "platform/Shell.h"
 

@@ -1,4 +1,4 @@
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 
 void TMainForm::OnConfigChange() {
     if (!gameFound_ || configChanged_) {

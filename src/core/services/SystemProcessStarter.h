@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProcessStarter.h"
+#include "core/services/ProcessStarter.h"
 
 /// The operating system's processes.
 class SystemProcessStarter final : public ProcessStarter {

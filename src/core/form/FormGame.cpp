@@ -1,4 +1,4 @@
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
 #include "game/GameLogs.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/StartedProcess.h"
+#include "core/services/StartedProcess.h"
 #include "platform/Process.h"
 
 #include <memory>

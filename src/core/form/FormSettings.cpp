@@ -1,5 +1,5 @@
 #include "core/FileSet.h"
-#include "core/TMainForm.h"
+#include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"

@@ -1,4 +1,4 @@
-#include "core/LongWork.h"
+#include "core/form/LongWork.h"
 
 LongWork::LongWork(Progress* progress, const std::string& title) : progress_(progress) {
     if (progress_ != nullptr) {

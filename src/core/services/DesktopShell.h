@@ -3,7 +3,7 @@
 #include <string>
 
 /// The system's shell as the form uses it: opening a file with its default action.
-class Shell {
+class DesktopShell {
 public:
     struct Request {
         /// The file, in the tool's path form, relative to the directory.
@@ -16,7 +16,7 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    virtual ~Shell() = default;
+    virtual ~DesktopShell() = default;
 
     /// Opens the file and returns at once. Whether anything could be started is not told:
     /// the form never learns what the opened program does.

@@ -1,0 +1,98 @@
+#include "core/form/TMainForm.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+Action::Design design(std::string name, std::string caption, int tag, std::string shortcut = {},
+                      std::string hint = {}) {
+    Action::Design d;
+    d.name = std::move(name);
+    d.caption = std::move(caption);
+    d.tag = tag;
+    d.shortcut = std::move(shortcut);
+    d.hint = std::move(hint);
+    return d;
+}
+
+Action::Design disabledDesign() {
+    auto d = design("a4Disabled", " ", 1);
+    d.enabled = false;
+    return d;
+}
+
+Action::Design checkDesign(std::string name, std::string caption, int tag) {
+    auto d = design(std::move(name), std::move(caption), tag);
+    d.checkable = true;
+    return d;
+}
+
+/// One action of the window: the form's member, how it looks, and the operation it runs
+/// (none for the placeholder a4Disabled).
+struct ActionEntry {
+    Action TMainForm::*action;
+    Action::Design design;
+    void (TMainForm::*handler)();
+};
+
+/// Every action, in the order of the window's action list.
+std::vector<ActionEntry> actionTable() {
+    using F = TMainForm;
+    return {
+        {&F::a4StartGame, design("a4StartGame", "Start game ", 0), &F::a4StartGameExecute},
+        {&F::a4Analyse, design("a4Analyse", "&Generate report", 0, "Ctrl+M"), &F::a4AnalyseExecute},
+        {&F::a4SaveSettings, design("a4SaveSettings", "Save settings", 0),
+         &F::a4SaveSettingsExecute},
+        {&F::a4ReadSetting, design("a4ReadSetting", "Read settings", 0), &F::a4ReadSettingExecute},
+        {&F::a4GenerateLocalHashtable,
+         design("a4GenerateLocalHashtable", "Generate local hashes", 0),
+         &F::a4GenerateLocalHashtableExecute},
+        {&F::a4GenerateBuildHashTable, design("a4GenerateBuildHashTable", "Gen. hashes", 0),
+         &F::a4GenerateBuildHashTableExecute},
+        {&F::a4RestoreBuildHashTable, design("a4RestoreBuildHashTable", "Restore hash table", 0),
+         &F::a4RestoreBuildHashTableExecute},
+        {&F::a4InitialiseLocationList,
+         design("a4InitialiseLocationList", "Initialise locations", 0),
+         &F::a4InitialiseLocationListExecute},
+        {&F::a4DeLocalizeBat, design("a4DeLocalizeBat", "Copy localized files", 0),
+         &F::a4DeLocalizeBatExecute},
+        {&F::a4AdvancedMode, checkDesign("a4AdvancedMode", "Advanced mode", 0),
+         &F::a4AdvancedModeExecute},
+        {&F::a4SearchZorvDirectory, design("a4SearchZorvDirectory", "Select Zorv directory", 1),
+         &F::a4SearchZorvDirectoryExecute},
+        {&F::a4Exit, design("a4Exit", "E&xit", 1, "Alt+F4"), &F::a4ExitExecute},
+        {&F::a4DefaultSize,
+         design("a4DefaultSize", "&Default size", 1, "Ctrl+N",
+                "Resize to default size|Resize the program window to the default size "
+                "(Suitable for screen resolution of 1024x768 and above)"),
+         &F::a4DefaultSizeExecute},
+        {&F::a4MinSize,
+         design("a4MinSize",
+                "&Minimale Gr\xf6\xdf"
+                "e",
+                1, "Ctrl+M",
+                "Resize to minimum size|Resize the program window to the minimum size "
+                "(Suitable for screen resolution of 800x600)"),
+         &F::a4MinSizeExecute},
+        {&F::a4LoadConfig, design("a4LoadConfig", "&Load configuration", 1),
+         &F::a4LoadConfigExecute},
+        {&F::a4SaveConfig, design("a4SaveConfig", "&Save configuration", 1),
+         &F::a4SaveConfigExecute},
+        {&F::a4Disabled, disabledDesign(), nullptr},
+    };
+}
+
+} // namespace
+
+void TMainForm::setUpActions() {
+    for (ActionEntry& entry : actionTable()) {
+        Action& action = this->*entry.action;
+        action.setDesign(std::move(entry.design));
+        actions_.push_back(&action);
+        if (entry.handler != nullptr) {
+            connect(&action, &Action::triggered, this,
+                    [this, handler = entry.handler] { guard(std::bind(handler, this)); });
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#include "core/form/Protocol.h"
+
+#include <exception>
+
+Protocol::Protocol(Pane& pane, Dialogs& dialogs, const platform::Clock& clock,
+                   const platform::LocaleFormat& locale)
+    : pane_(pane), dialogs_(dialogs), clock_(clock), locale_(locale) {}
+
+std::string Protocol::timeStamp() const {
+    return platform::defaultDateTimeText(clock_.now(), locale_);
+}
+
+void Protocol::add(std::string_view line) {
+    pane_.addLine(line);
+}
+
+void Protocol::addEvent(std::string_view text) {
+    std::string line = timeStamp();
+    line += text;
+    pane_.addLine(line);
+}
+
+void Protocol::writeLastLine(const std::string& logFileName) {
+    std::string bytes(pane_.lastLine());
+    bytes += "\r\n";
+    try {
+        file_.append(logFileName, bytes);
+        noted_ = false;
+    } catch (const std::exception& e) {
+        failed(logFileName, e.what());
+    }
+}
+
+void Protocol::writeAll(const std::string& logFileName) {
+    try {
+        file_.append(logFileName, pane_.savedBytes());
+    } catch (const std::exception& e) {
+        failed(logFileName, e.what());
+    }
+}
+
+void Protocol::failed(const std::string& logFileName, const std::string& reason) {
+    // A scan adds a line per file: one box per operation says enough, and the pane says
+    // once, until a line gets through again, that the file is missing lines.
+    if (!noted_) {
+        noted_ = true;
+        add("    Warning: the log file " + logFileName + " cannot be written: " + reason);
+    }
+    if (!errorShown_) {
+        errorShown_ = operationDepth_ > 0;
+        dialogs_.showError(reason);
+    }
+}
+
+Protocol::Operation::Operation(Protocol& protocol) : protocol_(protocol) {
+    ++protocol_.operationDepth_;
+}
+
+Protocol::Operation::~Operation() {
+    if (--protocol_.operationDepth_ == 0) {
+        protocol_.errorShown_ = false;
+    }
+}

@@ -1,0 +1,94 @@
+#include "core/form/TMainForm.h"
+
+#include "platform/Error.h"
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+FormEnvironment requireServices(FormEnvironment environment) {
+    if (environment.dialogs == nullptr || environment.clock == nullptr ||
+        environment.processes == nullptr) {
+        throw std::invalid_argument("the form needs dialogs, a clock and a process starter");
+    }
+    return environment;
+}
+
+} // namespace
+
+TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
+    : QObject(parent), PageControl({{"TabSheet1", "&Protocol", true},
+                                    {"TabSheet3", "Settings", true},
+                                    {"ts4ZorvDirectorySelect", "ZorvDirectory", true},
+                                    {"ts4Report", "Report", true},
+                                    {"TabSheet4", "&Help", true},
+                                    {"ts4System", "System", true}}),
+      pc4System({{"TabSheet2", "BuildSettings.h", true},
+                 {"TabSheet5", "engine.ini", true},
+                 {"TabSheet11", "error.log", true},
+                 {"TabSheet12", "compile.log", true},
+                 {"TabSheet13", "system.log", true},
+                 {"TabSheet6", "Locations", true},
+                 {"ts4Hashes", "Hashes", true}}),
+      env_(requireServices(std::move(environment))),
+      protocol_(m4Log, *env_.dialogs, *env_.clock, env_.locale) {
+    setUpActions();
+    tb4GenerateBuildHashTable = &a4Disabled;
+    cb4Debug.setChecked(true);
+    cb4EuroFiles.setEnabled(false);
+    cb4changeStartlocation.setEnabled(false);
+    e4StartLocation.setEnabled(false);
+    e4StartHarbour.setEnabled(false);
+    m4ZorvDirectory.setEnabled(false);
+    cb4ZorvDirectory.setEnabled(false);
+    connectHandlers();
+}
+
+TMainForm::~TMainForm() = default;
+
+bool TMainForm::systemMode() const {
+    return !env_.arguments.empty() && env_.arguments.front() == "system";
+}
+
+void TMainForm::guard(const std::function<void()>& handler) {
+    const Protocol::Operation inside(protocol_);
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        dialogs().showError(e.what());
+    }
+}
+
+std::string TMainForm::timeStamp() const {
+    return protocol_.timeStamp();
+}
+
+void TMainForm::addLog(std::string_view line) {
+    protocol_.add(line);
+}
+
+void TMainForm::addLogEvent(std::string_view text) {
+    protocol_.addEvent(text);
+}
+
+void TMainForm::OnLogChange() {
+    // A line that cannot be written is shown as an error; the operation that added it goes on.
+    protocol_.writeLastLine(files_.logFileName);
+}
+
+void TMainForm::connectHandlers() {
+    connect(&PageControl, &PageSet::userSwitched, this,
+            [this] { guard([this] { PageControlChange(); }); });
+    connect(&ApplicationHint, &EditBox::changed, this,
+            [this] { guard([this] { SetStatusText(); }); });
+    connect(&stv4Codebase, &FolderTree::focusEntered, this,
+            [this] { guard([this] { stv4CodebaseEnter(); }); });
+    connect(&stv4Codebase, &FolderTree::focusLeft, this,
+            [this] { guard([this] { stv4CodebaseExit(); }); });
+    // The user's choice of a start location; filling the list and the program's own choices
+    // do not run it.
+    connect(&cb4StartLocation, &ComboBox::selected, this,
+            [this] { guard([this] { cb4StartLocationSelect(); }); });
+}
