@@ -31,8 +31,7 @@ inline int helperThreads(int requested) {
 /// Source is what the system's walk keeps to open a queued file: default-constructible,
 /// with read(WalkedFile&, const ContentReader&), which fills the file's content and lets go
 /// of what it held (it runs on any thread), and release(), which lets go of it unread.
-template <class Source>
-class OrderedReads {
+template <class Source> class OrderedReads {
 public:
     /// window: the jobs that may wait at a time; no more than one without helpers.
     OrderedReads(const ContentReader& read, const std::function<void(WalkedFile&)>& visit,
@@ -61,8 +60,7 @@ public:
     /// Queues a file: fill(Source&, WalkedFile&) sets the job's source, the file's path and
     /// its date (the file's other fields are cleared). Visits what is ready, so lines flow
     /// while the walk goes on.
-    template <class Fill>
-    void queue(Fill&& fill) {
+    template <class Fill> void queue(Fill&& fill) {
         const std::uint64_t index = published_.load(std::memory_order_relaxed);
         if (index - emitted_ >= window_) {
             emitOldest();

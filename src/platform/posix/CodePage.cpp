@@ -33,5 +33,4 @@ char byteOf(char16_t character) noexcept {
     return '?';
 }
 
-
 } // namespace platform

@@ -225,7 +225,6 @@ void appendFile(std::string_view path, std::string_view bytes) {
     }
 }
 
-
 void reserveLarge(std::string& text, std::size_t size) {
     text.reserve(size);
     // Large buffers are filled page by page, and on virtual machines every page fault is

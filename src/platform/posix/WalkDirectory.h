@@ -74,5 +74,4 @@ struct EntryInDirectory {
     void release() { directory.reset(); }
 };
 
-
 } // namespace platform::posix

@@ -23,7 +23,6 @@ LocaleFormat LocaleFormat::system() {
     return fromWindowsPictures(date, time);
 }
 
-
 namespace {
 
 // The C library of Windows converts only the years 1970 to 3000. Windows' own conversion

@@ -52,7 +52,6 @@ const AnsiCodePage& ansi() {
     return codePage;
 }
 
-
 } // namespace
 
 namespace detail {

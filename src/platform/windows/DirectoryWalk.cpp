@@ -81,7 +81,9 @@ void walkDirectory(const std::string& directory, Reads& reads, const WalkOptions
 
 void walkFiles(std::string_view directory, const ContentReader& read,
                const std::function<void(WalkedFile&)>& visit, const WalkOptions& options) {
-    Reads reads(read, visit, detail::helperThreads(options.helpers), window);
+    // One thread: helpers would sleep on atomic waits, which the MinGW C++ library (GCC 12)
+    // builds on a shared pool that can miss a wake-up and stall the walk for good.
+    Reads reads(read, visit, 0, window);
     std::vector<std::string> above;
     walkDirectory(std::string(directory), reads, options, above);
     reads.finishPending();

@@ -95,7 +95,6 @@ bool changeCurrentDirectory(std::string_view path) {
 
 } // namespace detail
 
-
 std::string currentDirectory() {
     // Asked for its length first: a folder may be deeper than MAX_PATH allows.
     std::string path(GetCurrentDirectoryA(0, nullptr), '\0');
