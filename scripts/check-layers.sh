@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header of a layer above its own, when a build adds a bogus
-# include path, or when a library below the form model contains Qt.
+# include path, when a library below the form model contains Qt, or when code outside the
+# platform layer tests for Windows or includes the layer's private headers.
 # Usage: scripts/check-layers.sh [build-dir]   (the build's checks only with a build dir)
 #
 # The layers, each on the ones below it:
@@ -47,6 +48,18 @@ while IFS= read -r -d '' file; do
   done < <(awk '/^[ \t]*#[ \t]*include[ \t]*"[A-Za-z_]+\// {
                   t = $0; sub(/^[^"]*"/, "", t); sub(/\/.*/, "", t); print FNR ":" t }' "$file")
 done < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'src/*.c')
+
+# The system is the platform layer's business: no test of it anywhere else in the sources
+# (tests, which check what differs by system, may ask), and the layer's private headers stay
+# inside it.
+while IFS= read -r hit; do
+  fail "${hit%%:*}: tests for Windows outside src/platform; ask the platform layer instead"
+done < <(grep -n -E '^[[:space:]]*#[[:space:]]*(if|elif|ifdef|ifndef)\b.*\bWIN32\b|\b_WIN32\b' -r src bench \
+  --include='*.h' --include='*.cpp' --include='*.c' | grep -v '^src/platform/' || true)
+while IFS= read -r hit; do
+  fail "${hit%%:*} includes a private header of the platform layer"
+done < <(grep -n -E '#[[:space:]]*include[[:space:]]*"platform/(detail|posix|windows)/' -r src tests bench \
+  --include='*.h' --include='*.cpp' --include='*.c' | grep -v '^src/platform/' || true)
 
 # Qt only from the form model up.
 for layer in $below_core; do

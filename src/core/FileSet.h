@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Paths.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,10 +22,6 @@ struct FileSet {
 FileSet DeriveFileSet(std::string_view executablePath, bool caseSensitivePaths);
 
 /// True where the file system tells names apart by letter case.
-constexpr bool caseSensitiveFileSystem() {
-#ifdef _WIN32
-    return false;
-#else
-    return true;
-#endif
+inline bool caseSensitiveFileSystem() {
+    return !platform::namesIgnoreLetterCase();
 }

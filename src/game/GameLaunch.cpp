@@ -1,24 +1,14 @@
 #include "game/GameLaunch.h"
 
 #include "game/GameDirectoryCheck.h"
+#include "platform/PathText.h"
 
 namespace game {
 
 namespace {
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-/// The folder and the name joined by exactly one separator.
-std::string join(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && !isSeparator(path.back())) {
-        path += '\\';
-    }
-    path += name;
-    return path;
-}
+using platform::isPathSeparator;
+using platform::joinPath;
 
 /// The working directory without the "." folders that name the directory it is in.
 std::string_view withoutCurrentFolder(std::string_view directory) {
@@ -38,7 +28,7 @@ std::string CommandLine(std::string_view program, std::string_view parameters) {
 }
 
 bool IsAbsolutePath(std::string_view path) {
-    return (!path.empty() && isSeparator(path.front())) || (path.size() >= 2 && path[1] == ':');
+    return (!path.empty() && isPathSeparator(path.front())) || (path.size() >= 2 && path[1] == ':');
 }
 
 std::string ProgramPath(std::string_view program, std::string_view workingDirectory,
@@ -47,12 +37,12 @@ std::string ProgramPath(std::string_view program, std::string_view workingDirect
         return std::string(program);
     }
     if (IsAbsolutePath(workingDirectory)) {
-        return join(workingDirectory, program);
+        return joinPath(workingDirectory, program);
     }
     const std::string_view relative = withoutCurrentFolder(workingDirectory);
     const std::string folder =
-        relative.empty() ? std::string(currentDirectory) : join(currentDirectory, relative);
-    return join(folder, program);
+        relative.empty() ? std::string(currentDirectory) : joinPath(currentDirectory, relative);
+    return joinPath(folder, program);
 }
 
 std::string LauncherMissingLine(std::string_view launcher) {
@@ -60,7 +50,7 @@ std::string LauncherMissingLine(std::string_view launcher) {
 }
 
 std::string EngineInFolder(std::string_view folder) {
-    return folder.empty() ? std::string() : join(folder, EngineExecutable);
+    return folder.empty() ? std::string() : joinPath(folder, EngineExecutable);
 }
 
 } // namespace game

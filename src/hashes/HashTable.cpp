@@ -3,6 +3,7 @@
 #include "hashes/FileChecksum.h"
 #include "platform/CodePage.h"
 #include "platform/Error.h"
+#include "platform/PathText.h"
 #include "util/LineList.h"
 #include "util/_4str32.h"
 
@@ -120,10 +121,7 @@ std::string ScanProtocolLine(const ScannedFile& file) {
 }
 
 std::string BuildScanRoot(std::string_view folder) {
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
-        folder.remove_suffix(1);
-    }
-    return std::string(folder);
+    return std::string(platform::withoutTrailingSeparators(folder));
 }
 
 void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,

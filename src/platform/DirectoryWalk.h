@@ -27,7 +27,9 @@ using ContentReader = std::function<std::string(FileContent& content)>;
 
 struct WalkOptions {
     /// Threads that read files besides the calling one; negative: one less than the
-    /// machine's cores. Results never depend on it.
+    /// machine's cores. Results never depend on it. Windows reads on the calling thread
+    /// alone: the helpers sleep on atomic waits, which the C++ library of the MinGW build
+    /// (GCC 12) makes from a shared pool that can miss a wake-up and stall the walk.
     int helpers = -1;
     /// Takes every entry's status while walking, as on file systems whose listing does not
     /// tell files from directories.

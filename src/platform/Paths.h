@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PathText.h"
+
 // Paths inside the tool are Windows-style text with "\" as separator; both "\" and "/"
 // are accepted on input. Only this layer turns them into the operating system's form.
 namespace platform {
@@ -45,11 +47,11 @@ unsigned currentDirectoryGeneration();
 /// Creates the directory with all its missing parents; false when it does not exist afterwards.
 bool createDirectories(std::string_view path);
 
-/// The directory part of a path including its final separator ("" when there is none).
-std::string directoryPart(std::string_view path);
-/// The last component of a path.
-std::string fileNamePart(std::string_view path);
-/// Replaces the extension of the last component (from its last "." on) or appends one.
-std::string changeExtension(std::string_view path, std::string_view extension);
+/// True where the file system takes names that differ only in letter case for one name
+/// (Windows), false where they name different files.
+bool namesIgnoreLetterCase();
+/// True where every path starts at one root ("/"), false where each drive is a tree of its
+/// own (Windows).
+bool filesFormOneTree();
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "report/ReportText.h"
 
+#include "platform/PathText.h"
+
 #include <algorithm>
 
 namespace report {
@@ -78,12 +80,12 @@ void AppendLogSection(std::string& out, std::string_view title, std::string_view
 }
 
 bool NamesFile(const ErrorRecord& record) {
-    return !record.file.empty() && record.file.back() != '\\' && record.file.back() != '/';
+    return !record.file.empty() && !platform::isPathSeparator(record.file.back());
 }
 
 bool StaysInside(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos ||
-        path.find(':') != std::string_view::npos || path.front() == '\\' || path.front() == '/') {
+        path.find(':') != std::string_view::npos || platform::isPathSeparator(path.front())) {
         return false;
     }
     std::size_t begin = 0;

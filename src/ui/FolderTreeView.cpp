@@ -48,9 +48,10 @@ void FolderTreeView::ensureModel() {
             [this](const QModelIndex& current) { currentFolderChanged(current); });
     // Listing happens in the background; a folder kept in view may move as its parents fill.
     connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] { keepInView(); });
-#ifndef _WIN32
-    openAtHome();
-#endif
+    // Where drives are the top items, the tree starts with them; a single tree opens at home.
+    if (platform::filesFormOneTree()) {
+        openAtHome();
+    }
 }
 
 void FolderTreeView::openAtHome() {

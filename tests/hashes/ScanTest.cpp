@@ -2,7 +2,6 @@
 #include "hashes/HashScan.h"
 #include "platform/DirectoryListing.h"
 #include "platform/DirectoryWalk.h"
-#include "platform/FileContentReader.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"
 
@@ -423,25 +422,6 @@ TEST(ScanTree, TheKernelsFileSystemsAreNotEntered) {
         }
         EXPECT_TRUE(scan(platform::fromNative(start)).empty()) << start;
     }
-#endif
-}
-
-TEST(ScanTree, NoMoreThanTheSizeOfTheListingIsRead) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the reader of a size known from the listing is the POSIX walk's; Windows "
-                    "reads through a handle up to the end";
-#else
-    TempDir dir;
-    const std::string path = dir.write("t/f", "0123456789");
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    std::string bytes;
-    platform::detail::DescriptorContent content(fd, 4);
-    EXPECT_TRUE(content.read([&](const unsigned char* data, std::size_t size) {
-        bytes.append(reinterpret_cast<const char*>(data), size);
-    }));
-    ::close(fd);
-    EXPECT_EQ(bytes, "0123");
 #endif
 }
 

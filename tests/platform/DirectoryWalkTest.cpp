@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +109,36 @@ TEST(WalkFiles, WhatIsNoRegularFileIsVisitedUnread) {
         };
         EXPECT_EQ(found, expected);
         EXPECT_EQ(reads.load(), 2);
+    }
+#endif
+}
+
+TEST(WalkFiles, NoMoreThanTheSizeOfTheListingIsRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the reader of a size known from the listing is the POSIX walk's; Windows "
+                    "reads through a handle up to the end, and no other program may write the "
+                    "file meanwhile";
+#else
+    for (const auto& [name, options] : modes) {
+        TempDir dir;
+        const std::string native = dir.write("t/f", "0123456789");
+        // The file grows while it is read: what it gained since the listing is not read.
+        const auto growing = [&native](platform::FileContent& content) {
+            std::string bytes;
+            bool grown = false;
+            content.read([&](const unsigned char* data, std::size_t size) {
+                if (!grown) {
+                    std::ofstream(native, std::ios::binary | std::ios::app) << "more";
+                    grown = true;
+                }
+                bytes.append(reinterpret_cast<const char*>(data), size);
+            });
+            return bytes;
+        };
+        const auto files = walk(dir.tool("t"), options, growing);
+        ASSERT_EQ(files.size(), 1u) << name;
+        EXPECT_EQ(files[0].content, "0123456789") << name;
+        EXPECT_EQ(std::filesystem::file_size(native), 14u) << name;
     }
 #endif
 }

@@ -59,9 +59,7 @@ hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t fou
 // A drive, the root or a network share: the tree's top items, which hold far more than a
 // build and whose scan would replace the table with a list of the whole disk.
 bool isTopFolder(std::string_view folder) {
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
-        folder.remove_suffix(1);
-    }
+    folder = platform::withoutTrailingSeparators(folder);
     if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) {
         return true;
     }

@@ -1,5 +1,7 @@
 #include "core/form/LongWork.h"
 
+#include "platform/PathText.h"
+
 LongWork::LongWork(Progress* progress, const std::string& title) : progress_(progress) {
     if (progress_ != nullptr) {
         progress_->start(title);
@@ -17,9 +19,7 @@ void LongWork::step(std::size_t done, std::size_t found, std::string_view path) 
         return;
     }
     // The folder is what a user recognises; the file changes too fast to read.
-    const auto separator = path.find_last_of("\\/");
-    const std::string folder(separator == std::string_view::npos ? path
-                                                                 : path.substr(0, separator));
+    const std::string folder(platform::folderOf(path));
     if (!progress_->update(done, found, folder)) {
         throw WorkCancelled{};
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by this layer's Windows file code; not for use above the platform layer.
-#ifdef _WIN32
+#include "platform/FileContent.h"
 
 #include <windows.h>
 
@@ -35,4 +35,17 @@ private:
 
 } // namespace platform::windows
 
-#endif
+namespace platform::detail {
+
+/// The content of an open file handle, read from its current position; the handle stays
+/// open.
+class HandleContent final : public FileContent {
+public:
+    explicit HandleContent(HANDLE handle) : handle_(handle) {}
+    bool read(const Chunk& consume) override;
+
+private:
+    HANDLE handle_;
+};
+
+} // namespace platform::detail

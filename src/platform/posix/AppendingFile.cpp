@@ -3,14 +3,12 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
-#ifndef _WIN32
-#include "platform/PosixIo.h"
+#include "platform/detail/PosixIo.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace platform {
 
@@ -19,22 +17,12 @@ AppendingFile::~AppendingFile() {
 }
 
 void AppendingFile::close() noexcept {
-#ifndef _WIN32
     if (fd_ >= 0) {
         ::close(fd_);
     }
-#endif
     fd_ = -1;
     fileName_.clear();
 }
-
-#ifdef _WIN32
-
-void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
-    appendFile(fileName, bytes);
-}
-
-#else
 
 void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
     const std::string native = toNative(fileName);
@@ -74,7 +62,5 @@ void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
     device_ = static_cast<unsigned long long>(st.st_dev);
     inode_ = static_cast<unsigned long long>(st.st_ino);
 }
-
-#endif
 
 } // namespace platform

@@ -3,11 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shellapi.h>
-#else
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -19,22 +14,8 @@
 #include <unistd.h>
 
 extern char** environ;
-#endif
 
 namespace platform {
-
-#ifdef _WIN32
-
-bool openWithDefaultAction(const ShellOpen& request) {
-    const char* directory = request.directory.empty() ? nullptr : request.directory.c_str();
-    // No verb: the file's default action, which for a batch file is to run it.
-    const HINSTANCE result =
-        ::ShellExecuteA(reinterpret_cast<HWND>(request.ownerWindow), nullptr, request.file.c_str(),
-                        nullptr, directory, SW_SHOWMAXIMIZED);
-    return reinterpret_cast<INT_PTR>(result) > 32;
-}
-
-#else
 
 namespace {
 
@@ -153,7 +134,5 @@ bool openWithDefaultAction(const ShellOpen& request) {
     }
     return spawnDetached(arguments, file.parent_path().lexically_normal().string());
 }
-
-#endif
 
 } // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
 
 // Helpers shared by this layer's POSIX file code; not for use above the platform layer.
-#ifndef _WIN32
-
 #include "platform/Error.h"
+#include "platform/FileContent.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include <sys/types.h>
@@ -60,4 +60,23 @@ constexpr bool hasWriteBit(mode_t mode) {
 
 } // namespace platform::posix
 
-#endif
+namespace platform::detail {
+
+/// The content of an open regular file, read from the descriptor's position to its end;
+/// the descriptor stays open.
+///
+/// knownSize is the file's size from its status, or negative. No more than that many bytes
+/// are read, and reading ends as soon as they are, without asking once more only to be
+/// told of the end. A file that is empty by its status counts as read only if a read
+/// finds it so.
+class DescriptorContent final : public FileContent {
+public:
+    DescriptorContent(int fd, std::int64_t knownSize) : fd_(fd), knownSize_(knownSize) {}
+    bool read(const Chunk& consume) override;
+
+private:
+    int fd_;
+    std::int64_t knownSize_;
+};
+
+} // namespace platform::detail

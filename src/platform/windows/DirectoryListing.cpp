@@ -2,18 +2,9 @@
 
 #include "platform/Paths.h"
 
-#ifdef _WIN32
 #include <windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace platform {
-
-#ifdef _WIN32
 
 namespace {
 std::int64_t unixSecondsOf(const FILETIME& ft) {
@@ -105,49 +96,5 @@ std::optional<DirectoryEntry> findEntry(std::string_view path) {
                           (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                           unixSecondsOf(attributes.ftLastWriteTime)};
 }
-
-#else
-
-bool listDirectory(std::string_view directory,
-                   const std::function<void(const DirectoryEntry&)>& visit) {
-    const std::string native = toNative(directory);
-    DIR* dir = ::opendir(native.empty() ? "." : native.c_str());
-    if (dir == nullptr) {
-        return false;
-    }
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        DirectoryEntry entry;
-        entry.name = nameFromNative(e->d_name);
-        struct stat st {};
-        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            entry.isDirectory = S_ISDIR(st.st_mode);
-            entry.isLink = S_ISLNK(st.st_mode);
-            entry.modified = st.st_mtim.tv_sec;
-        } else {
-            // Vanished since it was listed: keep what the listing itself knows.
-            entry.isDirectory = e->d_type == DT_DIR;
-            entry.isLink = e->d_type == DT_LNK;
-        }
-        visit(entry);
-    }
-    ::closedir(dir);
-    return true;
-}
-
-std::optional<DirectoryEntry> findEntry(std::string_view path) {
-    struct stat st {};
-    const std::string native = toNative(path);
-    if (native.empty() || ::lstat(native.c_str(), &st) != 0) {
-        return std::nullopt;
-    }
-    // The name as the file system spells it, which may differ in case from the one asked for.
-    const auto slash = native.find_last_of('/');
-    return DirectoryEntry{
-        nameFromNative(slash == std::string::npos ? native : native.substr(slash + 1)),
-        S_ISDIR(st.st_mode), st.st_mtim.tv_sec, S_ISLNK(st.st_mode)};
-}
-
-#endif
 
 } // namespace platform

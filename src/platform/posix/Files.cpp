@@ -1,0 +1,261 @@
+#include "platform/Files.h"
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/detail/PosixIo.h"
+#include "platform/detail/TemporaryFiles.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+using detail::isTemporaryOf;
+using detail::temporaryNameBeside;
+using posix::FileDescriptor;
+
+namespace {
+
+// Reads until the end of the file or until the buffer is full; false on a read error.
+bool readInto(int fd, char* data, std::size_t size, std::size_t& done) {
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+ReadResult readWholeFile(std::string_view path, std::string& bytes) {
+    const std::string native = toNative(path);
+    // Non-blocking, so that a named pipe cannot stall the caller.
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return ReadResult::CannotOpen;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return ReadResult::NotRegular;
+    }
+    // Never more than the file held when it was opened: a file that keeps growing (or a
+    // link to a device that never ends) must not be read forever.
+    const auto expected = static_cast<std::size_t>(st.st_size);
+    bytes.clear();
+    reserveLarge(bytes, expected);
+    bytes.resize(expected);
+    std::size_t done = 0;
+    if (!readInto(fd.get(), bytes.data(), bytes.size(), done)) {
+        return ReadResult::CannotRead;
+    }
+    bytes.resize(done);
+    if (done == expected) {
+        // One more byte asked for tells a file that cannot be read from an empty one.
+        char probe = 0;
+        std::size_t got = 0;
+        if (!readInto(fd.get(), &probe, 1, got)) {
+            return ReadResult::CannotRead;
+        }
+    }
+    return ReadResult::Read;
+}
+
+bool isReadOnly(std::string_view path) {
+    struct stat st {};
+    return ::stat(toNative(path).c_str(), &st) == 0 && !posix::hasWriteBit(st.st_mode);
+}
+
+namespace {
+
+// A save that was killed leaves its temporary file behind; the next save of that file
+// takes it away.
+void removeLeftTemporaries(const std::string& native) {
+    const std::size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+    const std::string target = slash == std::string::npos ? native : native.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTemporaryOf(entry->d_name, target)) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+// Writes the bytes over the file's own, keeping its name, links, owner and permissions;
+// on failure the old bytes are put back as far as the system lets them.
+WriteResult rewriteInPlace(const std::string& native, std::string_view bytes,
+                           std::string_view old) {
+    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        return WriteResult::CannotCreate;
+    }
+    const auto written = [&](std::string_view content) {
+        return ::lseek(fd.get(), 0, SEEK_SET) == 0 && posix::writeAll(fd.get(), content) &&
+               ::ftruncate(fd.get(), static_cast<off_t>(content.size())) == 0 &&
+               ::fsync(fd.get()) == 0;
+    };
+    if (written(bytes)) {
+        return ::close(fd.release()) == 0 ? WriteResult::Written : WriteResult::CannotWrite;
+    }
+    // Put back what was there; should that fail as well, the failure is all there is to say.
+    static_cast<void>(written(old));
+    return WriteResult::CannotWrite;
+}
+
+} // namespace
+
+WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
+    std::string native = toNative(path);
+    if (native.empty()) {
+        return WriteResult::CannotCreate;
+    }
+    // Replace what a link points at, not the link itself; a link that leads nowhere is
+    // not turned into a file.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(native, ec)) {
+        const auto target = std::filesystem::canonical(native, ec);
+        if (ec) {
+            return WriteResult::CannotCreate;
+        }
+        native = target.string();
+    }
+    struct stat st {};
+    const bool exists = ::stat(native.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
+        return WriteResult::CannotCreate;
+    }
+    removeLeftTemporaries(native);
+    // A file that may be written but not read (write permission alone) is replaced
+    // without a look at what it held.
+    std::string old;
+    if (exists && readWholeFile(fromNative(native), old) == ReadResult::Read) {
+        if (isUtf16Text(old)) {
+            return WriteResult::Refused;
+        }
+        if (old == bytes) {
+            return WriteResult::Written;
+        }
+    }
+    if (exists && st.st_nlink > 1) {
+        // A new file would part the names that share this one.
+        return rewriteInPlace(native, bytes, old);
+    }
+    std::string temp;
+    FileDescriptor fd;
+    for (int attempt = 0; attempt < 8 && fd.get() < 0; ++attempt) {
+        temp = temporaryNameBeside(native);
+        fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd.get() < 0) {
+        // A folder that takes no new file may still hold a file that can be written.
+        return exists ? rewriteInPlace(native, bytes, old) : WriteResult::CannotCreate;
+    }
+    if (!exists) {
+        // A new file gets the usual permissions, as if it had been created directly.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd.get(), 0666 & ~mask);
+    } else if (::fchmod(fd.get(), st.st_mode & 07777) != 0 ||
+               ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        // The file would change hands (a user saving someone else's file): write it where
+        // it is instead.
+        fd.reset(-1);
+        ::unlink(temp.c_str());
+        return rewriteInPlace(native, bytes, old);
+    }
+    const bool ok = posix::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const int closed = ::close(fd.release());
+    if (!ok || closed != 0) {
+        ::unlink(temp.c_str());
+        return WriteResult::CannotWrite;
+    }
+    if (::rename(temp.c_str(), native.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return WriteResult::CannotCreate;
+    }
+    return WriteResult::Written;
+}
+
+void appendFile(std::string_view path, std::string_view bytes) {
+    const std::string native = toNative(path);
+    const auto fail = [&](int code) { throw posix::appendError(path, code); };
+    if (isReadOnly(path)) {
+        fail(EACCES);
+    }
+    // Non-blocking, so that a pipe nobody reads from is refused instead of stalling the
+    // caller; once open, writes block as usual.
+    FileDescriptor fd(
+        ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (fd.get() < 0) {
+        fail(errno);
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        fail(errno);
+    }
+    if (!posix::appendWhole(fd.get(), bytes)) {
+        fail(errno);
+    }
+    if (::close(fd.release()) != 0) {
+        fail(errno);
+    }
+}
+
+void reserveLarge(std::string& text, std::size_t size) {
+    text.reserve(size);
+    // Large buffers are filled page by page, and on virtual machines every page fault is
+    // costly: very large ones ask for huge pages where the kernel grants them on request,
+    // and large ones get their pages in one call where the kernel knows how (Linux 5.14 on;
+    // elsewhere the call fails and the pages come one by one as before).
+    constexpr std::size_t page = 4096;
+    constexpr std::size_t huge = 2u << 20;
+    const auto wholeUnits = [&text](std::size_t unit) {
+        char* const data = text.data();
+        const std::size_t skip = (unit - reinterpret_cast<std::uintptr_t>(data) % unit) % unit;
+        const std::size_t length =
+            text.capacity() > skip ? (text.capacity() - skip) & ~(unit - 1) : 0;
+        return std::pair<char*, std::size_t>(data + skip, length);
+    };
+#if defined(MADV_HUGEPAGE)
+    if (text.capacity() >= 4 * huge) {
+        const auto [start, length] = wholeUnits(huge);
+        if (length > 0) {
+            ::madvise(start, length, MADV_HUGEPAGE);
+        }
+    }
+#endif
+#if defined(MADV_POPULATE_WRITE)
+    if (text.capacity() >= 64 * page) {
+        const auto [start, length] = wholeUnits(page);
+        if (length > 0) {
+            ::madvise(start, length, MADV_POPULATE_WRITE);
+        }
+    }
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/detail/PosixIo.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool appendWhole(int fd, std::string_view bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return false;
+    }
+    if (writeAll(fd, bytes)) {
+        return true;
+    }
+    // A line that did not fit whole is taken back, so that the file holds only whole ones
+    // and the next line does not continue a broken one.
+    const int code = errno;
+    static_cast<void>(::ftruncate(fd, st.st_size));
+    errno = code;
+    return false;
+}
+
+InOutError appendError(std::string_view path, int code) {
+    return InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
+                          "): " + std::string(path),
+                      code);
+}
+
+} // namespace platform::posix
