@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
     std::string memoryChecksum;
     const double memory =
-        medianSeconds(runs, [&] { memoryChecksum = hashes::ChecksumText(bytes); });
+        medianSeconds(runs, [&] { memoryChecksum = hashes::checksumText(bytes); });
     std::printf("memory %.2f %s\n", gigabytes / memory, memoryChecksum.c_str());
 
     const auto file = std::filesystem::temp_directory_path() / "quorrel-crc-throughput.bin";

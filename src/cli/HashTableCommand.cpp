@@ -56,7 +56,7 @@ int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
         };
         // Left out, not failed: the table of every other file is whole.
         const hashes::SkippedSink skipped = [&err](const hashes::ScannedFile& file) {
-            err << "quorrel-cli: hash-table: " << hashes::SkippedProtocolLine(file).substr(4)
+            err << "quorrel-cli: hash-table: " << hashes::skippedProtocolLine(file).substr(4)
                 << "\n";
         };
         // A folder the scan could not open leaves the table incomplete: said, and failed.
@@ -71,9 +71,9 @@ int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
                 err << "quorrel-cli: hash-table: cannot change to directory '" << dir << "'\n";
                 return 2;
             }
-            hashes::ScanLocalTable("program", locale, write, skipped, error);
+            hashes::scanLocalTable("program", locale, write, skipped, error);
         } else {
-            hashes::ScanBuildTable(platform::fromNative(dir), locale, write, skipped, error);
+            hashes::scanBuildTable(platform::fromNative(dir), locale, write, skipped, error);
         }
         out.flush();
         if (!out) {

@@ -46,7 +46,7 @@ std::optional<Arguments> parse(const std::vector<std::string>& args, std::ostrea
 
 // A file's text as its pane holds it once loaded: every line break made CR LF.
 std::string loadText(std::string_view path) {
-    return NormalizeLineBreaks(platform::readFile(path));
+    return normalizeLineBreaks(platform::readFile(path));
 }
 
 } // namespace
@@ -86,7 +86,7 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
                 logs[i] = loadText(game::GameLogFiles[i]);
             }
         }
-        report = report::GenerateReport({logs[0], logs[1], logs[2], table, locale});
+        report = report::generateReport({logs[0], logs[1], logs[2], table, locale});
     } catch (const std::exception& e) {
         err << "quorrel-cli report: " << e.what() << "\n";
         return 1;

@@ -13,7 +13,7 @@ std::string lowered(const std::string& directory, const std::string& name, bool 
 
 } // namespace
 
-FileSet DeriveFileSet(std::string_view executablePath, bool caseSensitivePaths) {
+FileSet deriveFileSet(std::string_view executablePath, bool caseSensitivePaths) {
     const std::string name = platform::fileNamePart(executablePath);
     FileSet files;
     files.configDirectory = NormalizePath(platform::directoryPart(executablePath), "\\");

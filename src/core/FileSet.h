@@ -19,7 +19,7 @@ struct FileSet {
 /// Derives the file set from the executable's full path in the tool's form. The names
 /// (all but the log file's) are lower-cased; with caseSensitivePaths only their file name
 /// part is, since a lower-cased directory would name another directory there.
-FileSet DeriveFileSet(std::string_view executablePath, bool caseSensitivePaths);
+FileSet deriveFileSet(std::string_view executablePath, bool caseSensitivePaths);
 
 /// True where the file system tells names apart by letter case.
 inline bool caseSensitiveFileSystem() {

@@ -2,13 +2,13 @@
 
 namespace game {
 
-const std::array<std::string_view, 3>& RequiredGameFiles() {
+const std::array<std::string_view, 3>& requiredGameFiles() {
     static constexpr std::array<std::string_view, 3> files{EngineExecutable, EngineIni,
                                                            BuildSettingsHeader};
     return files;
 }
 
-GameCheck FirstMissingGameFile(const std::function<bool(std::string_view)>& present) {
+GameCheck firstMissingGameFile(const std::function<bool(std::string_view)>& present) {
     if (!present(EngineExecutable)) {
         return GameCheck::NoEngine;
     }
@@ -21,11 +21,11 @@ GameCheck FirstMissingGameFile(const std::function<bool(std::string_view)>& pres
     return GameCheck::Complete;
 }
 
-std::vector<std::string> CheckHeadingLines(std::string_view gameDirectory) {
+std::vector<std::string> checkHeadingLines(std::string_view gameDirectory) {
     return {" Set current working directory to :", "    " + std::string(gameDirectory)};
 }
 
-std::vector<std::string> MissingFileLines(GameCheck result) {
+std::vector<std::string> missingFileLines(GameCheck result) {
     switch (result) {
     case GameCheck::NoEngine:
         return {"    Error: Zorv engine (engine.exe) not found", "",

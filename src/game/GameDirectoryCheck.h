@@ -15,7 +15,7 @@ inline constexpr std::string_view EngineIni = "engine.ini";
 inline constexpr std::string_view BuildSettingsHeader = "program\\BuildSettings.h";
 
 /// The files that the check looks for, in its order.
-const std::array<std::string_view, 3>& RequiredGameFiles();
+const std::array<std::string_view, 3>& requiredGameFiles();
 
 enum class GameCheck {
     Complete,
@@ -26,13 +26,13 @@ enum class GameCheck {
 
 /// The first required file that is not present, by the predicate (a file, not a
 /// directory, of that name).
-GameCheck FirstMissingGameFile(const std::function<bool(std::string_view)>& present);
+GameCheck firstMissingGameFile(const std::function<bool(std::string_view)>& present);
 
 /// The protocol lines that open every check.
-std::vector<std::string> CheckHeadingLines(std::string_view gameDirectory);
+std::vector<std::string> checkHeadingLines(std::string_view gameDirectory);
 
 /// The protocol lines that end a failed check.
-std::vector<std::string> MissingFileLines(GameCheck result);
+std::vector<std::string> missingFileLines(GameCheck result);
 
 inline constexpr std::string_view EngineIniFoundLine =
     "    OK: Zorv main configuration file (engine.ini) found";

@@ -20,23 +20,23 @@ std::string_view withoutCurrentFolder(std::string_view directory) {
 
 } // namespace
 
-std::string CommandLine(std::string_view program, std::string_view parameters) {
+std::string commandLine(std::string_view program, std::string_view parameters) {
     std::string line(program);
     line += ' ';
     line += parameters;
     return line;
 }
 
-bool IsAbsolutePath(std::string_view path) {
+bool isAbsolutePath(std::string_view path) {
     return (!path.empty() && isPathSeparator(path.front())) || (path.size() >= 2 && path[1] == ':');
 }
 
-std::string ProgramPath(std::string_view program, std::string_view workingDirectory,
+std::string programPath(std::string_view program, std::string_view workingDirectory,
                         std::string_view currentDirectory) {
-    if (IsAbsolutePath(program)) {
+    if (isAbsolutePath(program)) {
         return std::string(program);
     }
-    if (IsAbsolutePath(workingDirectory)) {
+    if (isAbsolutePath(workingDirectory)) {
         return joinPath(workingDirectory, program);
     }
     const std::string_view relative = withoutCurrentFolder(workingDirectory);
@@ -45,11 +45,11 @@ std::string ProgramPath(std::string_view program, std::string_view workingDirect
     return joinPath(folder, program);
 }
 
-std::string LauncherMissingLine(std::string_view launcher) {
+std::string launcherMissingLine(std::string_view launcher) {
     return "    Error: Launcher for Windows programs not found : " + std::string(launcher);
 }
 
-std::string EngineInFolder(std::string_view folder) {
+std::string engineInFolder(std::string_view folder) {
     return folder.empty() ? std::string() : joinPath(folder, EngineExecutable);
 }
 

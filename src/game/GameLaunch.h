@@ -17,22 +17,22 @@ inline constexpr std::string_view StartGameQuestion =
 inline constexpr std::string_view DefaultLauncher = "wine";
 
 /// The command line a started program sees: the program, one blank, the parameters.
-std::string CommandLine(std::string_view program, std::string_view parameters);
+std::string commandLine(std::string_view program, std::string_view parameters);
 
 /// True for a path that does not depend on the current directory ("C:\x", "\x", "\\host\x").
-bool IsAbsolutePath(std::string_view path);
+bool isAbsolutePath(std::string_view path);
 
 /// The file that runs for the program. A program named without a folder is the working
 /// directory's own file, never one found by a search elsewhere; a relative working directory
 /// is taken against the current directory.
-std::string ProgramPath(std::string_view program, std::string_view workingDirectory,
+std::string programPath(std::string_view program, std::string_view workingDirectory,
                         std::string_view currentDirectory);
 
 /// "    Error: Launcher for Windows programs not found : <launcher>"
-std::string LauncherMissingLine(std::string_view launcher);
+std::string launcherMissingLine(std::string_view launcher);
 
 /// The engine.exe directly in a folder picked in the tree; empty for an item without a path,
 /// which can hold no game.
-std::string EngineInFolder(std::string_view folder);
+std::string engineInFolder(std::string_view folder);
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 namespace game {
 
-std::string LogLoadedLine(std::string_view fileName) {
+std::string logLoadedLine(std::string_view fileName) {
     return "    Log file " + std::string(fileName) + " loaded.";
 }
 

@@ -14,6 +14,6 @@ inline constexpr std::array<std::string_view, 3> GameLogFiles{"error.log", "comp
 inline constexpr std::string_view LoadingLogsLine = " Loading log files ...";
 
 /// "    Log file <name> loaded."
-std::string LogLoadedLine(std::string_view fileName);
+std::string logLoadedLine(std::string_view fileName);
 
 } // namespace game

@@ -35,7 +35,7 @@ struct Crc {
 
 } // namespace
 
-std::string ChecksumOf(platform::FileContent& content) {
+std::string checksumOfContent(platform::FileContent& content) {
     Crc crc;
     // A file read only in part has no checksum.
     if (!content.read(crc.adder()) || crc.size == 0) {
@@ -52,7 +52,7 @@ std::string HashFile(std::string_view path) {
     return checksumTextOf(crc.value);
 }
 
-std::string ChecksumText(std::string_view bytes) {
+std::string checksumText(std::string_view bytes) {
     if (bytes.empty()) {
         return {};
     }
@@ -60,14 +60,14 @@ std::string ChecksumText(std::string_view bytes) {
         crc32_ieee(0, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
-std::int32_t PackDate(const platform::DateTime& value) {
+std::int32_t packDate(const platform::DateTime& value) {
     // 0 stands for "no file" wherever packed dates are compared, so a real date outside the
     // packed range takes the nearest date the range has instead.
     if (!value.isNull() && value.year < 1980) {
-        return PackDate({1980, 1, 1, 0, 0, 0});
+        return packDate({1980, 1, 1, 0, 0, 0});
     }
     if (!value.isNull() && value.year > 2107) {
-        return PackDate({2107, 12, 31, 23, 59, 58});
+        return packDate({2107, 12, 31, 23, 59, 58});
     }
     if (value.isNull() || value.month < 1 || value.month > 12 || value.day < 1 || value.day > 31 ||
         value.hour < 0 || value.hour > 23 || value.minute < 0 || value.minute > 59 ||
@@ -83,7 +83,7 @@ std::int32_t PackDate(const platform::DateTime& value) {
     return static_cast<std::int32_t>(packed);
 }
 
-platform::DateTime UnpackDate(std::int32_t packed) {
+platform::DateTime unpackDate(std::int32_t packed) {
     if (packed == 0) {
         return {};
     }
@@ -94,7 +94,7 @@ platform::DateTime UnpackDate(std::int32_t packed) {
         static_cast<int>((bits >> 5) & 0x3fu),  static_cast<int>(bits & 0x1fu) * 2};
 }
 
-std::string DateText(const platform::DateTime& value, const platform::LocaleFormat& locale) {
+std::string dateText(const platform::DateTime& value, const platform::LocaleFormat& locale) {
     return platform::formatDateTime("yyyy.mm.dd hh:nn:ss", value, locale);
 }
 

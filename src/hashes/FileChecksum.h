@@ -15,20 +15,20 @@ namespace hashes {
 std::string HashFile(std::string_view path);
 
 /// The checksum text of a file's content as it is read (same form as HashFile).
-std::string ChecksumOf(platform::FileContent& content);
+std::string checksumOfContent(platform::FileContent& content);
 
 /// The checksum text of bytes already in memory (same form as HashFile).
-std::string ChecksumText(std::string_view bytes);
+std::string checksumText(std::string_view bytes);
 
 /// A local date-time in the packed FAT form (date in the upper 16 bits, seconds halved),
 /// as a signed integer; 0 only for the null date (and a value that is no date at all). A
 /// year before 1980 gives 1980-01-01 00:00:00, one after 2107 gives 2107-12-31 23:59:58.
-std::int32_t PackDate(const platform::DateTime& value);
+std::int32_t packDate(const platform::DateTime& value);
 /// The date-time a packed value stands for; the null date for 0.
-platform::DateTime UnpackDate(std::int32_t packed);
+platform::DateTime unpackDate(std::int32_t packed);
 
 /// The date text of hash lines and reports: "yyyy.mm.dd hh:nn:ss" with the locale's
 /// time separator.
-std::string DateText(const platform::DateTime& value, const platform::LocaleFormat& locale);
+std::string dateText(const platform::DateTime& value, const platform::LocaleFormat& locale);
 
 } // namespace hashes

@@ -40,7 +40,7 @@ void scanPortable(const std::string& directory, std::vector<std::string>& above,
 
 } // namespace
 
-void ScanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
+void scanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
               const ScanOptions& options) {
     if (options.portable) {
         std::vector<std::string> above;
@@ -55,7 +55,7 @@ void ScanTree(std::string_view directory, const std::function<void(const Scanned
     }
     ScannedFile file;
     platform::walkFiles(
-        directory, ChecksumOf,
+        directory, checksumOfContent,
         [&](platform::WalkedFile& walked) {
             file.path = std::move(walked.path);
             file.checksum = std::move(walked.content);

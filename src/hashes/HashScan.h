@@ -40,7 +40,7 @@ struct ScanOptions {
 /// read beyond the size it had when listed. A directory that cannot be opened adds nothing
 /// and is told to onError. The visitor runs on the calling thread, once per file and
 /// in that order, whatever the number of helper threads; an exception from it ends the scan.
-void ScanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
+void scanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
               const ScanOptions& options = {});
 
 } // namespace hashes

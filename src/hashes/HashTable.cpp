@@ -22,16 +22,16 @@ void scanTable(std::string_view directory, std::size_t pathStart,
                const SkippedSink& skipped, const ScanErrorSink& error) {
     ScanOptions options;
     options.onError = error;
-    ScanTree(
+    scanTree(
         directory,
         [&](const ScannedFile& file) {
-            if (!FitsTableLine(file.path)) {
+            if (!fitsTableLine(file.path)) {
                 if (skipped) {
                     skipped(file);
                 }
                 return;
             }
-            const std::string line = NormalizeLineBreaks(HashLine(file, locale, pathStart));
+            const std::string line = normalizeLineBreaks(hashLine(file, locale, pathStart));
             sink(file, line);
         },
         options);
@@ -69,19 +69,19 @@ template <typename Visit> void forEachLine(std::string_view tableText, Visit lin
 }
 
 std::int32_t dateOf(std::optional<std::string_view> line) {
-    return line ? PackedDateField(SplitHashLine(*line).packedDate) : 0;
+    return line ? packedDateField(splitHashLine(*line).packedDate) : 0;
 }
 
 std::string checksumOf(std::optional<std::string_view> line) {
-    return line ? std::string(SplitHashLine(*line).checksum) : std::string("00000000");
+    return line ? std::string(splitHashLine(*line).checksum) : std::string("00000000");
 }
 } // namespace
 
-bool FitsTableLine(std::string_view path) {
+bool fitsTableLine(std::string_view path) {
     return path.find_first_of("\r\n") == std::string_view::npos;
 }
 
-std::string SkippedProtocolLine(const ScannedFile& file) {
+std::string skippedProtocolLine(const ScannedFile& file) {
     // The name's line breaks are shown, not made, so the protocol keeps one line per entry.
     std::string shown;
     for (const char c : file.path) {
@@ -96,7 +96,7 @@ std::string SkippedProtocolLine(const ScannedFile& file) {
     return "    left out of the table, the name holds a line break: " + shown;
 }
 
-std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& locale,
+std::string hashLine(const ScannedFile& file, const platform::LocaleFormat& locale,
                      std::size_t pathStart) {
     const platform::DateTime when = platform::localFileTime(file.modified);
     std::string line = platform::lowerCase(
@@ -104,13 +104,13 @@ std::string HashLine(const ScannedFile& file, const platform::LocaleFormat& loca
     line += '\t';
     line += file.checksum;
     line += '\t';
-    line += std::to_string(PackDate(when));
+    line += std::to_string(packDate(when));
     line += '\t';
-    line += DateText(when, locale);
+    line += dateText(when, locale);
     return line;
 }
 
-std::string ScanProtocolLine(const ScannedFile& file) {
+std::string scanProtocolLine(const ScannedFile& file) {
     std::string line;
     line.reserve(4 + file.checksum.size() + 3 + file.path.size());
     line += "    ";
@@ -120,25 +120,25 @@ std::string ScanProtocolLine(const ScannedFile& file) {
     return line;
 }
 
-std::string BuildScanRoot(std::string_view folder) {
+std::string buildScanRoot(std::string_view folder) {
     return std::string(platform::withoutTrailingSeparators(folder));
 }
 
-void ScanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
+void scanLocalTable(std::string_view directory, const platform::LocaleFormat& locale,
                     const TableSink& sink, const SkippedSink& skipped, const ScanErrorSink& error) {
     scanTable(directory, 0, locale, sink, skipped, error);
 }
 
-void ScanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
+void scanBuildTable(std::string_view folder, const platform::LocaleFormat& locale,
                     const TableSink& sink, const SkippedSink& skipped, const ScanErrorSink& error) {
     // Every path begins with the folder and one separator, which the table leaves out: a
     // drive's root, a network share and a POSIX folder alike give relative paths, and a
     // folder's name that recurs deeper in its own tree stays there.
-    const std::string root = BuildScanRoot(folder);
+    const std::string root = buildScanRoot(folder);
     scanTable(root, root.size() + 1, locale, sink, skipped, error);
 }
 
-HashLineFields SplitHashLine(std::string_view line) {
+HashLineFields splitHashLine(std::string_view line) {
     const std::size_t third = line.rfind('\t');
     const std::size_t second = third == std::string_view::npos || third == 0
                                    ? std::string_view::npos
@@ -147,17 +147,17 @@ HashLineFields SplitHashLine(std::string_view line) {
                                   ? std::string_view::npos
                                   : line.rfind('\t', second - 1);
     if (first == std::string_view::npos) {
-        return {line.substr(0, line.find('\t')), ExtractFieldView(line, "\t", 2),
-                ExtractFieldView(line, "\t", 3)};
+        return {line.substr(0, line.find('\t')), extractFieldView(line, "\t", 2),
+                extractFieldView(line, "\t", 3)};
     }
     return {line.substr(0, first), line.substr(first + 1, second - first - 1),
             line.substr(second + 1, third - second - 1)};
 }
 
-std::optional<std::string_view> FindHashLine(std::string_view tableText, std::string_view path) {
+std::optional<std::string_view> findHashLine(std::string_view tableText, std::string_view path) {
     std::optional<std::string_view> found;
     forEachLine(tableText, [&](std::string_view line) {
-        if (sameIgnoringCase(SplitHashLine(line).path, path)) {
+        if (sameIgnoringCase(splitHashLine(line).path, path)) {
             found = line;
         }
         return found.has_value();
@@ -165,7 +165,7 @@ std::optional<std::string_view> FindHashLine(std::string_view tableText, std::st
     return found;
 }
 
-std::int32_t PackedDateField(std::string_view field) {
+std::int32_t packedDateField(std::string_view field) {
     std::string_view digits = field;
     bool signOk = true;
     if (digits.starts_with('+')) {
@@ -182,12 +182,12 @@ std::int32_t PackedDateField(std::string_view field) {
     return value;
 }
 
-std::int32_t TableFileDate(std::string_view tableText, std::string_view path) {
-    return dateOf(FindHashLine(tableText, path));
+std::int32_t tableFileDate(std::string_view tableText, std::string_view path) {
+    return dateOf(findHashLine(tableText, path));
 }
 
-std::string TableChecksum(std::string_view tableText, std::string_view path) {
-    return checksumOf(FindHashLine(tableText, path));
+std::string tableChecksum(std::string_view tableText, std::string_view path) {
+    return checksumOf(findHashLine(tableText, path));
 }
 
 TableIndex::TableIndex(std::string_view tableText) : table_(tableText) {
@@ -209,7 +209,7 @@ TableIndex::TableIndex(std::string_view tableText) : table_(tableText) {
     mask_ = size - 1;
     forEachLine(tableText, [this](std::string_view line) {
         // A path is the beginning of its line.
-        const std::string_view path = SplitHashLine(line).path;
+        const std::string_view path = splitHashLine(line).path;
         const std::uint64_t hash = hashOf(path);
         // The first line of a path stays, as the search from the top finds it.
         Slot& slot = slots_[slotAt(hash, path)];
@@ -245,7 +245,7 @@ bool TableIndex::samePath(std::string_view a, std::string_view b) const noexcept
 std::string_view TableIndex::pathAt(const Slot& slot) const {
     const std::size_t begin = slot.lineOffset - 1;
     const std::size_t end = std::min(table_.find(crlf, begin), table_.size());
-    return SplitHashLine(table_.substr(begin, end - begin)).path;
+    return splitHashLine(table_.substr(begin, end - begin)).path;
 }
 
 std::size_t TableIndex::slotAt(std::uint64_t hash, std::string_view path) const {
@@ -260,7 +260,7 @@ std::size_t TableIndex::slotAt(std::uint64_t hash, std::string_view path) const 
 
 std::optional<std::string_view> TableIndex::find(std::string_view path) const {
     if (searchTable_) {
-        return FindHashLine(table_, path);
+        return findHashLine(table_, path);
     }
     const Slot& slot = slots_[slotAt(hashOf(path), path)];
     if (slot.lineOffset == 0) {

@@ -132,22 +132,22 @@ int compareKeys(std::size_t countA, std::string_view a, std::size_t countB, std:
 
 } // namespace
 
-ErrorRecord RecordFromEntry(std::string_view firstLine, std::string_view secondLine,
+ErrorRecord recordFromEntry(std::string_view firstLine, std::string_view secondLine,
                             std::size_t count) {
     ErrorRecord r;
     r.count = count;
-    r.type = TrimText(ExtractFieldView(firstLine, "-", 1));
-    r.file = "program\\" + TrimText(ExtractFieldView(firstLine, ":;", 2));
-    r.line = TrimText(ExtractFieldView(firstLine, ":;", 4));
+    r.type = TrimText(extractFieldView(firstLine, "-", 1));
+    r.file = "program\\" + TrimText(extractFieldView(firstLine, ":;", 2));
+    r.line = TrimText(extractFieldView(firstLine, ":;", 4));
     r.error = TrimText(secondLine);
     return r;
 }
 
-std::string FormatRecord(const ErrorRecord& record) {
+std::string formatRecord(const ErrorRecord& record) {
     return countText(record.count) + tab + sortText(record);
 }
 
-bool RecordLess(const ErrorRecord& a, const ErrorRecord& b) {
+bool recordLess(const ErrorRecord& a, const ErrorRecord& b) {
     return compareKeys(a.count, sortText(a), b.count, sortText(b)) < 0;
 }
 
@@ -157,7 +157,7 @@ std::vector<ErrorRecord> summarise(std::vector<Item>& items) {
     std::vector<ErrorRecord> records;
     for (const Run& run : identicalRuns(items)) {
         records.push_back(
-            RecordFromEntry(run.item->firstLine(), run.item->secondLine(), run.count));
+            recordFromEntry(run.item->firstLine(), run.item->secondLine(), run.count));
     }
     std::vector<std::string> keys(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -195,7 +195,7 @@ std::string_view nextLine(std::string_view text, std::size_t& pos) {
 
 } // namespace
 
-std::vector<ErrorRecord> SummariseLines(std::span<const std::string_view> lines) {
+std::vector<ErrorRecord> summariseLines(std::span<const std::string_view> lines) {
     std::vector<Item> items;
     items.reserve((lines.size() + 1) / 2);
     for (std::size_t i = 0; i < lines.size(); i += 2) {
@@ -205,7 +205,7 @@ std::vector<ErrorRecord> SummariseLines(std::span<const std::string_view> lines)
     return summarise(items);
 }
 
-std::vector<ErrorRecord> SummariseText(std::string_view text) {
+std::vector<ErrorRecord> summariseText(std::string_view text) {
     std::vector<Item> items;
     // Error logs run at about a hundred bytes per entry.
     items.reserve(text.size() / 64 + 1);

@@ -25,23 +25,23 @@ struct ErrorRecord {
 /// line only (type: up to the first "-"; file: "program\" and the second field split at
 /// ":" and ";"; line: the fourth such field), the error is the whole second line; each
 /// trimmed.
-ErrorRecord RecordFromEntry(std::string_view firstLine, std::string_view secondLine,
+ErrorRecord recordFromEntry(std::string_view firstLine, std::string_view secondLine,
                             std::size_t count);
 
 /// The record as one text: count ("%4.4d"), type, file, line and error, separated by TAB.
-std::string FormatRecord(const ErrorRecord& record);
+std::string formatRecord(const ErrorRecord& record);
 
 /// The line pairs (0,1), (2,3), ... of the log as entries, identical entries counted
 /// together, as records in ascending order: by count as a number, then by the text of
 /// type, file, line and error compared without regard to letter case, then by its bytes.
 /// The most frequent error is the last record.
-std::vector<ErrorRecord> SummariseLines(std::span<const std::string_view> lines);
+std::vector<ErrorRecord> summariseLines(std::span<const std::string_view> lines);
 
-/// As SummariseLines, over the lines of a text (lines end at CR LF, a lone CR or a lone LF;
+/// As summariseLines, over the lines of a text (lines end at CR LF, a lone CR or a lone LF;
 /// a line end at the very end opens no further line).
-std::vector<ErrorRecord> SummariseText(std::string_view text);
+std::vector<ErrorRecord> summariseText(std::string_view text);
 
-/// The order of SummariseLines: true when a sorts before b.
-bool RecordLess(const ErrorRecord& a, const ErrorRecord& b);
+/// The order of summariseLines: true when a sorts before b.
+bool recordLess(const ErrorRecord& a, const ErrorRecord& b);
 
 } // namespace report

@@ -22,25 +22,25 @@ struct FileFacts {
 std::string dateText(std::int32_t packed, std::string_view missing,
                      const platform::LocaleFormat& locale) {
     return packed == 0 ? std::string(missing)
-                       : hashes::DateText(hashes::UnpackDate(packed), locale);
+                       : hashes::dateText(hashes::unpackDate(packed), locale);
 }
 
 // The error log is outside input: a file it names is looked at only inside the game
 // directory, so the log cannot make the tool read and checksum any file it likes.
 FileFacts examine(const ReportSources& sources, const hashes::TableIndex& table,
                   const std::string& file) {
-    const bool inside = StaysInside(file);
+    const bool inside = staysInside(file);
     const platform::DateTime modified = inside ? GetFileDate(file) : platform::DateTime{};
-    const std::int32_t local = hashes::PackDate(modified);
+    const std::int32_t local = hashes::packDate(modified);
     const std::int32_t build = table.fileDate(file);
     FileFacts facts;
-    facts.status = CompareDates(local, build);
+    facts.status = compareDates(local, build);
     if (facts.status == FileStatus::Unchanged) {
         return facts;
     }
     // The file's own date, also where the packed date had to take the nearest one in range.
     facts.details.localDate =
-        local == 0 ? std::string(noLocalFileText) : hashes::DateText(modified, sources.locale);
+        local == 0 ? std::string(noLocalFileText) : hashes::dateText(modified, sources.locale);
     facts.details.buildDate = dateText(build, notInTableText, sources.locale);
     facts.details.localChecksum = inside ? hashes::HashFile(file) : std::string();
     facts.details.buildChecksum = table.checksum(file);
@@ -49,13 +49,13 @@ FileFacts examine(const ReportSources& sources, const hashes::TableIndex& table,
 
 } // namespace
 
-void AppendReportBody(std::string& text, const ReportSources& sources) {
-    AppendReportBody(text, sources, {});
+void appendReportBody(std::string& text, const ReportSources& sources) {
+    appendReportBody(text, sources, {});
 }
 
-void AppendReportBody(std::string& text, const ReportSources& sources,
+void appendReportBody(std::string& text, const ReportSources& sources,
                       const ReportProgress& progress) {
-    const std::vector<ErrorRecord> records = SummariseText(sources.errorLog);
+    const std::vector<ErrorRecord> records = summariseText(sources.errorLog);
     // Room for the whole report at once, not by doubling: the logs, and for each error block
     // its fixed lines plus the record's own texts.
     std::size_t size = text.size() + 4096 + sources.errorLog.size() + sources.compileLog.size() +
@@ -75,8 +75,8 @@ void AppendReportBody(std::string& text, const ReportSources& sources,
         if (progress) {
             progress(done++, records.size(), record->file);
         }
-        if (!NamesFile(*record)) {
-            AppendErrorBlock(text, *record, FileStatus::NotNamed, {});
+        if (!namesFile(*record)) {
+            appendErrorBlock(text, *record, FileStatus::NotNamed, {});
             continue;
         }
         auto known = examined.find(record->file);
@@ -86,17 +86,17 @@ void AppendReportBody(std::string& text, const ReportSources& sources,
             }
             known = examined.emplace(record->file, examine(sources, *table, record->file)).first;
         }
-        AppendErrorBlock(text, *record, known->second.status, known->second.details);
+        appendErrorBlock(text, *record, known->second.status, known->second.details);
     }
-    AppendLogSection(text, "Error.log", sources.errorLog);
-    AppendLogSection(text, "Compile.log", sources.compileLog);
-    AppendLogSection(text, "System.log", sources.systemLog);
+    appendLogSection(text, "Error.log", sources.errorLog);
+    appendLogSection(text, "Compile.log", sources.compileLog);
+    appendLogSection(text, "System.log", sources.systemLog);
 }
 
-std::string GenerateReport(const ReportSources& sources) {
+std::string generateReport(const ReportSources& sources) {
     std::string text;
-    AppendHeading(text);
-    AppendReportBody(text, sources);
+    appendHeading(text);
+    appendReportBody(text, sources);
     return text;
 }
 

@@ -23,17 +23,17 @@ struct ReportSources {
 /// Appends everything after the heading: an error block for each distinct error of the
 /// error log, most frequent first, then the three log sections. A table date that is not
 /// a number raises platform::ConvertError; the text then ends with the blocks made so far.
-void AppendReportBody(std::string& text, const ReportSources& sources);
+void appendReportBody(std::string& text, const ReportSources& sources);
 
 /// Told before each error's file is examined: done of total errors and the file's name.
 using ReportProgress =
     std::function<void(std::size_t done, std::size_t total, std::string_view file)>;
 
-/// AppendReportBody telling its progress; an exception from the progress ends it there.
-void AppendReportBody(std::string& text, const ReportSources& sources,
+/// appendReportBody telling its progress; an exception from the progress ends it there.
+void appendReportBody(std::string& text, const ReportSources& sources,
                       const ReportProgress& progress);
 
 /// The heading and the body: the bytes the window shows and saves.
-std::string GenerateReport(const ReportSources& sources);
+std::string generateReport(const ReportSources& sources);
 
 } // namespace report

@@ -28,14 +28,14 @@ const std::string_view separator = "--------------------------------------------
 const std::string_view noLocalFileText = "no local file";
 const std::string_view notInTableText = "not in hash table";
 
-FileStatus CompareDates(std::int32_t localDate, std::int32_t buildDate) {
+FileStatus compareDates(std::int32_t localDate, std::int32_t buildDate) {
     if (buildDate == localDate) {
         return FileStatus::Unchanged;
     }
     return buildDate < localDate ? FileStatus::Newer : FileStatus::Older;
 }
 
-std::string_view StatusText(FileStatus status) {
+std::string_view statusText(FileStatus status) {
     switch (status) {
     case FileStatus::Unchanged:
         return "File is unchanged";
@@ -49,12 +49,12 @@ std::string_view StatusText(FileStatus status) {
     return "File is older as the file from build";
 }
 
-void AppendHeading(std::string& out) {
+void appendHeading(std::string& out) {
     appendLine(out, separator, {});
     appendLine(out, "Error summary", {});
 }
 
-void AppendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus status,
+void appendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus status,
                       const FileDetails& details) {
     appendLine(out, separator, {});
     appendLine(out, "File ....: ", record.file);
@@ -62,7 +62,7 @@ void AppendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus st
     appendLine(out, "Type ....: ", record.type);
     appendLine(out, "Error ...: ", record.error);
     appendLine(out, "Count ...: ", std::to_string(record.count));
-    appendLine(out, "Status ..: ", StatusText(status));
+    appendLine(out, "Status ..: ", statusText(status));
     if (status != FileStatus::Newer && status != FileStatus::Older) {
         return;
     }
@@ -72,18 +72,18 @@ void AppendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus st
     appendLine(out, "           Build CRC  : ", details.buildChecksum);
 }
 
-void AppendLogSection(std::string& out, std::string_view title, std::string_view logText) {
+void appendLogSection(std::string& out, std::string_view title, std::string_view logText) {
     appendLine(out, separator, {});
     appendLine(out, title, {});
     appendLine(out, separator, {});
     appendLine(out, logText, {});
 }
 
-bool NamesFile(const ErrorRecord& record) {
+bool namesFile(const ErrorRecord& record) {
     return !record.file.empty() && !platform::isPathSeparator(record.file.back());
 }
 
-bool StaysInside(std::string_view path) {
+bool staysInside(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos ||
         path.find(':') != std::string_view::npos || platform::isPathSeparator(path.front())) {
         return false;

@@ -22,8 +22,8 @@ extern const std::string_view notInTableText;
 enum class FileStatus { Unchanged, Newer, Older, NotNamed };
 
 /// The local file against the build's, by their packed dates compared as signed numbers.
-FileStatus CompareDates(std::int32_t localDate, std::int32_t buildDate);
-std::string_view StatusText(FileStatus status);
+FileStatus compareDates(std::int32_t localDate, std::int32_t buildDate);
+std::string_view statusText(FileStatus status);
 
 /// What the report shows about the file of an error beyond its status.
 struct FileDetails {
@@ -34,23 +34,23 @@ struct FileDetails {
 };
 
 /// The report's first lines: separator and "Error summary".
-void AppendHeading(std::string& out);
+void appendHeading(std::string& out);
 
 /// One error block: seven lines, and four more with dates and checksums when the file is
 /// newer or older.
-void AppendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus status,
+void appendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus status,
                       const FileDetails& details);
 
 /// A log section: separator, title, separator, then the log's text as it stands followed
 /// by one line end (so a text that ends with a line end gives an empty line after it).
-void AppendLogSection(std::string& out, std::string_view title, std::string_view logText);
+void appendLogSection(std::string& out, std::string_view title, std::string_view logText);
 
 /// Whether the record's file field names a file: it does not end in a separator, as the
 /// field of an entry without a file name ("program\\") does.
-bool NamesFile(const ErrorRecord& record);
+bool namesFile(const ErrorRecord& record);
 
 /// True when the path stays inside the directory it is taken against: not empty, not
 /// absolute, no drive, no ".." segment, no NUL.
-bool StaysInside(std::string_view relativePath);
+bool staysInside(std::string_view relativePath);
 
 } // namespace report

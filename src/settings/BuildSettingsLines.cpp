@@ -61,7 +61,7 @@ const std::string& textOf(Setting setting, const SettingValues& values) {
 
 } // namespace
 
-bool HasMarker(std::string_view spacedLine, std::string_view marker) {
+bool hasMarker(std::string_view spacedLine, std::string_view marker) {
     for (std::size_t at = spacedLine.find(marker); at != std::string_view::npos;
          at = spacedLine.find(marker, at + 1)) {
         const std::size_t after = at + marker.size();
@@ -72,27 +72,27 @@ bool HasMarker(std::string_view spacedLine, std::string_view marker) {
     return false;
 }
 
-const std::array<HeaderSetting, 8>& WriterSettings() {
+const std::array<HeaderSetting, 8>& writerSettings() {
     return writerOrder;
 }
 
-std::string SpacedLine(std::string_view line) {
+std::string spacedLine(std::string_view line) {
     return TranslateChars(CollapseRepeats(line, " \t"), "\t", " ");
 }
 
-std::string RawValue(std::string_view line) {
-    return ExtractField(SpacedLine(line), " ", 3);
+std::string rawValue(std::string_view line) {
+    return ExtractField(spacedLine(line), " ", 3);
 }
 
-bool FlagValue(std::string_view rawValue) {
+bool flagValue(std::string_view rawValue) {
     return rawValue == "1";
 }
 
-std::string QuotedValue(std::string_view rawValue) {
+std::string quotedValue(std::string_view rawValue) {
     return ExtractField(rawValue, "\"", 2);
 }
 
-std::vector<SettingValue> ReadHeaderLine(std::string_view line) {
+std::vector<SettingValue> readHeaderLine(std::string_view line) {
     std::vector<SettingValue> found;
     // Most lines carry no setting; spare them the field splitting.
     if (line.find(directive) == std::string_view::npos) {
@@ -100,18 +100,18 @@ std::vector<SettingValue> ReadHeaderLine(std::string_view line) {
     }
     // A marker is looked for where the value is taken from: in the spaced line, so that
     // "#define<tab>EURO" carries the setting as "#define EURO" does.
-    const std::string spaced = SpacedLine(line);
+    const std::string spaced = spacedLine(line);
     const std::string raw = ExtractField(spaced, " ", 3);
     for (const HeaderSetting& s : readerOrder) {
-        if (!HasMarker(spaced, s.marker)) {
+        if (!hasMarker(spaced, s.marker)) {
             continue;
         }
         switch (s.kind) {
         case ValueKind::Flag:
-            found.push_back({s.setting, FlagValue(raw), {}});
+            found.push_back({s.setting, flagValue(raw), {}});
             break;
         case ValueKind::Quoted:
-            found.push_back({s.setting, false, QuotedValue(raw)});
+            found.push_back({s.setting, false, quotedValue(raw)});
             break;
         case ValueKind::Plain:
             found.push_back({s.setting, false, raw});
@@ -121,7 +121,7 @@ std::vector<SettingValue> ReadHeaderLine(std::string_view line) {
     return found;
 }
 
-std::string ReplacementLine(const HeaderSetting& setting, const SettingValues& values) {
+std::string replacementLine(const HeaderSetting& setting, const SettingValues& values) {
     std::string line(setting.marker);
     line += ' ';
     switch (setting.kind) {
@@ -149,11 +149,11 @@ std::string applyToLine(std::string_view line, const SettingValues& values, Repl
     if (current.find(directive) == std::string::npos) {
         return current;
     }
-    std::string spaced = SpacedLine(current);
+    std::string spaced = spacedLine(current);
     for (const HeaderSetting& s : writerOrder) {
-        if (HasMarker(spaced, s.marker)) {
-            current = ReplacementLine(s, values);
-            spaced = SpacedLine(current);
+        if (hasMarker(spaced, s.marker)) {
+            current = replacementLine(s, values);
+            spaced = spacedLine(current);
             replaced(s);
         }
     }
@@ -171,21 +171,21 @@ const HeaderSetting& headerSetting(Setting setting) {
 
 } // namespace
 
-std::string ApplySettingsToLine(std::string_view line, const SettingValues& values) {
+std::string applySettingsToLine(std::string_view line, const SettingValues& values) {
     return applyToLine(line, values, [](const HeaderSetting&) {});
 }
 
-std::vector<std::string> ApplySettings(const std::vector<std::string_view>& lines,
+std::vector<std::string> applySettings(const std::vector<std::string_view>& lines,
                                        const SettingValues& values) {
     std::vector<std::string> result;
     result.reserve(lines.size());
     for (const std::string_view line : lines) {
-        result.push_back(ApplySettingsToLine(line, values));
+        result.push_back(applySettingsToLine(line, values));
     }
     return result;
 }
 
-std::vector<Setting> WrittenSettings(const std::vector<std::string_view>& lines,
+std::vector<Setting> writtenSettings(const std::vector<std::string_view>& lines,
                                      const SettingValues& values) {
     std::array<bool, writerOrder.size()> written{};
     for (const std::string_view line : lines) {
@@ -202,7 +202,7 @@ std::vector<Setting> WrittenSettings(const std::vector<std::string_view>& lines,
     return result;
 }
 
-bool SoundValue(const HeaderSetting& setting, std::string_view value) {
+bool soundValue(const HeaderSetting& setting, std::string_view value) {
     switch (setting.kind) {
     case ValueKind::Flag:
         return true;
@@ -216,12 +216,12 @@ bool SoundValue(const HeaderSetting& setting, std::string_view value) {
     return false;
 }
 
-std::vector<Setting> UnsoundSettings(const std::vector<std::string_view>& lines,
+std::vector<Setting> unsoundSettings(const std::vector<std::string_view>& lines,
                                      const SettingValues& values) {
     std::vector<Setting> unsound;
-    for (const Setting setting : WrittenSettings(lines, values)) {
+    for (const Setting setting : writtenSettings(lines, values)) {
         const HeaderSetting& s = headerSetting(setting);
-        if (s.kind != ValueKind::Flag && !SoundValue(s, textOf(setting, values))) {
+        if (s.kind != ValueKind::Flag && !soundValue(s, textOf(setting, values))) {
             unsound.push_back(setting);
         }
     }

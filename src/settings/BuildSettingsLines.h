@@ -37,22 +37,22 @@ struct HeaderSetting {
 };
 
 /// The recognised settings in the order the writer replaces them.
-const std::array<HeaderSetting, 8>& WriterSettings();
+const std::array<HeaderSetting, 8>& writerSettings();
 
 /// The line with every run of blanks (or of tabs) shrunk to one and every tab made a
 /// blank: the form in which markers are looked for and fields are counted.
-std::string SpacedLine(std::string_view line);
+std::string spacedLine(std::string_view line);
 
 /// Whether the spaced line holds the marker as a whole word: followed by a blank or by the
 /// end of the line (a tab has become a blank in the spaced line).
-bool HasMarker(std::string_view spacedLine, std::string_view marker);
+bool hasMarker(std::string_view spacedLine, std::string_view marker);
 
 /// Field 3 of the spaced line, fields being separated by single blanks.
-std::string RawValue(std::string_view line);
-bool FlagValue(std::string_view rawValue);
+std::string rawValue(std::string_view line);
+bool flagValue(std::string_view rawValue);
 /// The text after the first double quote up to the next one (or the end); empty when the
 /// raw value holds no double quote.
-std::string QuotedValue(std::string_view rawValue);
+std::string quotedValue(std::string_view rawValue);
 
 /// What one line sets: the setting, and its value as a flag or a text.
 struct SettingValue {
@@ -64,7 +64,7 @@ struct SettingValue {
 };
 
 /// Every setting that the line carries, in the reader's order.
-std::vector<SettingValue> ReadHeaderLine(std::string_view line);
+std::vector<SettingValue> readHeaderLine(std::string_view line);
 
 /// The values of the Settings page that the writer stores.
 struct SettingValues {
@@ -80,29 +80,29 @@ struct SettingValues {
 
 /// The whole line that stores the setting's value: the marker, a blank and "1"/"0", the
 /// text in double quotes, or the plain text. Texts go in as they stand, unescaped.
-std::string ReplacementLine(const HeaderSetting& setting, const SettingValues& values);
+std::string replacementLine(const HeaderSetting& setting, const SettingValues& values);
 
 /// The line after the writer's tests, each of which sees the line as the earlier ones
 /// left it.
-std::string ApplySettingsToLine(std::string_view line, const SettingValues& values);
+std::string applySettingsToLine(std::string_view line, const SettingValues& values);
 
-/// Every line through ApplySettingsToLine; the writer never adds or removes a line.
-std::vector<std::string> ApplySettings(const std::vector<std::string_view>& lines,
+/// Every line through applySettingsToLine; the writer never adds or removes a line.
+std::vector<std::string> applySettings(const std::vector<std::string_view>& lines,
                                        const SettingValues& values);
 
 /// The settings whose line the writer puts into these lines, each once, in the writer's
 /// order: only their values reach the header.
-std::vector<Setting> WrittenSettings(const std::vector<std::string_view>& lines,
+std::vector<Setting> writtenSettings(const std::vector<std::string_view>& lines,
                                      const SettingValues& values);
 
 /// Whether the value keeps the header valid C source once the writer puts it in: a quoted
 /// text holds no double quote, backslash or line break (it would end or escape the string
 /// literal, or split the line); the plain gold value is a whole number, digits with an
 /// optional leading minus. Flags are always sound.
-bool SoundValue(const HeaderSetting& setting, std::string_view value);
+bool soundValue(const HeaderSetting& setting, std::string_view value);
 
 /// The settings among those written whose values are not sound, in the writer's order.
-std::vector<Setting> UnsoundSettings(const std::vector<std::string_view>& lines,
+std::vector<Setting> unsoundSettings(const std::vector<std::string_view>& lines,
                                      const SettingValues& values);
 
 } // namespace settings

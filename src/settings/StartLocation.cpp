@@ -14,7 +14,7 @@ bool isLocationLine(const std::string& entry) {
 
 } // namespace
 
-StartLocation ChooseStartLocation(const std::vector<std::string>& entries, std::size_t index) {
+StartLocation chooseStartLocation(const std::vector<std::string>& entries, std::size_t index) {
     const std::string& entry = entries.at(index);
     StartLocation chosen;
     chosen.shown = TrimText(entry);

@@ -26,6 +26,6 @@ struct StartLocation {
 };
 
 /// The start location of the entry at index (which must be an index of the list).
-StartLocation ChooseStartLocation(const std::vector<std::string>& entries, std::size_t index);
+StartLocation chooseStartLocation(const std::vector<std::string>& entries, std::size_t index);
 
 } // namespace settings

@@ -5,24 +5,24 @@
 
 namespace settings {
 
-bool IsTraceLine(std::string_view line) {
+bool isTraceLine(std::string_view line) {
     return platform::lowerCase(line).find("tracefilesoff") != std::string::npos;
 }
 
-bool TraceWanted(std::string_view line) {
-    return TrimText(ExtractFieldView(line, "=", 2)) != "1";
+bool traceWanted(std::string_view line) {
+    return TrimText(extractFieldView(line, "=", 2)) != "1";
 }
 
-std::string TraceLine(bool traceWanted) {
+std::string traceLine(bool traceWanted) {
     return traceWanted ? "tracefilesoff = 0" : "tracefilesoff = 1";
 }
 
-std::vector<std::string> ApplyTraceSwitch(const std::vector<std::string_view>& lines,
+std::vector<std::string> applyTraceSwitch(const std::vector<std::string_view>& lines,
                                           bool traceWanted) {
     std::vector<std::string> result;
     result.reserve(lines.size());
     for (const std::string_view line : lines) {
-        result.emplace_back(IsTraceLine(line) ? TraceLine(traceWanted) : std::string(line));
+        result.emplace_back(isTraceLine(line) ? traceLine(traceWanted) : std::string(line));
     }
     return result;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-bool HasOnlyCrLfBreaks(std::string_view text) {
+bool hasOnlyCrLfBreaks(std::string_view text) {
     const std::size_t n = text.size();
     if (n == 0) {
         return true;
@@ -26,9 +26,9 @@ bool HasOnlyCrLfBreaks(std::string_view text) {
     return true;
 }
 
-std::string NormalizeLineBreaks(std::string text) {
+std::string normalizeLineBreaks(std::string text) {
     // Most files already use CR LF throughout; those are kept without a copy.
-    if (HasOnlyCrLfBreaks(text)) {
+    if (hasOnlyCrLfBreaks(text)) {
         return text;
     }
     std::string result;
@@ -49,7 +49,7 @@ std::string NormalizeLineBreaks(std::string text) {
     return result;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -67,7 +67,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
+std::string joinLines(const std::vector<std::string>& lines) {
     std::size_t size = 0;
     for (const auto& line : lines) {
         size += line.size() + 2;

@@ -115,7 +115,7 @@ std::string RemoveText(std::string_view text, std::string_view pattern) {
     return ReplaceText(text, pattern, {});
 }
 
-std::string_view ExtractFieldView(std::string_view text, std::string_view delimiters, int n) {
+std::string_view extractFieldView(std::string_view text, std::string_view delimiters, int n) {
     if (text.empty() || n < 1) {
         return {};
     }
@@ -132,5 +132,5 @@ std::string_view ExtractFieldView(std::string_view text, std::string_view delimi
 }
 
 std::string ExtractField(std::string_view text, std::string_view delimiters, int n) {
-    return std::string(ExtractFieldView(text, delimiters, n));
+    return std::string(extractFieldView(text, delimiters, n));
 }

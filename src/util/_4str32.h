@@ -44,4 +44,4 @@ std::string RemoveText(std::string_view text, std::string_view pattern);
 std::string ExtractField(std::string_view text, std::string_view delimiters, int n);
 
 /// As ExtractField, without copying: a view into the text.
-std::string_view ExtractFieldView(std::string_view text, std::string_view delimiters, int n);
+std::string_view extractFieldView(std::string_view text, std::string_view delimiters, int n);

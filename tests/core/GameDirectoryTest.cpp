@@ -79,7 +79,7 @@ TEST(GameFiles, TheFirstMissingFileEndsTheCheck) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(
-            game::FirstMissingGameFile([&](std::string_view p) { return c.present.contains(p); }),
+            game::firstMissingGameFile([&](std::string_view p) { return c.present.contains(p); }),
             c.expected);
     }
 }
@@ -162,8 +162,8 @@ TEST_F(GameDirectoryCheck, CompleteDirectoryReadsSettingsLoadsLogsAndEnablesActi
     EXPECT_EQ(h.form->e4Firstname.text(), "Nathaniel");
     EXPECT_FALSE(h.form->cb4Debug.checked());
     EXPECT_EQ(h.form->m4SystemLog.text(), "started\r\n");
-    EXPECT_EQ(h.form->CheckedGameDirectory(), platform::currentDirectory());
-    EXPECT_TRUE(h.form->InCheckedGameDirectory());
+    EXPECT_EQ(h.form->checkedGameDirectory(), platform::currentDirectory());
+    EXPECT_TRUE(h.form->inCheckedGameDirectory());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
         EXPECT_EQ(action->enabled(), action->name() != "a4Disabled");
@@ -208,7 +208,7 @@ TEST_F(GameDirectoryCheck, UnreadableLogEndsTheCheckWithTheGameNotFound) {
     EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot open file compile.log"});
     EXPECT_FALSE(h.form->GameFound());
     EXPECT_FALSE(h.form->a4ReadSetting.enabled());
-    EXPECT_FALSE(h.form->InCheckedGameDirectory());
+    EXPECT_FALSE(h.form->inCheckedGameDirectory());
     EXPECT_EQ(h.log().back(), " Loading log files ...");
 }
 

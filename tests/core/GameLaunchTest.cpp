@@ -36,20 +36,20 @@ TEST(GameLaunchRules, TheProgramIsTheWorkingDirectorysOwnFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " in " + c.workingDirectory + " from " + c.current);
-        EXPECT_EQ(game::ProgramPath(c.program, c.workingDirectory, c.current), c.expected);
+        EXPECT_EQ(game::programPath(c.program, c.workingDirectory, c.current), c.expected);
     }
 }
 
 TEST(GameLaunchRules, CommandLineKeepsItsBlank) {
-    EXPECT_EQ(game::CommandLine("engine.exe", ""), "engine.exe ");
-    EXPECT_EQ(game::CommandLine("engine.exe", "-w"), "engine.exe -w");
+    EXPECT_EQ(game::commandLine("engine.exe", ""), "engine.exe ");
+    EXPECT_EQ(game::commandLine("engine.exe", "-w"), "engine.exe -w");
 }
 
 TEST(GameLaunchRules, OnlyAFolderWithAPathCanHoldTheEngine) {
-    EXPECT_EQ(game::EngineInFolder(""), "");
-    EXPECT_EQ(game::EngineInFolder("C:\\Games\\Zorv"), "C:\\Games\\Zorv\\engine.exe");
-    EXPECT_EQ(game::EngineInFolder("C:\\"), "C:\\engine.exe");
-    EXPECT_EQ(game::EngineInFolder("\\"), "\\engine.exe");
+    EXPECT_EQ(game::engineInFolder(""), "");
+    EXPECT_EQ(game::engineInFolder("C:\\Games\\Zorv"), "C:\\Games\\Zorv\\engine.exe");
+    EXPECT_EQ(game::engineInFolder("C:\\"), "C:\\engine.exe");
+    EXPECT_EQ(game::engineInFolder("\\"), "\\engine.exe");
 }
 
 /// A form on the demo game, started up, whose game is the stand-in built for the tests.

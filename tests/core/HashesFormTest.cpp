@@ -126,7 +126,7 @@ TEST_F(HashesForm, LookupsAnswerForAnUnchangedFileAsTheReportNeedsThem) {
     h.form->a4GenerateLocalHashtableExecute();
     // The report compares the table's date with the file's date through the same packing.
     EXPECT_EQ(h.form->LookupBuildFileDate("program\\Test.txt"),
-              hashes::PackDate(GetFileDate("program\\Test.txt")));
+              hashes::packDate(GetFileDate("program\\Test.txt")));
     EXPECT_EQ(h.form->LookupBuildFileDate("Program\\Test.TXT"), packed20040615);
     EXPECT_EQ(h.form->LookupBuildChecksum("program\\ships\\ships.c"), "73bb8c64");
     EXPECT_EQ(h.form->LookupBuildChecksum("program\\ships\\empty.c"), "");

@@ -40,7 +40,7 @@ TEST(FileSet, DerivedFromTheExecutablesPath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.executable);
-        const FileSet f = DeriveFileSet(c.executable, c.caseSensitive);
+        const FileSet f = deriveFileSet(c.executable, c.caseSensitive);
         EXPECT_EQ(f.configDirectory, c.expected.configDirectory);
         EXPECT_EQ(f.configFileName, c.expected.configFileName);
         EXPECT_EQ(f.documentationFileName, c.expected.documentationFileName);

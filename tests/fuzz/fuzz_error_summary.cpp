@@ -37,17 +37,17 @@ std::size_t entries(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto records = report::SummariseText(text);
+    const auto records = report::summariseText(text);
     std::size_t counted = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         counted += records[i].count;
         require(records[i].count > 0);
-        require(i == 0 || !report::RecordLess(records[i], records[i - 1]));
+        require(i == 0 || !report::recordLess(records[i], records[i - 1]));
         std::string block;
-        const report::FileStatus status = report::NamesFile(records[i])
+        const report::FileStatus status = report::namesFile(records[i])
                                               ? report::FileStatus::Newer
                                               : report::FileStatus::NotNamed;
-        report::AppendErrorBlock(block, records[i], status, {});
+        report::appendErrorBlock(block, records[i], status, {});
         require(block.ends_with("\r\n"));
     }
     require(counted == entries(text));

@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string table(input.rest());
 
     // A line for the name, looked up by the name in any letter case.
-    if (hashes::FitsTableLine(name)) {
+    if (hashes::fitsTableLine(name)) {
         const hashes::ScannedFile file{name, "6b9b9319", 1100000000};
-        const std::string line = hashes::HashLine(file, platform::LocaleFormat{});
-        const hashes::HashLineFields fields = hashes::SplitHashLine(line);
+        const std::string line = hashes::hashLine(file, platform::LocaleFormat{});
+        const hashes::HashLineFields fields = hashes::splitHashLine(line);
         require(fields.path == platform::lowerCase(name));
         require(fields.checksum == "6b9b9319");
         require(hashes::TableIndex(line).fileDate(name) ==
-                hashes::PackedDateField(fields.packedDate));
+                hashes::packedDateField(fields.packedDate));
     }
 
     const hashes::TableIndex index(table);
@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 16 && begin <= table.size(); ++i) {
         const std::size_t end = std::min(table.find("\r\n", begin), table.size());
         paths.emplace_back(
-            hashes::SplitHashLine(std::string_view(table).substr(begin, end - begin)).path);
+            hashes::splitHashLine(std::string_view(table).substr(begin, end - begin)).path);
         begin = end + 2;
     }
     for (const std::string& path : paths) {
-        require(index.find(path) == hashes::FindHashLine(table, path));
-        require(index.checksum(path) == hashes::TableChecksum(table, path));
+        require(index.find(path) == hashes::findHashLine(table, path));
+        require(index.checksum(path) == hashes::tableChecksum(table, path));
         raisesOnlyConvertError(
-            [&] { require(index.fileDate(path) == hashes::TableFileDate(table, path)); });
+            [&] { require(index.fileDate(path) == hashes::tableFileDate(table, path)); });
     }
     return 0;
 }

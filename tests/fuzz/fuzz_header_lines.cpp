@@ -31,18 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     values.euroFiles = input.flag();
     const std::string line(input.rest());
 
-    const auto read = settings::ReadHeaderLine(line);
+    const auto read = settings::readHeaderLine(line);
     const std::vector<std::string_view> lines{line};
-    const auto written = settings::WrittenSettings(lines, values);
+    const auto written = settings::writtenSettings(lines, values);
     require(read.empty() == written.empty());
-    const std::string after = settings::ApplySettingsToLine(line, values);
+    const std::string after = settings::applySettingsToLine(line, values);
     if (written.empty()) {
         require(after == line);
-    } else if (settings::UnsoundSettings(lines, values).empty()) {
+    } else if (settings::unsoundSettings(lines, values).empty()) {
         // The line the writer leaves is the last setting's; it reads back as written.
-        const auto back = settings::ReadHeaderLine(after);
+        const auto back = settings::readHeaderLine(after);
         require(!back.empty());
     }
-    require(settings::ApplySettings(lines, values).size() == 1);
+    require(settings::applySettings(lines, values).size() == 1);
     return 0;
 }

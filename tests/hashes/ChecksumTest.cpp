@@ -48,13 +48,13 @@ TEST(ChecksumText, CheckValues) {
         {"a", "6b9b9319"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hashes::ChecksumText(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(hashes::checksumText(c.bytes), c.text) << c.bytes;
         EXPECT_EQ(referenceChecksum(c.bytes), c.text) << c.bytes;
     }
 }
 
 TEST(ChecksumText, NothingHasNoChecksum) {
-    EXPECT_EQ(hashes::ChecksumText(""), "");
+    EXPECT_EQ(hashes::checksumText(""), "");
 }
 
 TEST(ChecksumText, AgreesWithTheBitwiseDefinitionOnEveryByteValue) {
@@ -62,9 +62,9 @@ TEST(ChecksumText, AgreesWithTheBitwiseDefinitionOnEveryByteValue) {
     for (int i = 0; i < 256; ++i) {
         all += static_cast<char>(i);
     }
-    EXPECT_EQ(hashes::ChecksumText(all), referenceChecksum(all));
+    EXPECT_EQ(hashes::checksumText(all), referenceChecksum(all));
     const std::string random = randomBytes(10007, 7);
-    EXPECT_EQ(hashes::ChecksumText(random), referenceChecksum(random));
+    EXPECT_EQ(hashes::checksumText(random), referenceChecksum(random));
 }
 
 TEST(HashFile, ChecksumOfTheWholeFileAtEverySizeAroundTheReadChunk) {

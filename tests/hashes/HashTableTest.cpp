@@ -18,14 +18,14 @@ TEST(HashLine, FourFieldsWithTheLowerCasedPath) {
     const hashes::ScannedFile file{"program\\Test.TXT", "181989fc",
                                    localSeconds(2004, 6, 15, 13, 45, 31)};
     const int packed = (24 << 25) + (6 << 21) + (15 << 16) + (13 << 11) + (45 << 5) + 15;
-    EXPECT_EQ(hashes::HashLine(file, platform::LocaleFormat{}),
+    EXPECT_EQ(hashes::hashLine(file, platform::LocaleFormat{}),
               "program\\test.txt\t181989fc\t" + std::to_string(packed) + "\t2004.06.15 13:45:30");
 }
 
 TEST(HashLine, LettersBeyondAsciiAreLowerCasedAndEmptyChecksumKeepsItsField) {
     const hashes::ScannedFile file{"Program\\\xC4rger \xD6L.c", "",
                                    localSeconds(2010, 1, 2, 3, 4, 6)};
-    const std::string line = hashes::HashLine(file, platform::LocaleFormat{});
+    const std::string line = hashes::hashLine(file, platform::LocaleFormat{});
     EXPECT_TRUE(line.starts_with("program\\\xE4rger \xF6l.c\t\t")) << line;
 }
 
@@ -39,21 +39,21 @@ TEST(HashLine, TimesOutsideThePackedRangeGetTheNearestPackedDateAndTheirRealDate
         {localSeconds(2150, 7, 8, 9, 10, 12), "\t-6307971\t2150.07.08 09:10:12"},
     };
     for (const auto& c : cases) {
-        const std::string line = hashes::HashLine({"p\\a", "6b9b9319", c.modified}, {});
+        const std::string line = hashes::hashLine({"p\\a", "6b9b9319", c.modified}, {});
         EXPECT_TRUE(line.ends_with(c.ending)) << line;
     }
 }
 
 TEST(HashLine, From2044ThePackedDateIsNegative) {
     const std::string line =
-        hashes::HashLine({"p\\a", "6b9b9319", localSeconds(2044, 1, 1, 0, 0, 0)}, {});
+        hashes::hashLine({"p\\a", "6b9b9319", localSeconds(2044, 1, 1, 0, 0, 0)}, {});
     EXPECT_NE(line.find("\t-"), std::string::npos) << line;
 }
 
 TEST(ScanProtocolLine, PathAsScannedAfterTheChecksum) {
-    EXPECT_EQ(hashes::ScanProtocolLine({"program\\Test.txt", "181989fc", 0}),
+    EXPECT_EQ(hashes::scanProtocolLine({"program\\Test.txt", "181989fc", 0}),
               "    181989fc : program\\Test.txt");
-    EXPECT_EQ(hashes::ScanProtocolLine({"program\\Empty", "", 0}), "     : program\\Empty");
+    EXPECT_EQ(hashes::scanProtocolLine({"program\\Empty", "", 0}), "     : program\\Empty");
 }
 
 TEST(BuildScanRoot, TrailingSeparatorsGo) {
@@ -70,7 +70,7 @@ TEST(BuildScanRoot, TrailingSeparatorsGo) {
         {"\\tmp\\build//", "\\tmp\\build"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hashes::BuildScanRoot(c.folder), c.root) << c.folder;
+        EXPECT_EQ(hashes::buildScanRoot(c.folder), c.root) << c.folder;
     }
 }
 
@@ -91,7 +91,7 @@ TEST(HashLine, BuildTablesLeaveOutTheFolderPart) {
     for (const auto& c : cases) {
         const std::string root = c.root;
         const std::string line =
-            hashes::HashLine({c.path, "", 0}, platform::LocaleFormat{}, root.size() + 1);
+            hashes::hashLine({c.path, "", 0}, platform::LocaleFormat{}, root.size() + 1);
         EXPECT_TRUE(line.starts_with(c.start)) << c.root << ": " << line;
     }
 }
@@ -119,7 +119,7 @@ TEST(FindHashLine, WholePathFieldIgnoringCase) {
         {"", nullptr},
     };
     for (const auto& c : cases) {
-        const auto found = hashes::FindHashLine(table, c.path);
+        const auto found = hashes::findHashLine(table, c.path);
         if (c.line == nullptr) {
             EXPECT_FALSE(found.has_value()) << c.path;
         } else {
@@ -127,7 +127,7 @@ TEST(FindHashLine, WholePathFieldIgnoringCase) {
             EXPECT_EQ(*found, c.line) << c.path;
         }
     }
-    EXPECT_FALSE(hashes::FindHashLine("", "a").has_value());
+    EXPECT_FALSE(hashes::findHashLine("", "a").has_value());
 }
 
 TEST(PackedDateField, SignedDecimalNumbers) {
@@ -139,7 +139,7 @@ TEST(PackedDateField, SignedDecimalNumbers) {
         {"+12", 12}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hashes::PackedDateField(c.field), c.value) << c.field;
+        EXPECT_EQ(hashes::packedDateField(c.field), c.value) << c.field;
     }
 }
 
@@ -147,7 +147,7 @@ TEST(PackedDateField, AnythingElseRaisesQuotingTheField) {
     for (const char* field :
          {"abc", "", "12a", " 12", "12 ", "-", "+", "+-1", "2147483648", "2004.06.15 13:45:30"}) {
         try {
-            hashes::PackedDateField(field);
+            hashes::packedDateField(field);
             ADD_FAILURE() << "no error for '" << field << "'";
         } catch (const platform::ConvertError& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -171,11 +171,11 @@ TEST(TableLookups, DateAndChecksumOfThePathsFirstLine) {
         {"program\\missing.c", 0, "00000000"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hashes::TableFileDate(table, c.path), c.date) << c.path;
-        EXPECT_EQ(hashes::TableChecksum(table, c.path), c.checksum) << c.path;
+        EXPECT_EQ(hashes::tableFileDate(table, c.path), c.date) << c.path;
+        EXPECT_EQ(hashes::tableChecksum(table, c.path), c.checksum) << c.path;
     }
-    EXPECT_EQ(hashes::TableChecksum(table, "program\\bad.c"), "33333333");
-    EXPECT_THROW(hashes::TableFileDate(table, "program\\bad.c"), platform::ConvertError);
+    EXPECT_EQ(hashes::tableChecksum(table, "program\\bad.c"), "33333333");
+    EXPECT_THROW(hashes::tableFileDate(table, "program\\bad.c"), platform::ConvertError);
 }
 
 // A table as its sink receives it: each file once, in the scan's order, with its line.
@@ -185,9 +185,9 @@ std::vector<std::pair<std::string, std::string>> tableOf(bool build, const std::
         lines.emplace_back(file.path, std::string(line));
     };
     if (build) {
-        hashes::ScanBuildTable(dir, platform::LocaleFormat{}, sink);
+        hashes::scanBuildTable(dir, platform::LocaleFormat{}, sink);
     } else {
-        hashes::ScanLocalTable(dir, platform::LocaleFormat{}, sink);
+        hashes::scanLocalTable(dir, platform::LocaleFormat{}, sink);
     }
     return lines;
 }
@@ -198,7 +198,7 @@ TEST(ScanTables, ALineForEveryScannedFileLocalWithItsPathBuildRelativeToTheFolde
     dir.write("Build/Program/Sub/Test.TXT", "123456789");
     dir.write("Build/empty.h", "");
     std::vector<hashes::ScannedFile> scanned;
-    hashes::ScanTree(dir.tool("Build"),
+    hashes::scanTree(dir.tool("Build"),
                      [&](const hashes::ScannedFile& file) { scanned.push_back(file); });
     ASSERT_EQ(scanned.size(), 3u);
 
@@ -211,10 +211,10 @@ TEST(ScanTables, ALineForEveryScannedFileLocalWithItsPathBuildRelativeToTheFolde
     for (std::size_t i = 0; i < scanned.size(); ++i) {
         const hashes::ScannedFile& file = scanned[i];
         EXPECT_EQ(local[i].first, file.path);
-        EXPECT_EQ(local[i].second, hashes::HashLine(file, platform::LocaleFormat{}));
+        EXPECT_EQ(local[i].second, hashes::hashLine(file, platform::LocaleFormat{}));
         EXPECT_EQ(build[i].first, file.path);
         EXPECT_EQ(build[i].second,
-                  hashes::HashLine(file, platform::LocaleFormat{}, root.size() + 1));
+                  hashes::hashLine(file, platform::LocaleFormat{}, root.size() + 1));
     }
     for (const auto& [path, line] : build) {
         EXPECT_TRUE(line.starts_with("program\\") || line.starts_with("empty.h\t")) << line;
@@ -240,7 +240,7 @@ TEST(SplitHashLine, TheLastThreeFieldsCountFromTheRight) {
         {"", "", "", ""},
     };
     for (const auto& c : cases) {
-        const hashes::HashLineFields fields = hashes::SplitHashLine(c.line);
+        const hashes::HashLineFields fields = hashes::splitHashLine(c.line);
         EXPECT_EQ(fields.path, c.path) << c.line;
         EXPECT_EQ(fields.checksum, c.checksum) << c.line;
         EXPECT_EQ(fields.packedDate, c.date) << c.line;
@@ -276,8 +276,8 @@ const LookupCase lookupCases[] = {
 
 TEST(TableLookups, ATabInANameStaysInThePath) {
     for (const auto& c : lookupCases) {
-        EXPECT_EQ(hashes::TableFileDate(lookupTable, c.path), c.date) << c.path;
-        EXPECT_EQ(hashes::TableChecksum(lookupTable, c.path), c.checksum) << c.path;
+        EXPECT_EQ(hashes::tableFileDate(lookupTable, c.path), c.date) << c.path;
+        EXPECT_EQ(hashes::tableChecksum(lookupTable, c.path), c.checksum) << c.path;
     }
 }
 
@@ -286,7 +286,7 @@ TEST(TableIndex, AnswersAsTheSearchFromTheTop) {
     for (const auto& c : lookupCases) {
         EXPECT_EQ(index.fileDate(c.path), c.date) << c.path;
         EXPECT_EQ(index.checksum(c.path), c.checksum) << c.path;
-        EXPECT_EQ(index.find(c.path), hashes::FindHashLine(lookupTable, c.path)) << c.path;
+        EXPECT_EQ(index.find(c.path), hashes::findHashLine(lookupTable, c.path)) << c.path;
     }
     EXPECT_EQ(index.find("NOTAB"), std::optional<std::string_view>("notab"));
     EXPECT_EQ(index.checksum("program\\bad.c"), "33333333");
@@ -305,11 +305,11 @@ TEST(ScanTables, NamesWithALineBreakAreLeftOutAndReported) {
     dir.write("Build/tab\there.c", "abc");
     std::vector<std::string> lines;
     std::vector<std::string> skipped;
-    hashes::ScanBuildTable(
+    hashes::scanBuildTable(
         dir.tool("Build"), platform::LocaleFormat{},
         [&](const hashes::ScannedFile&, std::string_view line) { lines.emplace_back(line); },
         [&](const hashes::ScannedFile& file) {
-            skipped.push_back(hashes::SkippedProtocolLine(file));
+            skipped.push_back(hashes::skippedProtocolLine(file));
         });
     ASSERT_EQ(lines.size(), 2u);
     for (const auto& line : lines) {
@@ -322,7 +322,7 @@ TEST(ScanTables, NamesWithALineBreakAreLeftOutAndReported) {
     EXPECT_EQ(skipped[1], prefix + dir.tool("Build") + "\\two\\nlines.c");
     // Without a receiver they are left out all the same.
     std::size_t count = 0;
-    hashes::ScanLocalTable(dir.tool("Build"), platform::LocaleFormat{},
+    hashes::scanLocalTable(dir.tool("Build"), platform::LocaleFormat{},
                            [&](const hashes::ScannedFile&, std::string_view) { ++count; });
     EXPECT_EQ(count, 2u);
 #endif

@@ -22,16 +22,16 @@ TEST(PackDate, FatFieldsAsSignedInteger) {
         {{2004, 6, 15, 13, 45, 31}, packed(2004, 6, 15, 13, 45, 30)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hashes::PackDate(c.value), c.expected) << c.value.year;
+        EXPECT_EQ(hashes::packDate(c.value), c.expected) << c.value.year;
     }
-    EXPECT_GT(hashes::PackDate({2043, 12, 31, 23, 59, 58}), 0);
-    EXPECT_LT(hashes::PackDate({2044, 1, 1, 0, 0, 0}), 0);
-    EXPECT_LT(hashes::PackDate({2107, 12, 31, 23, 59, 58}), 0);
+    EXPECT_GT(hashes::packDate({2043, 12, 31, 23, 59, 58}), 0);
+    EXPECT_LT(hashes::packDate({2044, 1, 1, 0, 0, 0}), 0);
+    EXPECT_LT(hashes::packDate({2107, 12, 31, 23, 59, 58}), 0);
 }
 
 TEST(PackDate, OnlyTheNullDateGivesZero) {
-    EXPECT_EQ(hashes::PackDate(DateTime{}), 0);
-    EXPECT_EQ(hashes::PackDate(DateTime{2004, 13, 1, 0, 0, 0}), 0);
+    EXPECT_EQ(hashes::packDate(DateTime{}), 0);
+    EXPECT_EQ(hashes::packDate(DateTime{2004, 13, 1, 0, 0, 0}), 0);
 }
 
 TEST(PackDate, YearsOutsideTheRangeTakeTheNearestPackedDate) {
@@ -46,17 +46,17 @@ TEST(PackDate, YearsOutsideTheRangeTakeTheNearestPackedDate) {
         {{2150, 6, 15, 13, 45, 30}, last},   {{9999, 12, 31, 23, 59, 59}, last},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hashes::PackDate(c.value), c.expected) << c.value.year;
-        EXPECT_NE(hashes::PackDate(c.value), 0) << c.value.year;
+        EXPECT_EQ(hashes::packDate(c.value), c.expected) << c.value.year;
+        EXPECT_NE(hashes::packDate(c.value), 0) << c.value.year;
     }
 }
 
 TEST(UnpackDate, RoundTripAndZero) {
-    EXPECT_TRUE(hashes::UnpackDate(0).isNull());
+    EXPECT_TRUE(hashes::unpackDate(0).isNull());
     for (const DateTime& value :
          {DateTime{2004, 6, 15, 13, 45, 30}, DateTime{1980, 1, 1, 0, 0, 0},
           DateTime{2044, 2, 29, 12, 0, 2}, DateTime{2107, 12, 31, 23, 59, 58}}) {
-        EXPECT_EQ(hashes::UnpackDate(hashes::PackDate(value)), value) << value.year;
+        EXPECT_EQ(hashes::unpackDate(hashes::packDate(value)), value) << value.year;
     }
 }
 
@@ -67,10 +67,10 @@ TEST(DateText, PictureWithTheLocaleTimeSeparator) {
     dot.timeSeparator = '.';
     dot.dateSeparator = '/';
     const DateTime when{2004, 6, 5, 3, 4, 8};
-    EXPECT_EQ(hashes::DateText(when, colon), "2004.06.05 03:04:08");
+    EXPECT_EQ(hashes::dateText(when, colon), "2004.06.05 03:04:08");
     // The dots of the date are part of the picture, not the locale's date separator.
-    EXPECT_EQ(hashes::DateText(when, dot), "2004.06.05 03.04.08");
-    EXPECT_EQ(hashes::DateText({2150, 1, 2, 23, 0, 0}, colon), "2150.01.02 23:00:00");
+    EXPECT_EQ(hashes::dateText(when, dot), "2004.06.05 03.04.08");
+    EXPECT_EQ(hashes::dateText({2150, 1, 2, 23, 0, 0}, colon), "2150.01.02 23:00:00");
 }
 
 } // namespace

@@ -28,7 +28,7 @@ using hashes::ScanOptions;
 
 std::vector<ScannedFile> scan(const std::string& directory, ScanOptions options = {}) {
     std::vector<ScannedFile> files;
-    hashes::ScanTree(
+    hashes::scanTree(
         directory, [&](const ScannedFile& f) { files.push_back(f); }, options);
     return files;
 }
@@ -90,7 +90,7 @@ TEST(ScanTree, DepthFirstInListingOrderWithEveryChecksumWhateverTheThreads) {
     });
     ASSERT_EQ(expected.size(), contents.size());
     for (auto& e : expected) {
-        e.checksum = hashes::ChecksumText(contents.at(e.path));
+        e.checksum = hashes::checksumText(contents.at(e.path));
     }
     for (const auto& [name, options] : modes) {
         const auto files = scan(dir.tool("tree"), options);
@@ -232,7 +232,7 @@ TEST(ScanTree, AFileRemovedDuringTheScanKeepsTheDateOfTheListing) {
             std::error_code ec;
             std::filesystem::remove(dir.native("t/f" + std::to_string(victim)), ec);
         }
-        return hashes::ChecksumOf(content);
+        return hashes::checksumOfContent(content);
     };
     for (const int helpers : {0, 2}) {
         for (int round = 0; round < 2; ++round) {
@@ -432,7 +432,7 @@ TEST(ScanTree, AnErrorOfTheVisitorEndsTheScan) {
     }
     for (const auto& [name, options] : modes) {
         int visits = 0;
-        EXPECT_THROW(hashes::ScanTree(
+        EXPECT_THROW(hashes::scanTree(
                          dir.tool("t"),
                          [&](const ScannedFile&) {
                              if (++visits == 10) {

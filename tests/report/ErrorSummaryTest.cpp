@@ -12,21 +12,21 @@
 #include <vector>
 
 using report::ErrorRecord;
-using report::FormatRecord;
-using report::RecordFromEntry;
-using report::SummariseLines;
+using report::formatRecord;
+using report::recordFromEntry;
+using report::summariseLines;
 
 namespace {
 
 std::vector<ErrorRecord> summarise(const std::vector<std::string>& lines) {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
-    return SummariseLines(views);
+    return summariseLines(views);
 }
 
 std::vector<std::string> formatted(const std::vector<ErrorRecord>& records) {
     std::vector<std::string> texts;
     for (const auto& r : records) {
-        texts.push_back(FormatRecord(r));
+        texts.push_back(formatRecord(r));
     }
     return texts;
 }
@@ -59,15 +59,15 @@ TEST(RecordFromEntry, SplitsTheFirstLineAndTakesTheSecondWhole) {
         {"T - x:\ta.c ; y: 12", "one\ttwo", {1, "T", "program\\a.c", "12", "one\ttwo"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RecordFromEntry(c.first, c.second, 1), c.expected)
+        EXPECT_EQ(recordFromEntry(c.first, c.second, 1), c.expected)
             << c.first << " / " << c.second;
     }
 }
 
 TEST(FormatRecord, PadsTheCountToFourDigitsAndSeparatesByTab) {
-    EXPECT_EQ(FormatRecord({1, "T", "program\\a.c", "12", "m"}), "0001\tT\tprogram\\a.c\t12\tm");
-    EXPECT_EQ(FormatRecord({12345, "", "program\\", "", ""}), "12345\t\tprogram\\\t\t");
-    EXPECT_EQ(FormatRecord({10, "a", "b", "c", "d"}), "0010\ta\tb\tc\td");
+    EXPECT_EQ(formatRecord({1, "T", "program\\a.c", "12", "m"}), "0001\tT\tprogram\\a.c\t12\tm");
+    EXPECT_EQ(formatRecord({12345, "", "program\\", "", ""}), "12345\t\tprogram\\\t\t");
+    EXPECT_EQ(formatRecord({10, "a", "b", "c", "d"}), "0010\ta\tb\tc\td");
 }
 
 TEST(SummariseLines, EmptyLogGivesNoRecords) {
@@ -109,7 +109,7 @@ TEST(SummariseLines, CountsAreComparedAsNumbers) {
     EXPECT_EQ(records[0].count, 2u);
     EXPECT_EQ(records[1].count, 9999u);
     EXPECT_EQ(records[2].count, 10000u);
-    EXPECT_EQ(FormatRecord(records[2]).substr(0, 6), "10000\t");
+    EXPECT_EQ(formatRecord(records[2]).substr(0, 6), "10000\t");
 }
 
 TEST(SummariseLines, EqualCountsFollowTheirTextWithoutRegardToCase) {
@@ -210,9 +210,9 @@ TEST(SummariseLines, AgreesWithAPlainCountOnGeneratedLogs) {
         }
         std::vector<ErrorRecord> expected;
         for (const auto& [entry, count] : expectedCounts) {
-            expected.push_back(RecordFromEntry(entry.first, entry.second, count));
+            expected.push_back(recordFromEntry(entry.first, entry.second, count));
         }
-        std::sort(expected.begin(), expected.end(), report::RecordLess);
+        std::sort(expected.begin(), expected.end(), report::recordLess);
         const auto actual = summarise(lines);
         ASSERT_EQ(actual.size(), expected.size()) << "round " << round;
         std::string text;
@@ -220,10 +220,10 @@ TEST(SummariseLines, AgreesWithAPlainCountOnGeneratedLogs) {
             text += line + "\r\n";
         }
         // The same log read from its text (whose lines hold no line breaks here).
-        EXPECT_EQ(report::SummariseText(text), actual) << "round " << round;
+        EXPECT_EQ(report::summariseText(text), actual) << "round " << round;
         for (std::size_t i = 0; i < actual.size(); ++i) {
             // Distinct entries may give records of equal text; those may come in either order.
-            EXPECT_EQ(FormatRecord(actual[i]), FormatRecord(expected[i])) << "round " << round;
+            EXPECT_EQ(formatRecord(actual[i]), formatRecord(expected[i])) << "round " << round;
         }
     }
 }
@@ -243,6 +243,6 @@ TEST(SummariseText, ReadsLinesAsAPaneDoes) {
         {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(report::SummariseText(c.text), summarise(c.lines)) << c.text;
+        EXPECT_EQ(report::summariseText(c.text), summarise(c.lines)) << c.text;
     }
 }

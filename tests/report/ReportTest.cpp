@@ -54,7 +54,7 @@ TEST_F(ReportSources, ReportOfTheTextsAloneWithTheFilesTheErrorsName) {
     locale.timeSeparator = '.';
 
     const std::string report =
-        report::GenerateReport({errorLog, "compiled\r\n", "", table, locale});
+        report::generateReport({errorLog, "compiled\r\n", "", table, locale});
 
     const std::string expected =
         lines({sep,
@@ -99,7 +99,7 @@ TEST_F(ReportSources, ADateThatIsNoNumberStopsAfterTheBlocksBeforeIt) {
     const std::string bad = "U - x: bad.c; y: 2\r\nn\r\n";
     std::string text = "heading\r\n";
     try {
-        report::AppendReportBody(text, {first + first + bad, "", "", table, {}});
+        report::appendReportBody(text, {first + first + bad, "", "", table, {}});
         FAIL() << "no error";
     } catch (const platform::ConvertError& e) {
         EXPECT_EQ(std::string(e.what()), "'not a date' is not a valid integer value");
@@ -130,7 +130,7 @@ TEST_F(ReportSources, AnEntryWithoutAFileNameGetsNoFileComparison) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text;
-        report::AppendReportBody(text, {c.log, "", "", table, {}});
+        report::appendReportBody(text, {c.log, "", "", table, {}});
         const std::string block =
             lines({sep, std::string("File ....: ") + c.file, std::string("Line ....: ") + c.line,
                    std::string("Type ....: ") + c.type, std::string("Error ...: ") + c.error,
@@ -144,7 +144,7 @@ TEST_F(ReportSources, AFileDatedBefore1980IsNewerThanNoFileAndShowsItsRealDate) 
     setLocalMtime(dir.write("game/program/old.c", "123456789"), 1975, 3, 4, 5, 6, 8);
     const std::string log = "T - x: old.c; y: 1\r\nm\r\n";
     std::string text;
-    report::AppendReportBody(text, {log, "", "", "", {}});
+    report::appendReportBody(text, {log, "", "", "", {}});
     EXPECT_EQ(text.substr(0, 400).find("Status ..: File is unchanged"), std::string::npos);
     const std::string details = lines(
         {"Status ..: File is newer as the file from build",
@@ -165,7 +165,7 @@ TEST_F(ReportSources, LookupsTakeTheTablesFirstLineOfAPathWithTabsInNames) {
         tableLine("program\\dup.c", "22222222", packed(2010, 6, 15, 13, 45, 30));
     const std::string log = "T - x: a\tb.c; y: 1\r\nm\r\nT - x: dup.c; y: 2\r\nm\r\n";
     std::string text;
-    report::AppendReportBody(text, {log, "", "", table, {}});
+    report::appendReportBody(text, {log, "", "", table, {}});
     EXPECT_NE(text.find("Build file : 2004.06.15 13:45:30\r\n"
                         "           Local CRC  : 181989fc\r\n"
                         "           Build CRC  : 6b9b9319\r\n"),

@@ -8,7 +8,7 @@ using namespace report;
 
 TEST(ReportText, ChangedFileBlockAddsBothDatesAndChecksumsAfterTheStatus) {
     std::string out;
-    AppendErrorBlock(out, {3, "T", "program\\a\\b.c", "12", "message"}, FileStatus::Newer,
+    appendErrorBlock(out, {3, "T", "program\\a\\b.c", "12", "message"}, FileStatus::Newer,
                      {"2005.01.02 03:04:06", "2004.06.15 13:45:30", "cbf43926", "181989fc"});
     EXPECT_EQ(out, "-----------------------------------------------------------\r\n"
                    "File ....: program\\a\\b.c\r\n"
@@ -25,7 +25,7 @@ TEST(ReportText, ChangedFileBlockAddsBothDatesAndChecksumsAfterTheStatus) {
 
 TEST(ReportText, UnchangedFileGivesSevenLinesAndCountWithoutZeros) {
     std::string out;
-    AppendErrorBlock(out, {10, "T", "program\\a.c", "1", "m"}, FileStatus::Unchanged,
+    appendErrorBlock(out, {10, "T", "program\\a.c", "1", "m"}, FileStatus::Unchanged,
                      {"ignored", "ignored", "ignored", "ignored"});
     EXPECT_EQ(out, std::string(separator) + "\r\n"
                                             "File ....: program\\a.c\r\n"
@@ -39,7 +39,7 @@ TEST(ReportText, UnchangedFileGivesSevenLinesAndCountWithoutZeros) {
 TEST(ReportText, SeparatorIsFiftyNineDashes) {
     EXPECT_EQ(separator, std::string(59, '-'));
     std::string out;
-    AppendHeading(out);
+    appendHeading(out);
     EXPECT_EQ(out, std::string(59, '-') + "\r\nError summary\r\n");
 }
 
@@ -47,14 +47,14 @@ TEST(ReportText, DatesCompareAsSignedNumbers) {
     // 2044 and later have bit 31 set: a negative packed date is older than any positive one.
     const std::int32_t y2044 = static_cast<std::int32_t>(0x80210000u);
     const std::int32_t y2004 = (24 << 25) | (6 << 21) | (15 << 16);
-    EXPECT_EQ(CompareDates(y2004, y2004), FileStatus::Unchanged);
-    EXPECT_EQ(CompareDates(0, 0), FileStatus::Unchanged);
-    EXPECT_EQ(CompareDates(y2004 + 1, y2004), FileStatus::Newer);
-    EXPECT_EQ(CompareDates(y2004, y2004 + 1), FileStatus::Older);
-    EXPECT_EQ(CompareDates(y2004, 0), FileStatus::Newer);
-    EXPECT_EQ(CompareDates(0, y2004), FileStatus::Older);
-    EXPECT_EQ(CompareDates(y2044, y2004), FileStatus::Older);
-    EXPECT_EQ(StatusText(FileStatus::Older), "File is older as the file from build");
+    EXPECT_EQ(compareDates(y2004, y2004), FileStatus::Unchanged);
+    EXPECT_EQ(compareDates(0, 0), FileStatus::Unchanged);
+    EXPECT_EQ(compareDates(y2004 + 1, y2004), FileStatus::Newer);
+    EXPECT_EQ(compareDates(y2004, y2004 + 1), FileStatus::Older);
+    EXPECT_EQ(compareDates(y2004, 0), FileStatus::Newer);
+    EXPECT_EQ(compareDates(0, y2004), FileStatus::Older);
+    EXPECT_EQ(compareDates(y2044, y2004), FileStatus::Older);
+    EXPECT_EQ(statusText(FileStatus::Older), "File is older as the file from build");
 }
 
 TEST(ReportText, LogSectionAddsOneLineEndAfterTheText) {
@@ -72,7 +72,7 @@ TEST(ReportText, LogSectionAddsOneLineEndAfterTheText) {
         std::string(separator) + "\r\nError.log\r\n" + std::string(separator) + "\r\n";
     for (const auto& c : cases) {
         std::string out;
-        AppendLogSection(out, "Error.log", c.text);
+        appendLogSection(out, "Error.log", c.text);
         EXPECT_EQ(out, head + c.expectedBody);
     }
 }
@@ -102,6 +102,6 @@ TEST(ReportText, PathsThatLeaveTheDirectoryAreRefused) {
         {"", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StaysInside(c.path), c.inside) << c.path;
+        EXPECT_EQ(staysInside(c.path), c.inside) << c.path;
     }
 }

@@ -86,7 +86,7 @@ TEST(HeaderReader, RecognisesLinesAndValuesByTheExactRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(settings::ReadHeaderLine(c.line), c.expected);
+        EXPECT_EQ(settings::readHeaderLine(c.line), c.expected);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(HeaderReader, RawValueIsFieldThreeAfterCollapsingBlanksAndTabs) {
     };
     for (const auto& [line, raw] : cases) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(settings::RawValue(line), raw);
+        EXPECT_EQ(settings::rawValue(line), raw);
     }
 }
 
@@ -150,7 +150,7 @@ TEST(HeaderWriter, ReplacesEveryRecognisedLineWhole) {
     const auto values = sampleValues();
     for (const auto& [line, expected] : cases) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(settings::ApplySettingsToLine(line, values), expected);
+        EXPECT_EQ(settings::applySettingsToLine(line, values), expected);
     }
 }
 
@@ -175,12 +175,12 @@ TEST(HeaderWriter, WhatIsWrittenReadsBackByTheReadersRules) {
         auto values = sampleValues();
         values.firstname = c.firstname;
         values.startMoney = c.startMoney;
-        const std::string name = settings::ApplySettingsToLine("#define FIRSTNAME \"x\"", values);
-        const std::string money = settings::ApplySettingsToLine("#define START_MONEY 1", values);
+        const std::string name = settings::applySettingsToLine("#define FIRSTNAME \"x\"", values);
+        const std::string money = settings::applySettingsToLine("#define START_MONEY 1", values);
         EXPECT_EQ(name, c.writtenName);
         EXPECT_EQ(money, c.writtenMoney);
-        EXPECT_EQ(settings::ReadHeaderLine(name), Values{text(Setting::Firstname, c.readName)});
-        EXPECT_EQ(settings::ReadHeaderLine(money), Values{text(Setting::StartMoney, c.readMoney)});
+        EXPECT_EQ(settings::readHeaderLine(name), Values{text(Setting::Firstname, c.readName)});
+        EXPECT_EQ(settings::readHeaderLine(money), Values{text(Setting::StartMoney, c.readMoney)});
     }
 }
 
@@ -192,15 +192,15 @@ TEST(HeaderWriter, EverySettingRoundTrips) {
         values.euro = on;
         std::vector<std::string_view> header;
         std::vector<std::string> owned;
-        for (const auto& s : settings::WriterSettings()) {
+        for (const auto& s : settings::writerSettings()) {
             owned.push_back(std::string(s.marker) + " ?");
         }
         header.assign(owned.begin(), owned.end());
-        const auto written = settings::ApplySettings(header, values);
+        const auto written = settings::applySettings(header, values);
         ASSERT_EQ(written.size(), 8u);
         Values read;
         for (const auto& line : written) {
-            for (auto& v : settings::ReadHeaderLine(line)) {
+            for (auto& v : settings::readHeaderLine(line)) {
                 read.push_back(v);
             }
         }
@@ -216,10 +216,10 @@ TEST(HeaderWriter, EverySettingRoundTrips) {
 TEST(HeaderWriter, NeverAddsOrRemovesLines) {
     const std::vector<std::string_view> header = {"// header", "#define EURO 1", "",
                                                   "#define EURO 1", "int x;"};
-    const auto written = settings::ApplySettings(header, sampleValues());
+    const auto written = settings::applySettings(header, sampleValues());
     EXPECT_EQ(written, (std::vector<std::string>{"// header", "#define EURO 0", "",
                                                  "#define EURO 0", "int x;"}));
-    EXPECT_TRUE(settings::ApplySettings({}, sampleValues()).empty());
+    EXPECT_TRUE(settings::applySettings({}, sampleValues()).empty());
 }
 
 TEST(HeaderValues, OnlyValuesThatKeepTheHeaderValidCAreSound) {
@@ -248,11 +248,11 @@ TEST(HeaderValues, OnlyValuesThatKeepTheHeaderValidCAreSound) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        const auto& all = settings::WriterSettings();
+        const auto& all = settings::writerSettings();
         const auto it = std::find_if(all.begin(), all.end(),
                                      [&](const auto& s) { return s.setting == c.setting; });
         ASSERT_NE(it, all.end());
-        EXPECT_EQ(settings::SoundValue(*it, c.value), c.sound);
+        EXPECT_EQ(settings::soundValue(*it, c.value), c.sound);
     }
 }
 
@@ -263,17 +263,17 @@ TEST(HeaderValues, OnlyValuesTheWriterPutsInAreChecked) {
     values.startMoney = "lots";
     using Settings = std::vector<Setting>;
     // A header without those lines stores none of them, so none of them can break it.
-    EXPECT_EQ(settings::UnsoundSettings({"#define EURO 1", "#define LASTNAME \"x\""}, values),
+    EXPECT_EQ(settings::unsoundSettings({"#define EURO 1", "#define LASTNAME \"x\""}, values),
               Settings{});
-    EXPECT_EQ(settings::WrittenSettings({"#define EURO 1", "#define LASTNAME \"x\""}, values),
+    EXPECT_EQ(settings::writtenSettings({"#define EURO 1", "#define LASTNAME \"x\""}, values),
               (Settings{Setting::Euro, Setting::Lastname}));
     // Every unsound value written is named once, in the writer's order.
     const std::vector<std::string_view> header = {
         "#define START_MONEY 1", "#define FIRSTNAME \"a\"", "// #define QUORREL_HARBOUR",
         "#define FIRSTNAME \"b\"", "#define QUORREL_LOCATION \"c\""};
-    EXPECT_EQ(settings::UnsoundSettings(header, values),
+    EXPECT_EQ(settings::unsoundSettings(header, values),
               (Settings{Setting::Harbour, Setting::Firstname, Setting::StartMoney}));
-    EXPECT_EQ(settings::UnsoundSettings(header, sampleValues()), Settings{});
+    EXPECT_EQ(settings::unsoundSettings(header, sampleValues()), Settings{});
 }
 
 struct TraceCase {
@@ -299,22 +299,22 @@ TEST(TraceSwitch, ReadsTheValueAfterTheFirstEqualsSign) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(settings::IsTraceLine(c.line), c.isTrace);
-        EXPECT_EQ(settings::TraceWanted(c.line), c.wanted);
+        EXPECT_EQ(settings::isTraceLine(c.line), c.isTrace);
+        EXPECT_EQ(settings::traceWanted(c.line), c.wanted);
     }
 }
 
 TEST(TraceSwitch, ReplacesEveryTraceLineAndNothingElse) {
     const std::vector<std::string_view> ini = {"[engine]", "; TRACEFILESOFF below",
                                                "tracefilesoff=1", "font = 12"};
-    EXPECT_EQ(settings::ApplyTraceSwitch(ini, true),
+    EXPECT_EQ(settings::applyTraceSwitch(ini, true),
               (std::vector<std::string>{"[engine]", "tracefilesoff = 0", "tracefilesoff = 0",
                                         "font = 12"}));
-    EXPECT_EQ(settings::ApplyTraceSwitch(ini, false),
+    EXPECT_EQ(settings::applyTraceSwitch(ini, false),
               (std::vector<std::string>{"[engine]", "tracefilesoff = 1", "tracefilesoff = 1",
                                         "font = 12"}));
     const std::vector<std::string_view> none = {"[engine]", "font = 12"};
-    EXPECT_EQ(settings::ApplyTraceSwitch(none, true),
+    EXPECT_EQ(settings::applyTraceSwitch(none, true),
               (std::vector<std::string>{"[engine]", "font = 12"}));
 }
 

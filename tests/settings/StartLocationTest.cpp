@@ -52,7 +52,7 @@ TEST(StartLocation, HarbourIsTheNearestLineAboveThatIsNotIndentedByABlank) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(settings::ChooseStartLocation(c.entries, c.index), c.expected);
+        EXPECT_EQ(settings::chooseStartLocation(c.entries, c.index), c.expected);
     }
 }
 

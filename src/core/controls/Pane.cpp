@@ -12,7 +12,7 @@ bool endsWithBreak(const std::string& text) {
 } // namespace
 
 void Pane::setText(std::string text) {
-    text = NormalizeLineBreaks(std::move(text));
+    text = normalizeLineBreaks(std::move(text));
     if (text == text_) {
         return;
     }
@@ -74,7 +74,7 @@ std::string_view Pane::line(std::size_t index) const {
 }
 
 std::vector<std::string_view> Pane::lines() const {
-    return SplitLines(text_);
+    return splitLines(text_);
 }
 
 std::string_view Pane::lastLine() const {
@@ -95,10 +95,10 @@ void Pane::addLine(std::string_view line) {
     }
     const std::size_t start = text_.size();
     // A pane's whole text (a log added to the report) is already in form: no copy.
-    if (HasOnlyCrLfBreaks(line)) {
+    if (hasOnlyCrLfBreaks(line)) {
         text_ += line;
     } else {
-        text_ += NormalizeLineBreaks(std::string(line));
+        text_ += normalizeLineBreaks(std::string(line));
     }
     text_ += crlf;
     ++revision_;
@@ -113,7 +113,7 @@ void Pane::addLine(std::string_view line) {
 }
 
 void Pane::setLines(const std::vector<std::string>& lines) {
-    setText(JoinLines(lines));
+    setText(joinLines(lines));
 }
 
 void Pane::clear() {

@@ -15,7 +15,7 @@ void TMainForm::a4SearchZorvDirectoryExecute() {
 
 void TMainForm::stv4ZorvDirectoryChange() {
     const std::string path = stv4ZorvDirectory.selectedPath();
-    const std::string engine = game::EngineInFolder(path);
+    const std::string engine = game::engineInFolder(path);
     if (!engine.empty() && platform::fileExists(engine)) {
         GameDirectory = NormalizePath(path, "\\");
         platform::setCurrentDirectory(GameDirectory);

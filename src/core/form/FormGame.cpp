@@ -4,16 +4,16 @@
 #include "platform/Paths.h"
 
 void TMainForm::CheckGameDirectory() {
-    for (const std::string& line : game::CheckHeadingLines(GameDirectory)) {
+    for (const std::string& line : game::checkHeadingLines(GameDirectory)) {
         addLog(line);
     }
     // Until this check has succeeded, the panes may hold another directory's files.
     checkedGameDirectory_.clear();
     platform::setCurrentDirectory(GameDirectory);
-    const game::GameCheck result = game::FirstMissingGameFile(
+    const game::GameCheck result = game::firstMissingGameFile(
         [](std::string_view path) { return platform::fileExists(path); });
     if (result == game::GameCheck::NoEngine || result == game::GameCheck::NoEngineIni) {
-        for (const std::string& line : game::MissingFileLines(result)) {
+        for (const std::string& line : game::missingFileLines(result)) {
             addLog(line);
         }
         return;
@@ -21,7 +21,7 @@ void TMainForm::CheckGameDirectory() {
     stv4ZorvDirectory.pointAt(GameDirectory);
     addLog(game::EngineIniFoundLine);
     if (result == game::GameCheck::NoBuildSettings) {
-        for (const std::string& line : game::MissingFileLines(result)) {
+        for (const std::string& line : game::missingFileLines(result)) {
             addLog(line);
         }
         return;
@@ -49,7 +49,7 @@ void TMainForm::LoadLogFiles() {
         const std::string_view name = game::GameLogFiles[i];
         if (platform::fileExists(name)) {
             panes[i]->loadFromFile(name);
-            addLog(game::LogLoadedLine(name));
+            addLog(game::logLoadedLine(name));
         }
     }
 }

@@ -49,7 +49,7 @@ std::size_t countFiles(const std::string& directory, LongWork& work) {
 hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t found) {
     return [&result, &work, found, done = std::size_t{0}](const hashes::ScannedFile& file,
                                                           std::string_view line) mutable {
-        result.protocol.push_back(hashes::ScanProtocolLine(file));
+        result.protocol.push_back(hashes::scanProtocolLine(file));
         result.table += line;
         result.table += "\r\n";
         work.step(++done, std::max(done, found), file.path);
@@ -86,7 +86,7 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
     scan(
         root, form.locale(), intoResult(result, work, found),
         [&result](const hashes::ScannedFile& file) {
-            result.protocol.push_back(hashes::SkippedProtocolLine(file));
+            result.protocol.push_back(hashes::skippedProtocolLine(file));
         },
         [&result](std::string_view message) { result.protocol.emplace_back(message); });
     if (!startLine.empty()) {
@@ -108,7 +108,7 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
     }
     try {
         scanWithProgress(*this, "Generating hash values", "program", "program",
-                         hashes::ScanLocalTable, timeStamp() + "    generate hash values");
+                         hashes::scanLocalTable, timeStamp() + "    generate hash values");
     } catch (const WorkCancelled&) {
         return;
     }
@@ -137,7 +137,7 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
     }
     try {
         scanWithProgress(*this, "Generating build hash values", folder,
-                         hashes::BuildScanRoot(folder), hashes::ScanBuildTable,
+                         hashes::buildScanRoot(folder), hashes::scanBuildTable,
                          timeStamp() + "    generate build hash values");
     } catch (const WorkCancelled&) {
         return;
@@ -175,9 +175,9 @@ void TMainForm::stv4CodebaseExit() {
 }
 
 std::int32_t TMainForm::LookupBuildFileDate(std::string_view path) const {
-    return hashes::TableFileDate(m4Hashes.text(), path);
+    return hashes::tableFileDate(m4Hashes.text(), path);
 }
 
 std::string TMainForm::LookupBuildChecksum(std::string_view path) const {
-    return hashes::TableChecksum(m4Hashes.text(), path);
+    return hashes::tableChecksum(m4Hashes.text(), path);
 }

@@ -22,15 +22,15 @@ std::string TMainForm::launcherProgram() const {
 bool TMainForm::RunAndWait(const std::string& program, const std::string& parameters,
                            const std::string& workingDirectory, bool showWindow, bool wait) {
     platform::ProcessStart request;
-    request.program = game::ProgramPath(program, workingDirectory, platform::currentDirectory());
-    request.commandLine = game::CommandLine(program, parameters);
+    request.program = game::programPath(program, workingDirectory, platform::currentDirectory());
+    request.commandLine = game::commandLine(program, parameters);
     request.workingDirectory = workingDirectory;
     request.showWindow = showWindow;
     request.launcher = launcherProgram();
     ProcessStarter::Started started = env_.processes->start(request);
     if (!started.process) {
         if (started.failure == platform::Process::Failure::LauncherMissing) {
-            addLog(game::LauncherMissingLine(request.launcher));
+            addLog(game::launcherMissingLine(request.launcher));
         }
         return false;
     }

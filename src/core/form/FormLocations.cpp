@@ -21,7 +21,7 @@ void TMainForm::cb4StartLocationSelect() {
         return;
     }
     const settings::StartLocation chosen =
-        settings::ChooseStartLocation(cb4StartLocation.items(), static_cast<std::size_t>(index));
+        settings::chooseStartLocation(cb4StartLocation.items(), static_cast<std::size_t>(index));
     addLog("    Starting location for new games set to \"" + chosen.shown + "\"");
     e4StartLocation.setText(chosen.location);
     if (chosen.harbour) {

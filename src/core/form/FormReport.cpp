@@ -13,7 +13,7 @@ namespace {
 // (WorkCancelled), it leaves the pane and the protocol as they were.
 void buildReport(TMainForm& form) {
     std::string text;
-    report::AppendHeading(text);
+    report::appendHeading(text);
     const std::string opening = form.timeStamp() + " Generating report now ...";
     const report::ReportSources sources{form.m4ErrorLog.text(), form.m4CompileLog.text(),
                                         form.m4SystemLog.text(), form.m4Hashes.text(),
@@ -23,7 +23,7 @@ void buildReport(TMainForm& form) {
         work.step(done, total, file);
     };
     try {
-        report::AppendReportBody(text, sources, progress);
+        report::appendReportBody(text, sources, progress);
     } catch (const WorkCancelled&) {
         throw;
     } catch (...) {
@@ -39,8 +39,8 @@ void buildReport(TMainForm& form) {
 
 std::vector<std::string> TMainForm::SummariseErrorLog() const {
     std::vector<std::string> texts;
-    for (const report::ErrorRecord& record : report::SummariseText(m4ErrorLog.text())) {
-        texts.push_back(report::FormatRecord(record));
+    for (const report::ErrorRecord& record : report::summariseText(m4ErrorLog.text())) {
+        texts.push_back(report::formatRecord(record));
     }
     return texts;
 }

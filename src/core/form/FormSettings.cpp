@@ -53,8 +53,8 @@ void TMainForm::ReadBuildSettings() {
     // Read before anything is set, so that a header that cannot be read changes nothing.
     const std::string header = platform::readFile(game::BuildSettingsHeader);
     m4BuildSettings.setText(header);
-    for (const std::string_view line : SplitLines(header)) {
-        for (const settings::SettingValue& value : settings::ReadHeaderLine(line)) {
+    for (const std::string_view line : splitLines(header)) {
+        for (const settings::SettingValue& value : settings::readHeaderLine(line)) {
             switch (value.setting) {
             case settings::Setting::EnableQuorrel:
                 cb4changeStartlocation.setChecked(value.flag);
@@ -88,9 +88,9 @@ void TMainForm::ReadBuildSettings() {
     }
     const std::string ini = platform::readFile(game::EngineIni);
     m4EngineIni.setText(ini);
-    for (const std::string_view line : SplitLines(ini)) {
-        if (settings::IsTraceLine(line)) {
-            cb4Debug.setChecked(settings::TraceWanted(line));
+    for (const std::string_view line : splitLines(ini)) {
+        if (settings::isTraceLine(line)) {
+            cb4Debug.setChecked(settings::traceWanted(line));
         }
     }
 }
@@ -105,7 +105,7 @@ void TMainForm::a4ReadSettingExecute() {
     ReadBuildSettings();
 }
 
-bool TMainForm::InCheckedGameDirectory() const {
+bool TMainForm::inCheckedGameDirectory() const {
     if (checkedGameDirectory_.empty()) {
         return false;
     }
@@ -131,7 +131,7 @@ bool TMainForm::saveSettings() {
 bool TMainForm::writeSettings() {
     // What an earlier save reported must not stand for this one if it fails.
     forgetSavedStatus();
-    if (!InCheckedGameDirectory()) {
+    if (!inCheckedGameDirectory()) {
         addLog("    Error: Settings not saved, the current directory is not a checked Zorv "
                "directory :");
         addLog("    " + platform::currentDirectory());
@@ -154,7 +154,7 @@ bool TMainForm::writeSettings() {
     // The header is C source that the game compiles: a value that would break it is refused
     // before anything is written.
     const std::vector<settings::Setting> unsound =
-        settings::UnsoundSettings(m4BuildSettings.lines(), values);
+        settings::unsoundSettings(m4BuildSettings.lines(), values);
     if (!unsound.empty()) {
         std::string fields;
         for (const settings::Setting setting : unsound) {
@@ -170,7 +170,7 @@ bool TMainForm::writeSettings() {
     {
         const std::string written = platform::readFile(header);
         platform::writeFile(header,
-                            JoinLines(settings::ApplySettings(SplitLines(written), values)));
+                            joinLines(settings::applySettings(splitLines(written), values)));
     }
     m4BuildSettings.loadFromFile(header);
 
@@ -179,7 +179,7 @@ bool TMainForm::writeSettings() {
     {
         const std::string written = platform::readFile(ini);
         platform::writeFile(
-            ini, JoinLines(settings::ApplyTraceSwitch(SplitLines(written), cb4Debug.checked())));
+            ini, joinLines(settings::applyTraceSwitch(splitLines(written), cb4Debug.checked())));
     }
     m4EngineIni.loadFromFile(ini);
     savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +

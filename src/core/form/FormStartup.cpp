@@ -31,7 +31,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::deriveFileNames() {
     // Without a configuration the protocol is still kept, in the default log file.
-    files_ = DeriveFileSet(env_.executablePath, caseSensitiveFileSystem());
+    files_ = deriveFileSet(env_.executablePath, caseSensitiveFileSystem());
 }
 
 void TMainForm::readConfiguration() {

@@ -73,7 +73,7 @@ public:
     /// directory; empty from the start of every check until it succeeds. The build
     /// settings are written only there, so that panes read from one game never overwrite
     /// the files of a directory whose check failed.
-    const std::string& CheckedGameDirectory() const noexcept { return checkedGameDirectory_; }
+    const std::string& checkedGameDirectory() const noexcept { return checkedGameDirectory_; }
 
     // --- Panes ---------------------------------------------------------------------------
     Pane m4Log;
@@ -186,7 +186,7 @@ public:
     bool saveSettings();
     /// True when the current directory is the game directory whose last check succeeded,
     /// the only place where a4SaveSettingsExecute writes.
-    bool InCheckedGameDirectory() const;
+    bool inCheckedGameDirectory() const;
     void cb4EuroClick();
     void a4DeLocalizeBatExecute();
     /// Attaches cb4EuroClick to cb4Euro's clicks (once, however often it is called).
