@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Error.h"
+#include "platform/UserFolders.h"
 #include "platform/detail/TemporaryFiles.h"
 
 #include <algorithm>
@@ -14,11 +15,21 @@ namespace {
 std::string cannotOpen(std::string_view path) {
     return "Cannot open file " + std::string(path);
 }
-std::string cannotCreate(std::string_view path) {
-    return "Cannot create file " + std::string(path);
+} // namespace
+
+std::string cannotCreateText(std::string_view path) {
+    return withWriteRightsAdvice("Cannot create file " + std::string(path), path);
 }
 
-} // namespace
+std::string withWriteRightsAdvice(std::string message, std::string_view path) {
+    // A game under a system folder is the usual cause, and the bare message does not say
+    // what would help.
+    const std::string folder = unwritableFolderAbove(path);
+    if (!folder.empty()) {
+        message += "\r\n\r\n" + writeRightsAdvice(folder);
+    }
+    return message;
+}
 
 namespace detail {
 
@@ -62,7 +73,7 @@ void writeFile(std::string_view path, std::string_view bytes) {
     case WriteResult::Written:
         return;
     case WriteResult::CannotCreate:
-        throw Error(cannotCreate(path));
+        throw Error(cannotCreateText(path));
     case WriteResult::Refused:
         throw Error(refusedUtf16(path));
     case WriteResult::CannotWrite:

@@ -45,8 +45,15 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes);
 /// the reason added when it is not a regular file.
 std::string readFile(std::string_view path);
 
-/// Replaces the file with the bytes as writeWholeFile does. Raises "Cannot create file
-/// <path>" when it cannot be created, "Stream write error: <path>" when the write fails and
+/// "Cannot create file <path>", followed, when the user may not write in the folder that
+/// would hold it, by a paragraph that says so and what to do (writeRightsAdvice).
+std::string cannotCreateText(std::string_view path);
+/// The message, followed by that paragraph when the user may not write in the folder that
+/// holds or would hold the file.
+std::string withWriteRightsAdvice(std::string message, std::string_view path);
+
+/// Replaces the file with the bytes as writeWholeFile does. Raises cannotCreateText when it
+/// cannot be created, "Stream write error: <path>" when the write fails and
 /// refusedUtf16's text for UTF-16 text.
 void writeFile(std::string_view path, std::string_view bytes);
 

@@ -255,6 +255,7 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
     case WriteResult::Refused:
         throw Error(refusedUtf16(file));
     case WriteResult::CannotCreate:
+        throw Error(withWriteRightsAdvice("Unable to write to " + std::string{file}, file));
     case WriteResult::CannotWrite:
         break;
     }

@@ -31,7 +31,7 @@ void FileCopy(std::string_view source, std::string_view destination) {
     // therefore cannot create its destination.
     if (platform::sameFile(source, destination) || platform::isReadOnly(destination) ||
         platform::directoryExists(destination)) {
-        throw platform::Error("Cannot create file " + std::string(destination));
+        throw platform::Error(platform::cannotCreateText(destination));
     }
     std::string bytes;
     switch (platform::readWholeFile(source, bytes)) {
@@ -48,7 +48,7 @@ void FileCopy(std::string_view source, std::string_view destination) {
     case platform::WriteResult::Written:
         return;
     case platform::WriteResult::CannotCreate:
-        throw platform::Error("Cannot create file " + std::string(destination));
+        throw platform::Error(platform::cannotCreateText(destination));
     case platform::WriteResult::Refused:
         throw platform::Error(platform::refusedUtf16(destination));
     case platform::WriteResult::CannotWrite:

@@ -31,7 +31,9 @@ void TMainForm::FormCreate() {
 
 void TMainForm::deriveFileNames() {
     // Without a configuration the protocol is still kept, in the default log file.
-    files_ = deriveFileSet(env_.executablePath, caseSensitiveFileSystem());
+    const PlacedFileSet placed = locateFileSet(env_.executablePath, caseSensitiveFileSystem());
+    prepareFileSet(placed);
+    files_ = placed.files;
 }
 
 void TMainForm::readConfiguration() {

@@ -123,6 +123,16 @@ WriteResult rewriteInPlace(const std::string& native, std::string_view bytes,
     return WriteResult::CannotWrite;
 }
 
+// A folder without any write permission bit takes no new file, for root as well, as a file
+// without one counts as read-only: a read-only game folder fails the same way for everyone.
+bool folderTakesNewFiles(const std::string& native) {
+    const std::size_t slash = native.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) != 0 || posix::hasWriteBit(st.st_mode);
+}
+
 } // namespace
 
 WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
@@ -160,6 +170,9 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     if (exists && st.st_nlink > 1) {
         // A new file would part the names that share this one.
         return rewriteInPlace(native, bytes, old);
+    }
+    if (!folderTakesNewFiles(native)) {
+        return exists ? rewriteInPlace(native, bytes, old) : WriteResult::CannotCreate;
     }
     std::string temp;
     FileDescriptor fd;
