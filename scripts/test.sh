@@ -22,6 +22,11 @@ scripts/check-layers.sh build/ci
 # metadata, contents, --version).
 scripts/package.sh linux
 scripts/check-packages.sh linux
+# That package unpacked into a fresh root and used as a new user would, with an empty home
+# on a virtual screen: its files land in the home's XDG folders, nothing beside the
+# program, and a game chosen with "Select Zorv directory" is found.
+version=$(sed -n 's/^project(quorrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+packaging/linux/check-installed.sh "dist/quorrel_${version}_amd64.deb"
 
 # The same tests once more under the address and undefined-behaviour sanitizers.
 cmake --workflow --preset asan
