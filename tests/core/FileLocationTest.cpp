@@ -25,14 +25,12 @@ constexpr bool kUserFolders = false; // a Windows program keeps its files beside
 constexpr bool kUserFolders = true;
 #endif
 
+#ifndef _WIN32
 /// Takes every write right away from a folder, as an administrator's install leaves it.
 void closeFolder(const TempDir& dir, const std::string& name) {
-#ifdef _WIN32
-    dir.makeReadOnly(name);
-#else
     ::chmod(dir.native(name).c_str(), 0555);
-#endif
 }
+#endif
 
 /// A home of the test's own, with the XDG variables as the case wants them.
 class FakeHome {
@@ -69,8 +67,8 @@ TEST(FileLocation, BesideTheExecutableUnlessItIsInstalledOrItsFolderIsNotTheUser
              dir.write("usr/bin/quorrel.ini", "");
          },
          "usr/bin", "usr/bin", ""},
-        {"installed without a configuration", "usr/bin/quorrel", share,
-         "home/.config/quorrel", "home/.local/state/quorrel", "usr/share/quorrel"},
+        {"installed without a configuration", "usr/bin/quorrel", share, "home/.config/quorrel",
+         "home/.local/state/quorrel", "usr/share/quorrel"},
         {"installed, the XDG variables set", "usr/bin/quorrel", share, "xdg/config/quorrel",
          "xdg/state/quorrel", "usr/share/quorrel", true},
         {"a bin folder of the user's own, no share beside it", "usr/bin/quorrel",
@@ -182,8 +180,8 @@ TEST(InstalledStartup, TheFilesLiveInTheUsersFoldersAndNothingIsWrittenBesideThe
     const std::string log = h.dir.tool("home/.local/state/quorrel") + "\\quorrel.log";
 
     h.form->FormCreate();
-    EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started", " Error: Configuration file " +
-                                                                  config + "quorrel.ini not found!"}));
+    EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
+                              " Error: Configuration file " + config + "quorrel.ini not found!"}));
     EXPECT_EQ(readBytes(h.dir.native("home/.local/state/quorrel/quorrel.log")),
               h.stamp() + " Quorrel started\r\n Error: Configuration file " + config +
                   "quorrel.ini not found!\r\n");
@@ -204,9 +202,10 @@ TEST(InstalledStartup, TheFilesLiveInTheUsersFoldersAndNothingIsWrittenBesideThe
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(Lines(lines.begin() + 1, lines.begin() + 12),
               (Lines{" Read primary configuration file: ", "    " + config + "quorrel.ini",
-                     " Log file is : ", "    " + log, " Read documentation file :",
-                     "    " + config + "quorrel.txt", " Read hash file :",
-                     "    " + config + "quorrel.crc", "       Warning: hash file not found",
+                     " Log file is : ", "    " + log,
+                     " Read documentation file :", "    " + config + "quorrel.txt",
+                     " Read hash file :", "    " + config + "quorrel.crc",
+                     "       Warning: hash file not found",
                      " Read location file :", "    " + config + "quorrel.loc"}));
     EXPECT_EQ(again.form->m4Doku.text(), "Help\r\n");
     EXPECT_EQ(again.form->cb4StartLocation.items().size(), 2u);

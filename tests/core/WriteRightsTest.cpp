@@ -34,9 +34,8 @@ TEST(WriteRights, ASaveIntoAGameFolderTheUserCannotWriteSaysWhyAndWhatToDo) {
 
     h.form->e4Firstname.setText("Jack");
     h.form->a4SaveSettings.execute();
-    EXPECT_EQ(h.dialogs.errors(),
-              Lines{"Cannot create file program\\BuildSettings.h\r\n\r\n" +
-                    platform::writeRightsAdvice(h.dir.tool("game/program"))});
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file program\\BuildSettings.h\r\n\r\n" +
+                                        platform::writeRightsAdvice(h.dir.tool("game/program"))});
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), header);
     EXPECT_TRUE(h.form->ConfigChanged());
 

@@ -1,8 +1,8 @@
+#include "platform/UserFolders.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
-#include "platform/UserFolders.h"
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -44,8 +44,8 @@ TEST(UserFolders, FollowTheXdgVariablesAndFallBackToTheHome) {
          R"(\home\ann\.local\state\quorrel\)"},
         {"relative paths are ignored", "/home/ann", "cfg", "./st", R"(\home\ann\.config\quorrel\)",
          R"(\home\ann\.local\state\quorrel\)"},
-        {"home with a trailing slash", "/root/", std::nullopt, "/s",
-         R"(\root\.config\quorrel\)", R"(\s\quorrel\)"},
+        {"home with a trailing slash", "/root/", std::nullopt, "/s", R"(\root\.config\quorrel\)",
+         R"(\s\quorrel\)"},
         {"UTF-8 names become the tool's text", "/home/\xc3\x84rger", std::nullopt, std::nullopt,
          "\\home\\\xc4rger\\.config\\quorrel\\", "\\home\\\xc4rger\\.local\\state\\quorrel\\"},
     };

@@ -1,7 +1,7 @@
 #include "platform/UserFolders.h"
 
-#include "platform/Paths.h"
 #include "platform/PathText.h"
+#include "platform/Paths.h"
 #include "platform/detail/PosixIo.h"
 
 #include <cstdlib>

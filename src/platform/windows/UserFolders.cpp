@@ -24,10 +24,9 @@ bool folderWritable(std::string_view folder) {
     // read-only attribute of a folder does not stop new files.
     const std::string probe =
         detail::temporaryNameBeside(joinPath(toNative(folder), "quorrel-write-test"));
-    const HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
-                                     FILE_FLAG_DELETE_ON_CLOSE,
-                                 nullptr);
+    const HANDLE h = CreateFileA(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return GetLastError() == ERROR_FILE_EXISTS;
     }
