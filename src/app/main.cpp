@@ -1,6 +1,7 @@
 #include "core/SystemProcessStarter.h"
 #include "core/SystemShell.h"
 #include "core/TMainForm.h"
+#include "game/GameFinder.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 #include "ui/MainWindow.h"
@@ -30,6 +31,15 @@ int main(int argc, char** argv) {
     environment.processes = &processes;
     // While the game runs the window repaints and serves its actions.
     environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+
+    environment.findGames = [](const std::string& configured) {
+        std::vector<std::string> folders;
+        for (const game::FoundGame& found :
+             game::FindGames(game::SearchPlaces::system(), configured)) {
+            folders.push_back(found.directory);
+        }
+        return folders;
+    };
 
     TMainForm form(environment);
     MainWindow window(form);

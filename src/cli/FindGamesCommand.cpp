@@ -2,9 +2,8 @@
 
 #include "game/GameFinder.h"
 
-int runFindGamesCommand(const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err, const game::SearchPlaces& places,
-                        const std::string& configured) {
+int runFindGamesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                        const game::SearchPlaces& places, const std::string& configured) {
     bool verbose = false;
     for (const std::string& arg : args) {
         if (arg != "--verbose") {

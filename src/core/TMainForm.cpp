@@ -68,8 +68,10 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
                        "Resize to minimum size|Resize the program window to the minimum size "
                        "(Suitable for screen resolution of 800x600)")),
       a4LoadConfig(design("a4LoadConfig", "&Load configuration", 1)),
-      a4SaveConfig(design("a4SaveConfig", "&Save configuration", 1)), a4Disabled(disabledDesign()),
-      env_(std::move(environment)) {
+      a4SaveConfig(design("a4SaveConfig", "&Save configuration", 1)),
+      // Tag 1: its state is not the game's alone, it needs a table as well (UpdateAuditState).
+      a4AuditGameFiles(design("a4AuditGameFiles", "Audit game files", 1)),
+      a4Disabled(disabledDesign()), env_(std::move(environment)) {
     actions_ = {&a4StartGame,
                 &a4Analyse,
                 &a4SaveSettings,
@@ -86,6 +88,7 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
                 &a4MinSize,
                 &a4LoadConfig,
                 &a4SaveConfig,
+                &a4AuditGameFiles,
                 &a4Disabled};
     tb4GenerateBuildHashTable = &a4Disabled;
     cb4Debug.setChecked(true);
@@ -95,6 +98,7 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
     e4StartHarbour.setEnabled(false);
     m4ZorvDirectory.setEnabled(false);
     cb4ZorvDirectory.setEnabled(false);
+    a4AuditGameFiles.setEnabled(false);
     connectActions();
 }
 
@@ -185,6 +189,9 @@ void TMainForm::connectActions() {
     bind(a4DefaultSize, &TMainForm::a4DefaultSizeExecute);
     bind(a4MinSize, &TMainForm::a4MinSizeExecute);
     bind(a4AdvancedMode, &TMainForm::a4AdvancedModeExecute);
+    bind(a4AuditGameFiles, &TMainForm::a4AuditGameFilesExecute);
+    connect(&m4Hashes, &Pane::changed, this, &TMainForm::UpdateAuditState);
+    connectFoundGames();
     connect(&PageControl, &PageSet::userSwitched, this,
             [this] { guard([this] { PageControlChange(); }); });
     connect(&ApplicationHint, &EditBox::changed, this,

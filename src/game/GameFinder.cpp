@@ -78,8 +78,8 @@ std::optional<std::vector<VdfToken>> vdfTokens(std::string_view text) {
 }
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // --- The search ----------------------------------------------------------------------
@@ -243,10 +243,9 @@ private:
                     }
                 }
             }
-            for (const char* root :
-                 {".steam\\steam", ".steam\\root", ".local\\share\\Steam",
-                  ".var\\app\\com.valvesoftware.Steam\\.local\\share\\Steam",
-                  ".var\\app\\com.valvesoftware.Steam\\data\\Steam"}) {
+            for (const char* root : {".steam\\steam", ".steam\\root", ".local\\share\\Steam",
+                                     ".var\\app\\com.valvesoftware.Steam\\.local\\share\\Steam",
+                                     ".var\\app\\com.valvesoftware.Steam\\data\\Steam"}) {
                 steamRoot(joined(home, root));
             }
         }
@@ -259,11 +258,12 @@ private:
         constexpr RegistryView views[] = {RegistryView::Bits64, RegistryView::Bits32};
         if (registry != nullptr) {
             const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-            for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
+            for (const RegistryRoot root :
+                 {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
                 for (const RegistryView view : views) {
                     for (const std::string& entry : registry->subKeys(root, uninstall, view)) {
-                        const auto location = registry->text(root, uninstall + "\\" + entry,
-                                                             "InstallLocation", view);
+                        const auto location =
+                            registry->text(root, uninstall + "\\" + entry, "InstallLocation", view);
                         if (location && !location->empty()) {
                             candidate(*location);
                             below(*location, 1);
@@ -277,8 +277,8 @@ private:
                                                "SteamPath", view)) {
                     steam.insert(*path);
                 }
-                if (auto path = registry->text(RegistryRoot::LocalMachine,
-                                               "SOFTWARE\\Valve\\Steam", "InstallPath", view)) {
+                if (auto path = registry->text(RegistryRoot::LocalMachine, "SOFTWARE\\Valve\\Steam",
+                                               "InstallPath", view)) {
                     steam.insert(*path);
                 }
             }
@@ -291,9 +291,8 @@ private:
             for (const RegistryView view : views) {
                 for (const std::string& id :
                      registry->subKeys(RegistryRoot::LocalMachine, gog, view)) {
-                    if (auto path =
-                            registry->text(RegistryRoot::LocalMachine, gog + "\\" + id, "path",
-                                           view)) {
+                    if (auto path = registry->text(RegistryRoot::LocalMachine, gog + "\\" + id,
+                                                   "path", view)) {
                         candidate(*path);
                     }
                 }
@@ -375,10 +374,9 @@ std::vector<FoundGame> FindGames(const SearchPlaces& places, std::string_view co
             add(folder);
         }
     }
-    std::stable_sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
-                     [](const FoundGame& a, const FoundGame& b) {
-                         return a.engineModified > b.engineModified;
-                     });
+    std::stable_sort(
+        found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+        [](const FoundGame& a, const FoundGame& b) { return a.engineModified > b.engineModified; });
     return found;
 }
 

@@ -227,8 +227,8 @@ void AuditTree(std::string_view directory, Audit& audit, const AuditFileSink& on
 
 std::string AuditSummary(const AuditCounts& counts) {
     return std::to_string(counts.unchanged) + " unchanged, " + std::to_string(counts.changed) +
-           " changed, " + std::to_string(counts.added) + " new, " +
-           std::to_string(counts.missing) + " missing, " + std::to_string(counts.moved) + " moved";
+           " changed, " + std::to_string(counts.added) + " new, " + std::to_string(counts.missing) +
+           " missing, " + std::to_string(counts.moved) + " moved";
 }
 
 std::vector<std::string> AuditCommandLines(const AuditResult& result) {

@@ -1,5 +1,5 @@
-#include "cli/Commands.h"
 #include "game/GameFinder.h"
+#include "cli/Commands.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,8 @@ public:
             const auto& [r, v, k, n] = where;
             if (r == root && v == view && k.starts_with(prefix)) {
                 const auto end = k.find('\\', prefix.size());
-                const std::string sub = k.substr(
-                    prefix.size(), end == std::string::npos ? end : end - prefix.size());
+                const std::string sub =
+                    k.substr(prefix.size(), end == std::string::npos ? end : end - prefix.size());
                 if (names.empty() || names.back() != sub) {
                     names.push_back(sub);
                 }
@@ -64,8 +64,7 @@ private:
         }
         return text;
     }
-    std::map<std::tuple<RegistryRoot, RegistryView, std::string, std::string>, std::string>
-        values_;
+    std::map<std::tuple<RegistryRoot, RegistryView, std::string, std::string>, std::string> values_;
 };
 
 game::SearchPlaces linuxPlaces(const TempDir& dir, std::map<std::string, std::string> env = {}) {
@@ -95,16 +94,17 @@ struct LinuxHome {
         const std::string steam = "home/.local/share/Steam";
         makeGame(dir, steam + "/steamapps/common/Zorv Steam", 2015);
         makeGame(dir, "mnt/Library2/steamapps/common/Zorv Second", 2020);
-        makeGame(dir, "mnt/Library2/steamapps/compatdata/4711/pfx/drive_c/Games/Zorv Proton",
-                 2012);
+        makeGame(dir, "mnt/Library2/steamapps/compatdata/4711/pfx/drive_c/Games/Zorv Proton", 2012);
         dir.write(steam + "/steamapps/libraryfolders.vdf",
                   "\"libraryfolders\"\n{\n"
-                  "\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + dir.native(steam) +
+                  "\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                      dir.native(steam) +
                       "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"4711\"\t\t\"123\"\n\t\t}\n\t}\n"
-                      "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + dir.native("mnt/Library2") +
-                      "\"\n\t}\n}\n");
-        makeGame(dir, "home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/"
-                      "Zorv Flatpak",
+                      "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                      dir.native("mnt/Library2") + "\"\n\t}\n}\n");
+        makeGame(dir,
+                 "home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/"
+                 "Zorv Flatpak",
                  2018);
         makeGame(dir, "prefix/drive_c/GOG Games/Zorv GOG", 2005);
         // Not a game: engine.exe alone.
@@ -163,17 +163,19 @@ TEST(GameFinder, BadPlacesArePassedOverAndNamed) {
     makeGame(dir, "home/.steam/steam/steamapps/common/Zorv", 2010);
     dir.write("home/.steam/steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { \"path");
     std::vector<std::string> notes;
-    std::filesystem::create_directory_symlink(dir.path() / "gone", dir.path() / "home/.wine");
-    const auto found = game::FindGames(linuxPlaces(dir), {}, [&](std::string_view message) {
-        notes.emplace_back(message);
-    });
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(dir.path() / "gone", dir.path() / "home/.wine", ec);
+    if (ec) {
+        GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    }
+    const auto found = game::FindGames(
+        linuxPlaces(dir), {}, [&](std::string_view message) { notes.emplace_back(message); });
     // The library's own folder is still looked at; only its list of others is skipped.
     EXPECT_EQ(directories(found),
               std::vector<std::string>{dir.tool("home/.steam/steam/steamapps/common/Zorv")});
     const auto noted = [&](const std::string& text) {
-        return std::any_of(notes.begin(), notes.end(), [&](const std::string& n) {
-            return n.find(text) != std::string::npos;
-        });
+        return std::any_of(notes.begin(), notes.end(),
+                           [&](const std::string& n) { return n.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(noted(dir.tool("home/.wine") + ": a link that leads nowhere"));
     EXPECT_TRUE(noted("libraryfolders.vdf: not a list of Steam libraries; skipped"));
@@ -188,9 +190,8 @@ TEST(GameFinder, AFolderWithoutPermissionIsNamed) {
     makeGame(dir, "home/.wine/drive_c/Games/Zorv", 2010);
     ::chmod(dir.native("home/.wine/drive_c/Games").c_str(), 0);
     std::vector<std::string> notes;
-    const auto found = game::FindGames(linuxPlaces(dir), {}, [&](std::string_view message) {
-        notes.emplace_back(message);
-    });
+    const auto found = game::FindGames(
+        linuxPlaces(dir), {}, [&](std::string_view message) { notes.emplace_back(message); });
     ::chmod(dir.native("home/.wine/drive_c/Games").c_str(), 0755);
     EXPECT_TRUE(found.empty());
     ASSERT_EQ(notes.size(), 1U);
@@ -278,7 +279,8 @@ TEST(SteamLibraryFolders, ReadsBothFormsAndRefusesWhatIsNoList) {
         {"\"libraryfolders\" { \"0\" { \"path\" \"/a\" \"apps\" { \"1\" \"2\" } } "
          "\"1\" { \"path\" \"/b c\" } }",
          List{"/a", "/b c"}},
-        {"\"LibraryFolders\"\n{\n\t\"ContentStatsID\"\t\"-1\"\n\t\"1\"\t\"D:\\\\Steam \\\"Lib\\\"\"\n}\n",
+        {"\"LibraryFolders\"\n{\n\t\"ContentStatsID\"\t\"-1\"\n\t\"1\"\t\"D:\\\\Steam "
+         "\\\"Lib\\\"\"\n}\n",
          List{"D:\\Steam \"Lib\""}},
         {"// comment\n\"libraryfolders\" { }", List{}},
         {"", std::nullopt},
@@ -308,8 +310,12 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
 
     TempDir empty;
     empty.mkdir("home");
-    std::filesystem::create_directory_symlink(empty.path() / "gone",
-                                              empty.path() / "home/.wine");
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(empty.path() / "gone", empty.path() / "home/.wine",
+                                              ec);
+    if (ec) {
+        GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    }
     std::ostringstream none;
     std::ostringstream quietErr;
     EXPECT_EQ(runFindGamesCommand({}, none, quietErr, linuxPlaces(empty), {}), 1);

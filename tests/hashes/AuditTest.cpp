@@ -1,5 +1,5 @@
-#include "cli/Commands.h"
 #include "hashes/Audit.h"
+#include "cli/Commands.h"
 #include "hashes/FileChecksum.h"
 #include "support/TempDir.h"
 
