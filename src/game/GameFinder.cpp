@@ -263,7 +263,7 @@ private:
                 for (const RegistryView view : views) {
                     for (const std::string& entry : registry->subKeys(root, uninstall, view)) {
                         const auto location =
-                            registry->text(root, uninstall + "\\" + entry, "InstallLocation", view);
+                            registry->text(root, joined(uninstall, entry), "InstallLocation", view);
                         if (location && !location->empty()) {
                             candidate(*location);
                             below(*location, 1);
@@ -291,7 +291,7 @@ private:
             for (const RegistryView view : views) {
                 for (const std::string& id :
                      registry->subKeys(RegistryRoot::LocalMachine, gog, view)) {
-                    if (auto path = registry->text(RegistryRoot::LocalMachine, gog + "\\" + id,
+                    if (auto path = registry->text(RegistryRoot::LocalMachine, joined(gog, id),
                                                    "path", view)) {
                         candidate(*path);
                     }

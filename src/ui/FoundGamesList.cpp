@@ -21,7 +21,8 @@ FoundGamesList::FoundGamesList(TMainForm& form, QWidget* parent) : QWidget(paren
     layout->addWidget(new QLabel(QStringLiteral("Games found on this computer")));
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("lb4FoundGames"));
-    list_->setFixedHeight(list_->fontMetrics().height() * visibleRows + 2 * list_->frameWidth() + 4);
+    list_->setFixedHeight(list_->fontMetrics().height() * visibleRows + 2 * list_->frameWidth() +
+                          4);
     layout->addWidget(list_);
     // A click or Enter chooses; moving through the list alone does not, so that passing a
     // folder never writes the configuration.

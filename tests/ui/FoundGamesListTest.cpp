@@ -55,9 +55,9 @@ TEST_F(FoundGamesWindow, AClickOnAFolderFoundTakesItAsTheGame) {
     settle();
     EXPECT_TRUE(form.GameFound());
     EXPECT_EQ(harness.dialogs.informations(), std::vector<std::string>{"Zorv found!"});
-    EXPECT_EQ(platform::readProfileString(harness.toolFile("quorrel.ini"), "Zorv",
-                                          "ZorvDirectory", ""),
-              game + "\\");
+    EXPECT_EQ(
+        platform::readProfileString(harness.toolFile("quorrel.ini"), "Zorv", "ZorvDirectory", ""),
+        game + "\\");
     EXPECT_EQ(window->pageControl()->currentIndex(), 0);
 }
 
