@@ -29,7 +29,7 @@ struct SearchPlaces {
     /// Windows: the fixed drives ("C:").
     std::vector<std::string> drives;
     /// At most this many folder entries are looked at, whatever the places hold.
-    std::size_t entryBudget = 20000;
+    std::size_t entryBudget = 5000;
 
     /// This computer's places.
     static SearchPlaces system();
