@@ -128,11 +128,17 @@ private:
         return false;
     }
 
+    struct Listing {
+        std::vector<std::string> folders;
+        /// The folder holds an engine.exe (letter case ignored).
+        bool engine = false;
+    };
+
     // The folder's subfolders, within the budget of entries looked at.
-    std::vector<std::string> subfolders(const std::string& folder) {
-        std::vector<std::string> found;
+    Listing list(const std::string& folder) {
+        Listing listing;
         if (budget_ == 0 || !usable(folder)) {
-            return found;
+            return listing;
         }
         const bool listed = platform::listDirectory(folder, [&](const platform::DirectoryEntry& e) {
             if (budget_ == 0 || e.name == "." || e.name == "..") {
@@ -141,15 +147,19 @@ private:
             --budget_;
             // A link's target is looked at when the folder is: the listing does not follow it.
             if (e.isDirectory || e.isLink) {
-                found.push_back(joined(folder, e.name));
+                listing.folders.push_back(joined(folder, e.name));
+            } else if (platform::lowerCase(e.name) == EngineExecutable) {
+                listing.engine = true;
             }
         });
         if (!listed) {
             tell(folder + ": cannot be read");
         }
-        std::sort(found.begin(), found.end());
-        return found;
+        std::sort(listing.folders.begin(), listing.folders.end());
+        return listing;
     }
+
+    std::vector<std::string> subfolders(const std::string& folder) { return list(folder).folders; }
 
     void candidate(const std::string& folder) {
         const std::string path = withoutFinalSeparator(folder);
@@ -161,11 +171,18 @@ private:
     // The folder's subfolders, and with depth 2 theirs as well.
     void below(const std::string& folder, int depth) {
         for (const std::string& sub : subfolders(folder)) {
-            candidate(sub);
-            if (depth > 1 && !HoldsGame(sub)) {
-                for (const std::string& subsub : subfolders(sub)) {
-                    candidate(subsub);
-                }
+            if (depth == 1) {
+                candidate(sub);
+                continue;
+            }
+            // One listing tells a game's folder from a maker's folder that holds games.
+            const Listing inside = list(sub);
+            if (inside.engine) {
+                candidate(sub);
+                continue;
+            }
+            for (const std::string& subsub : inside.folders) {
+                candidate(subsub);
             }
         }
     }
