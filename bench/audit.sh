@@ -5,6 +5,8 @@
 # a hundred given another checksum and one in a thousand dropped, so that the audit sorts
 # changed and new files as well. The page cache is warm: the cost of the audit over the
 # scan (parsing and indexing the table, the lookups, sorting the result) is what shows.
+# Medians of the time on the clock and mean processor time (user + system), each with its
+# ratio to the table's.
 #
 # Usage: bench/audit.sh [build-dir] [tree-dir]
 #   build-dir  default build/release (cmake --preset release && cmake --build --preset release)
@@ -47,8 +49,12 @@ compare() { # name files megabytes
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 first = results[0]["median"]
+# Processor time as well: on a shared machine it varies less than the time on the clock.
+cpu = lambda r: r["user"] + r["system"]
 for r in results:
-    print("  median %8.1f ms  %5.2fx  %s" % (r["median"] * 1000, r["median"] / first, r["command"]))
+    print("  median %8.1f ms  %5.2fx   processor %8.1f ms  %5.2fx  %s"
+          % (r["median"] * 1000, r["median"] / first, cpu(r) * 1000, cpu(r) / cpu(results[0]),
+             r["command"]))
 PY
 }
 
