@@ -59,8 +59,11 @@ const char* kindName(AuditKind kind) {
 
 Audit::Audit(std::string_view tableText) {
     // The index refers to the entries' paths: no entry may move once indexed.
-    table_.reserve(static_cast<std::size_t>(std::count(tableText.begin(), tableText.end(), '\n')) +
-                   1);
+    const auto lines =
+        static_cast<std::size_t>(std::count(tableText.begin(), tableText.end(), '\n')) + 1;
+    table_.reserve(lines);
+    // Sized once: a large table is not rehashed while it is read.
+    index_.reserve(lines);
     std::unordered_set<std::size_t> namedDuplicates;
     std::size_t number = 0;
     std::size_t begin = 0;
