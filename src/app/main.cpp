@@ -2,6 +2,7 @@
 #include "core/form/TMainForm.h"
 #include "core/services/SystemProcessStarter.h"
 #include "core/services/SystemShell.h"
+#include "game/GameFinder.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
 #include "ui/MainWindow.h"
@@ -55,6 +56,15 @@ int main(int argc, char** argv) {
     environment.processes = &processes;
     // While the game runs the window repaints and serves its actions.
     environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+
+    environment.findGames = [](const std::string& configured) {
+        std::vector<std::string> folders;
+        for (const game::FoundGame& found :
+             game::findGames(game::SearchPlaces::system(), configured)) {
+            folders.push_back(found.directory);
+        }
+        return folders;
+    };
 
     TMainForm form(environment);
     MainWindow window(form);

@@ -112,7 +112,7 @@ void MainWindow::createMenus() {
          "",
          {&f.a4Analyse, nullptr, &f.a4GenerateLocalHashtable, &f.a4RestoreBuildHashTable, nullptr,
           &f.a4InitialiseLocationList, nullptr, &f.a4ReadSetting, &f.a4SaveSettings, nullptr,
-          &f.a4DeLocalizeBat}},
+          &f.a4DeLocalizeBat, nullptr, &f.a4AuditGameFiles}},
         {"mi4Options", "&Options", "", {&f.a4AdvancedMode}},
         {"mi4Window",
          "&Window",

@@ -213,7 +213,9 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"Read settings", "", false},
           {"Save settings", "", false},
           {"-", "", true},
-          {"Copy localized files", "", false}}},
+          {"Copy localized files", "", false},
+          {"-", "", true},
+          {"Audit game files", "", false}}},
         {"&Options", {{"Advanced mode", "", false}}},
         // The second Ctrl+M only shows the key: the first entry in menu order takes it.
         {"&Window",
@@ -261,6 +263,10 @@ TEST_F(WindowTest, MenusHoldEveryEntryInOrderWithStatesBeforeTheGameIsFound) {
 
 TEST_F(WindowTest, FindingTheGameEnablesTheGameEntries) {
     findGame();
+    // The audit needs a table beside the game.
+    EXPECT_FALSE(qaction(form.a4AuditGameFiles)->isEnabled());
+    form.m4Hashes.setText("program\\a.c\t73bb8c64\t1\tx\r\n");
+    settle();
     expectMenus(*window, true);
 }
 

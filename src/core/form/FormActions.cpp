@@ -79,6 +79,9 @@ std::vector<ActionEntry> actionTable() {
          &F::a4LoadConfigExecute},
         {&F::a4SaveConfig, design("a4SaveConfig", "&Save configuration", 1),
          &F::a4SaveConfigExecute},
+        // Tag 1: its state is not the game's alone, it needs a table as well (updateAuditState).
+        {&F::a4AuditGameFiles, design("a4AuditGameFiles", "Audit game files", 1),
+         &F::a4AuditGameFilesExecute},
         {&F::a4Disabled, disabledDesign(), nullptr},
     };
 }

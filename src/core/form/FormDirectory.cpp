@@ -8,6 +8,7 @@ void TMainForm::a4SearchZorvDirectoryExecute() {
     const int page = PageControl.indexOf("ts4ZorvDirectorySelect");
     PageControl.setTabVisible(page, true);
     PageControl.setActiveIndex(page);
+    searchGames();
     dialogs().inform("Please select the directory where Zorv is installed.");
     // The tree is the page's one control that takes input.
     stv4ZorvDirectory.takeFocus();

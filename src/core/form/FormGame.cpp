@@ -40,6 +40,7 @@ void TMainForm::UpdateActionStates() {
             action->setEnabled(gameFound_);
         }
     }
+    updateAuditState();
 }
 
 void TMainForm::LoadLogFiles() {

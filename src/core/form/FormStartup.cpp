@@ -27,6 +27,7 @@ void TMainForm::FormCreate() {
     PageControl.setTabVisible(PageControl.indexOf("ts4ZorvDirectorySelect"), system);
     UpdateActionStates();
     setConfigChanged(false);
+    offerFoundGames();
 }
 
 void TMainForm::deriveFileNames() {

@@ -43,6 +43,7 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
     e4StartHarbour.setEnabled(false);
     m4ZorvDirectory.setEnabled(false);
     cb4ZorvDirectory.setEnabled(false);
+    a4AuditGameFiles.setEnabled(false);
     connectHandlers();
 }
 
@@ -91,4 +92,6 @@ void TMainForm::connectHandlers() {
     // do not run it.
     connect(&cb4StartLocation, &ComboBox::selected, this,
             [this] { guard([this] { cb4StartLocationSelect(); }); });
+    connect(&m4Hashes, &Pane::changed, this, &TMainForm::updateAuditState);
+    connectFoundGames();
 }

@@ -45,6 +45,9 @@ struct FormEnvironment {
     /// Shows the progress of scans and reports and lets the user cancel them; without one,
     /// they run to their end unseen.
     Progress* progress = nullptr;
+    /// Finds the game's folders on this computer, best first, the configured one (given)
+    /// first; without one, nothing is searched.
+    std::function<std::vector<std::string>(const std::string& configured)> findGames;
 };
 
 /// The one window of the tool as a model: every field and control it holds, and every
@@ -135,6 +138,7 @@ public:
     Action a4MinSize;
     Action a4LoadConfig;
     Action a4SaveConfig;
+    Action a4AuditGameFiles;
     Action a4Disabled;
 
     /// Every action, in the order of the window's action list.
@@ -206,6 +210,23 @@ public:
     std::int32_t LookupBuildFileDate(std::string_view path) const;
     std::string LookupBuildChecksum(std::string_view path) const;
 
+    // --- Audit of the game files ---------------------------------------------------------
+    /// Sorts every file of the script tree against the table in the hash pane and shows and
+    /// saves the result as a report.
+    void a4AuditGameFilesExecute();
+    /// The audit can run when the game was found and the hash pane holds a table.
+    void updateAuditState();
+
+    // --- Games found on this computer ---------------------------------------------------
+    /// The folders where the game was found, best first; the user's choice of one is taken
+    /// as a choice of that folder in stv4ZorvDirectory.
+    ComboBox lb4FoundGames;
+    /// True once the search has run (an empty list then means that nothing was found).
+    bool foundGamesSearched() const noexcept { return foundGamesSearched_; }
+    /// Runs the search (FormEnvironment::findGames) into lb4FoundGames.
+    void searchGames();
+    void lb4FoundGamesSelect();
+
     // --- Report --------------------------------------------------------------------------
     std::vector<std::string> SummariseErrorLog() const;
     void a4AnalyseExecute();
@@ -267,6 +288,9 @@ private:
     void setUpActions();
     /// Connects the event handlers of the controls other than the actions.
     void connectHandlers();
+    void connectFoundGames();
+    /// At a first start, without a configured game, the games found are offered.
+    void offerFoundGames();
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
 
@@ -281,4 +305,5 @@ private:
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;
     bool quitRequested_ = false;
+    bool foundGamesSearched_ = false;
 };
