@@ -154,10 +154,12 @@ void expectReadable(const PaneView& view, const QPalette& palette) {
     // The editor itself draws with them: its default style, the text's style and the caret.
     for (const long style : {long{QsciScintillaBase::STYLE_DEFAULT}, 0L}) {
         SCOPED_TRACE(style);
-        EXPECT_EQ(editorColour(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style)).rgb(),
-                  c.text.rgb());
-        EXPECT_EQ(editorColour(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style)).rgb(),
-                  c.background.rgb());
+        EXPECT_EQ(
+            editorColour(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style)).rgb(),
+            c.text.rgb());
+        EXPECT_EQ(
+            editorColour(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style)).rgb(),
+            c.background.rgb());
     }
     EXPECT_EQ(editorColour(view.SendScintilla(QsciScintillaBase::SCI_GETCARETFORE)).rgb(),
               c.caret.rgb());
@@ -182,9 +184,8 @@ private:
 };
 
 std::unique_ptr<PaneView> shownPane(Pane& pane) {
-    auto view = std::make_unique<PaneView>(pane, PaneLook{}, [](const std::function<void()>& h) {
-        h();
-    });
+    auto view =
+        std::make_unique<PaneView>(pane, PaneLook{}, [](const std::function<void()>& h) { h(); });
     view->resize(300, 120);
     view->show();
     settle();
@@ -218,9 +219,8 @@ TEST(PaneColoursTest, APaneFollowsAPaletteChangeWhileItRuns) {
             {
                 // A palette of the window's own reaches the pane through its parent.
                 QWidget parent;
-                auto* view = new PaneView(pane, PaneLook{}, [](const std::function<void()>& h) {
-                    h();
-                }, &parent);
+                auto* view = new PaneView(
+                    pane, PaneLook{}, [](const std::function<void()>& h) { h(); }, &parent);
                 parent.setPalette(from.make());
                 parent.show();
                 settle();
@@ -251,9 +251,9 @@ QRgb commonestColour(const QImage& image) {
             ++counts[image.pixel(x, y)];
         }
     }
-    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-               return a.second < b.second;
-           })->first;
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
 }
 
 TEST(PaneColoursTest, ThePaneIsDrawnReadablyInEveryPalette) {

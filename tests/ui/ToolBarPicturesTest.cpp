@@ -97,11 +97,9 @@ QPalette darkBar(QPalette p, QColor bar, QColor ink) {
 TEST_F(ToolBarPicturesTest, OnALightBarThePicturesAreTheStylesOwn) {
     for (const Picture& p : pictures()) {
         SCOPED_TRACE(p.action->name());
-        const QImage own = QApplication::style()
-                               ->standardIcon(p.drawn)
-                               .pixmap(16, 16)
-                               .toImage()
-                               .convertToFormat(QImage::Format_ARGB32);
+        const QImage own =
+            QApplication::style()->standardIcon(p.drawn).pixmap(16, 16).toImage().convertToFormat(
+                QImage::Format_ARGB32);
         EXPECT_EQ(picture(*p.action).convertToFormat(QImage::Format_ARGB32), own);
     }
 }
@@ -116,9 +114,9 @@ TEST_F(ToolBarPicturesTest, OnADarkBarEveryPictureStandsOutAndKeepsWhatItShowsIn
         QColor bar;
         QColor ink;
     };
-    for (const Bar& b : {Bar{QColor(30, 30, 30), QColor(230, 230, 230)},
-                         Bar{QColor(53, 53, 53), QColor(238, 238, 236)},
-                         Bar{QColor(70, 60, 90), Qt::white}}) {
+    for (const Bar& b :
+         {Bar{QColor(30, 30, 30), QColor(230, 230, 230)},
+          Bar{QColor(53, 53, 53), QColor(238, 238, 236)}, Bar{QColor(70, 60, 90), Qt::white}}) {
         SCOPED_TRACE(b.bar.name().toStdString());
         window.setPalette(darkBar(light, b.bar, b.ink));
         settle();
