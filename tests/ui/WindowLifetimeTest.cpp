@@ -1,7 +1,7 @@
 // The window while the game runs, its mark of unsaved edits and its closing.
 
-#include "support/WindowTest.h"
 #include "support/FakeProcessStarter.h"
+#include "support/WindowTest.h"
 #include "ui/PaneView.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 #include "support/WindowTest.h"
 #include "ui/PaneView.h"
 
-
 #include <gtest/gtest.h>
 
 TEST_F(WindowTest, ModelAppendsReachThePaneWhenControlReturnsToTheLoop) {
