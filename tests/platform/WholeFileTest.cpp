@@ -62,15 +62,8 @@ TEST(ReadWholeFile, GivesEveryByteOfFilesSmallAndLarge) {
 TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
     TempDir dir;
     dir.mkdir("sub");
-#ifdef _WIN32
-    // Another program holds the file for writing and locks its bytes.
-    dir.write("unreadable", "locked bytes");
-    const HeldFile held(dir.native("unreadable"));
-    ASSERT_TRUE(held.held());
-#else
-    // Opens as a file but fails on the first read, whoever runs the test.
-    fs::create_symlink("/proc/self/mem", dir.path() / "unreadable");
-#endif
+    const UnreadableFile unreadable(dir, "unreadable");
+    ASSERT_TRUE(unreadable.ready());
     const struct {
         const char* name;
         ReadResult expected;
