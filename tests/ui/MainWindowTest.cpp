@@ -46,6 +46,9 @@ class WindowTest : public ::testing::Test {
 protected:
     explicit WindowTest(std::vector<std::string> arguments = {})
         : harness(std::move(arguments)), form(*harness.form) {
+        // A start with a configuration whose game is not there yet: the window as it is
+        // before a game is found. The first start, without one, has tests of its own.
+        harness.writeConfig("[Zorv]\r\nZorvDirectory=" + harness.dir.tool("no-game-yet") + "\r\n");
         window = std::make_unique<MainWindow>(form);
         form.FormCreate();
         window->show();
@@ -201,7 +204,10 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Select Zorv directory", "", true},
           {"-", "", true},
-          {"E&xit", "Alt+F4", true}}},
+          {"E&xit", "Alt+F4", true},
+          {"-", "", true},
+          {"Open reports folder", "", false},
+          {"Save report as...", "", false}}},
         {"&Edit",
          {{"&Generate report", "Ctrl+M", false},
           {"-", "", true},
@@ -531,6 +537,7 @@ TEST_F(WindowTest, ChoosingAStartLocationFillsBothBoxesInTheWindow) {
 
 TEST_F(WindowTest, TickingTheLocalizedBoxAsksAndOpensTheBatchFileOnYes) {
     findGame();
+    harness.dir.write("RunMe.bat", "@echo off\r\n");
     harness.dialogs.answer(true);
     window->findChild<QCheckBox*>("cb4Euro")->click();
     settle();

@@ -79,6 +79,10 @@ std::vector<ActionEntry> actionTable() {
          &F::a4LoadConfigExecute},
         {&F::a4SaveConfig, design("a4SaveConfig", "&Save configuration", 1),
          &F::a4SaveConfigExecute},
+        {&F::a4OpenReportsFolder, design("a4OpenReportsFolder", "Open reports folder", 0),
+         &F::a4OpenReportsFolderExecute},
+        {&F::a4SaveReportAs, design("a4SaveReportAs", "Save report as...", 0),
+         &F::a4SaveReportAsExecute},
         {&F::a4Disabled, disabledDesign(), nullptr},
     };
 }
