@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <algorithm>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -123,8 +123,8 @@ protected:
 TEST_F(FirstStart, OpensOnTheDirectoryPageAndSaysWhatToDo) {
     // The protocol is the start-up's own, line for line.
     EXPECT_EQ(harness.log(), (Lines{harness.stamp() + " Quorrel started",
-                                    " Error: Configuration file " + harness.toolFile("quorrel.ini") +
-                                        " not found!"}));
+                                    " Error: Configuration file " +
+                                        harness.toolFile("quorrel.ini") + " not found!"}));
     QTabWidget* pages = window->pageControl();
     EXPECT_TRUE(pages->isTabVisible(directoryPage));
     EXPECT_EQ(pages->currentIndex(), directoryPage);

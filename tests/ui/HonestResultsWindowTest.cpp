@@ -47,8 +47,8 @@ TEST_F(GameWindowTest, AGameThatDidNotStartShowsWhyAndLeavesThePanesAsTheyWere) 
          "The game was not started: engine.exe is a Windows program"},
         {"refused", Failure::NotStarted, true, "    Error: Game could not be started : ",
          "The game was not started: the system could not run"},
-        {"engine.exe missing", Failure::NotStarted, false, "    Error: Game not found : ",
-         "The game was not started: there is no"},
+        {"engine.exe missing", Failure::NotStarted, false,
+         "    Error: Game not found : ", "The game was not started: there is no"},
     };
     harness.dir.write("game/error.log", "E - f: old.c; l: 1\r\nfrom an earlier run\r\n");
     for (const Case& c : cases) {
@@ -111,7 +111,8 @@ TEST_F(GameWindowTest, ACopyThatCouldNotRunLeavesTheCopiedBoxUnticked) {
     const Case cases[] = {
         {"no RunMe.bat", false, true, "Nothing was copied: the game folder holds no RunMe.bat.",
          false},
-        {"nothing to run it", true, false, "Nothing was copied: RunMe.bat could not be run.", false},
+        {"nothing to run it", true, false, "Nothing was copied: RunMe.bat could not be run.",
+         false},
         {"started", true, true, nullptr, true},
     };
     auto* euro = window->findChild<QCheckBox*>("cb4Euro");
@@ -316,7 +317,7 @@ TEST_F(GameWindowTest, ARefusedCharacterInTheGoldBoxSaysWhatIsAllowed) {
     settleWindow();
     EXPECT_EQ(form.e4StartGold.text(), "12");
     const std::string allowed =
-        "Gold takes a whole number only: the digits 0 to 9, with a minus sign in front for a debt.";
+        "Gold takes a whole number only: digits, with a minus sign in front for a debt.";
     EXPECT_EQ(status(), allowed);
 }
 

@@ -11,7 +11,7 @@ constexpr int toolBarItemCount = 8;
 constexpr int toolBarFrame = 22;
 
 constexpr std::string_view goldRejectedStatus =
-    "Gold takes a whole number only: the digits 0 to 9, with a minus sign in front for a debt.";
+    "Gold takes a whole number only: digits, with a minus sign in front for a debt.";
 
 } // namespace
 
