@@ -50,6 +50,10 @@ bool createDirectories(std::string_view path);
 /// True where the file system takes names that differ only in letter case for one name
 /// (Windows), false where they name different files.
 bool namesIgnoreLetterCase();
+/// True when the two paths, as text, name the same entry: "\\" and "/" alike, separators at
+/// the end ignored, and letter case ignored where the file system ignores it. Nothing on
+/// disk is looked at; an empty path equals only an empty one.
+bool samePathText(std::string_view a, std::string_view b);
 /// True where every path starts at one root ("/"), false where each drive is a tree of its
 /// own (Windows).
 bool filesFormOneTree();

@@ -7,6 +7,7 @@
 #include "report/ReportText.h"
 #include "util/_4files.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -65,6 +66,11 @@ void appendReportBody(std::string& text, const ReportSources& sources,
                 record.error.size();
     }
     platform::reserveLarge(text, size);
+    // Without a table every file looks as if the build lacked it; the reader is told once why.
+    if (tableIsEmpty(sources.hashTable) && std::any_of(records.begin(), records.end(), namesFile)) {
+        text += emptyTableNote;
+        text += "\r\n";
+    }
     // Many errors name the same file; its dates and checksum are the same for each of them.
     std::unordered_map<std::string, FileFacts> examined;
     // One index per report, made once an error names a file: lookups one by one would cost
@@ -91,6 +97,23 @@ void appendReportBody(std::string& text, const ReportSources& sources,
     appendLogSection(text, "Error.log", sources.errorLog);
     appendLogSection(text, "Compile.log", sources.compileLog);
     appendLogSection(text, "System.log", sources.systemLog);
+}
+
+const std::string_view emptyTableNote =
+    "Note: the hash table is empty, so no file is compared with the build: each file shows "
+    "as \"not in hash table\". Edit -> Generate local hashes makes the table.";
+
+bool looksUpFiles(std::string_view errorLog) {
+    for (const ErrorRecord& record : summariseText(errorLog)) {
+        if (namesFile(record)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tableIsEmpty(std::string_view hashTable) {
+    return hashTable.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 std::string generateReport(const ReportSources& sources) {

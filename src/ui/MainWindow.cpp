@@ -107,7 +107,8 @@ void MainWindow::createMenus() {
         {"mi4File",
          "&File",
          "Laden und Speichern der Konfiguration, Beenden des Programms",
-         {&f.a4StartGame, nullptr, &f.a4SearchZorvDirectory, nullptr, &f.a4Exit}},
+         {&f.a4StartGame, nullptr, &f.a4SearchZorvDirectory, nullptr, &f.a4Exit, nullptr,
+          &f.a4OpenReportsFolder, &f.a4SaveReportAs}},
         {"mi4Edit",
          "&Edit",
          "",
@@ -212,11 +213,17 @@ void MainWindow::connectModel() {
     pages_->connectChanges(later);
     connect(&form_, &TMainForm::resizeWindow, this, &MainWindow::resizeOuter);
     connect(&form_, &TMainForm::configChangedChanged, this, &MainWindow::showTitle);
+    connect(&form_, &TMainForm::gameRunningChanged, this, &MainWindow::showTitle);
 }
 
 void MainWindow::showTitle() {
-    // The mark of unsaved edits, as editors show it.
-    setWindowTitle(form_.ConfigChanged() ? QStringLiteral("Quorrel *") : QStringLiteral("Quorrel"));
+    // The mark of unsaved edits, as editors show it; during the wait for the game, what the
+    // tool waits for.
+    QString title = form_.ConfigChanged() ? QStringLiteral("Quorrel *") : QStringLiteral("Quorrel");
+    if (form_.gameRunning()) {
+        title += QStringLiteral(" - game running, the report follows when it ends");
+    }
+    setWindowTitle(title);
 }
 
 void MainWindow::connectForm() {

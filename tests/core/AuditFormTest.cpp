@@ -181,15 +181,17 @@ TEST_F(FoundGames, AFirstStartOffersTheGamesFoundAndAChoiceIsATreeSelection) {
     EXPECT_NE(std::find(log.begin(), log.end(), "    Zorv found in " + game + "\\"), log.end());
 }
 
-TEST_F(FoundGames, NothingFoundLeavesTheStartAsItWas) {
+TEST_F(FoundGames, NothingFoundLeavesTheTreeToShowTheWay) {
     useSearch({});
     h.form->FormCreate();
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(h.form->foundGamesSearched());
     EXPECT_TRUE(h.form->lb4FoundGames.items().empty());
-    EXPECT_FALSE(
-        h.form->PageControl.tabVisible(h.form->PageControl.indexOf("ts4ZorvDirectorySelect")));
-    EXPECT_EQ(h.form->PageControl.activeIndex(), 0);
+    // A first start still opens on the directory page, where the tree is used as before.
+    const int page = h.form->PageControl.indexOf("ts4ZorvDirectorySelect");
+    EXPECT_TRUE(h.form->PageControl.tabVisible(page));
+    EXPECT_EQ(h.form->PageControl.activeIndex(), page);
+    EXPECT_FALSE(h.form->GameFound());
 }
 
 TEST_F(FoundGames, AConfiguredGameIsNotSearchedForAtStartButThePageSearches) {

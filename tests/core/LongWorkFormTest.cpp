@@ -102,7 +102,13 @@ TEST_F(LongWorkForm, CancelledScanLeavesEveryFileAndPaneAsBefore) {
         const std::size_t questions = h.dialogs.questions().size();
         c.build ? generateBuild() : generateLocal();
         EXPECT_EQ(h.progress.updates.size(), c.cancelAt) << "the work stops at the cancel";
-        EXPECT_TRUE(snapshot() == before);
+        // Everything as before, but for the one protocol line that says the scan was cancelled.
+        const std::string cancelled =
+            h.stamp() + "    hash scan cancelled; the hash table is unchanged\r\n";
+        Snapshot expected = before;
+        expected.logFile += cancelled;
+        expected.protocolPane += cancelled;
+        EXPECT_TRUE(snapshot() == expected);
         EXPECT_TRUE(h.dialogs.errors().empty());
         EXPECT_EQ(h.dialogs.questions().size(), questions + 1) << "no box after the cancel";
         EXPECT_EQ(h.progress.open, 0);

@@ -282,12 +282,35 @@ TEST(Startup, SystemAndDirectoryTabsShowOnlyWithTheArgumentSystem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
         FormHarness h(c.arguments);
+        // Configured: a first start opens on the directory page (tested on its own).
+        h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("none") + "\r\n");
         h.form->FormCreate();
         const PageSet& pages = h.form->PageControl;
         EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4System")), c.visible);
         EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4ZorvDirectorySelect")), c.visible);
         EXPECT_TRUE(pages.tabVisible(pages.indexOf("ts4Report")));
         EXPECT_EQ(pages.activeIndex(), 0);
+    }
+}
+
+TEST(Startup, AFirstStartOpensOnTheDirectoryPageInEveryMode) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"system"}}) {
+        SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
+        FormHarness h(arguments);
+        int focusRequests = 0;
+        QObject::connect(&h.form->stv4ZorvDirectory, &FolderTree::focusRequested,
+                         [&] { ++focusRequests; });
+        h.form->FormCreate();
+        const PageSet& pages = h.form->PageControl;
+        const int directory = pages.indexOf("ts4ZorvDirectorySelect");
+        EXPECT_TRUE(pages.tabVisible(directory));
+        EXPECT_EQ(pages.activeIndex(), directory);
+        EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4System")), !arguments.empty());
+        EXPECT_EQ(focusRequests, 1);
+        EXPECT_TRUE(h.dialogs.shown().empty());
+        EXPECT_EQ(h.form->StatusBar.text(), "Choose the folder where the game is installed (the "
+                                            "folder that holds engine.exe).");
     }
 }
 

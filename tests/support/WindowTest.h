@@ -34,6 +34,9 @@ class WindowTest : public ::testing::Test {
 protected:
     explicit WindowTest(std::vector<std::string> arguments = {})
         : harness(std::move(arguments)), form(*harness.form) {
+        // A start with a configuration whose game is not there yet: the window as it is
+        // before a game is found. The first start, without one, has tests of its own.
+        harness.writeConfig("[Zorv]\r\nZorvDirectory=" + harness.dir.tool("no-game-yet") + "\r\n");
         window = std::make_unique<MainWindow>(form);
         form.FormCreate();
         window->show();

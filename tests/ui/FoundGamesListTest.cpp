@@ -63,7 +63,9 @@ TEST_F(FoundGamesWindow, AClickOnAFolderFoundTakesItAsTheGame) {
 
 TEST_F(FoundGamesWindow, NoGameFoundIsSaidInTheListAndNothingCanBeChosen) {
     start({});
-    EXPECT_EQ(window->pageControl()->currentIndex(), 0);
+    // A first start opens on the directory page, with the tree as the way to the game.
+    EXPECT_EQ(window->pageControl()->currentIndex(),
+              harness.form->PageControl.indexOf("ts4ZorvDirectorySelect"));
     harness.form->a4SearchZorvDirectory.execute();
     settle();
     ASSERT_EQ(list->count(), 1);

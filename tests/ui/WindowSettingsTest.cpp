@@ -123,6 +123,7 @@ TEST_F(WindowTest, ChoosingAStartLocationFillsBothBoxesInTheWindow) {
 
 TEST_F(WindowTest, TickingTheLocalizedBoxAsksAndOpensTheBatchFileOnYes) {
     findGame();
+    harness.dir.write("RunMe.bat", "@echo off\r\n");
     harness.dialogs.answer(true);
     window->findChild<QCheckBox*>("cb4Euro")->click();
     settle();

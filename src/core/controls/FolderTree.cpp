@@ -1,7 +1,12 @@
 #include "core/controls/FolderTree.h"
 
+#include "platform/Paths.h"
+
 void FolderTree::pointAt(std::string path) {
-    if (path == selectedPath_) {
+    if (platform::samePathText(path, selectedPath_)) {
+        // The same folder: the tree has nothing to show anew; the path keeps the program's
+        // spelling.
+        selectedPath_ = std::move(path);
         return;
     }
     selectedPath_ = std::move(path);
@@ -9,7 +14,9 @@ void FolderTree::pointAt(std::string path) {
 }
 
 void FolderTree::userSelect(std::string path) {
-    if (path == selectedPath_) {
+    // The folder selected already, however its path is written (the form points the tree at
+    // the game directory with a separator at its end): the selection has not changed.
+    if (platform::samePathText(path, selectedPath_)) {
         return;
     }
     selectedPath_ = std::move(path);

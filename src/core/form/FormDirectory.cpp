@@ -16,6 +16,11 @@ void TMainForm::a4SearchZorvDirectoryExecute() {
 
 void TMainForm::stv4ZorvDirectoryChange() {
     const std::string path = stv4ZorvDirectory.selectedPath();
+    if (gameRunning_) {
+        // The logs of the running game are read from the game directory once it ends.
+        StatusBar.setText("The game's folder cannot change while the game is running.");
+        return;
+    }
     const std::string engine = game::engineInFolder(path);
     if (!engine.empty() && platform::fileExists(engine)) {
         GameDirectory = NormalizePath(path, "\\");
@@ -30,6 +35,8 @@ void TMainForm::stv4ZorvDirectoryChange() {
         }
         addLog("    Zorv found in " + GameDirectory);
         CheckGameDirectory();
+        // The first start's guidance has done its job once the game is found.
+        SetStatusText();
     } else {
         cb4ZorvDirectory.setChecked(false);
     }

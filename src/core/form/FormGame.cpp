@@ -40,6 +40,12 @@ void TMainForm::UpdateActionStates() {
             action->setEnabled(gameFound_);
         }
     }
+    // While the game runs, nothing may change its files or the directory its logs are read
+    // from, and a second start would wait inside the first.
+    for (Action* action : {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat}) {
+        action->setEnabled(gameFound_ && !gameRunning_);
+    }
+    a4SearchZorvDirectory.setEnabled(!gameRunning_);
     updateAuditState();
 }
 

@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr std::string_view scanCancelledText =
+    "    hash scan cancelled; the hash table is unchanged";
+
 std::string referenceCopyOf(const std::string& hashFileName) {
     return platform::changeExtension(hashFileName, ".crc_org");
 }
@@ -110,6 +113,7 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
         scanWithProgress(*this, "Generating hash values", "program", "program",
                          hashes::scanLocalTable, timeStamp() + "    generate hash values");
     } catch (const WorkCancelled&) {
+        addLogEvent(scanCancelledText);
         return;
     }
     m4Hashes.saveToFile(files_.hashFileName);
@@ -140,6 +144,7 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
                          hashes::buildScanRoot(folder), hashes::scanBuildTable,
                          timeStamp() + "    generate build hash values");
     } catch (const WorkCancelled&) {
+        addLogEvent(scanCancelledText);
         return;
     }
     m4Hashes.saveToFile(files_.hashFileName);
@@ -148,8 +153,31 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
 }
 
 void TMainForm::a4RestoreBuildHashTableExecute() {
-    FileCopy(referenceCopyOf(files_.hashFileName), files_.hashFileName);
+    const std::string reference = referenceCopyOf(files_.hashFileName);
+    // Something that is there but no regular file is named by the copy's or the load's error.
+    if (platform::entryExists(reference)) {
+        FileCopy(reference, files_.hashFileName);
+        m4Hashes.loadFromFile(files_.hashFileName);
+        return;
+    }
+    // Nothing to restore: the pane goes back to the table file, and the user learns why the
+    // build's table did not come back (and how it is made), or that there is no table at all.
+    const std::string howToSave =
+        "\r\rThe build hash table is saved when build hash values are generated: double-click "
+        "the table on the Hashes page, choose the build's folder in the tree and press Gen. "
+        "hashes.";
+    if (!platform::entryExists(files_.hashFileName)) {
+        addLog("    Error: Hash table not restored, no saved build hash table : " + reference);
+        dialogs().inform("There is no saved build hash table to restore:\r" + reference +
+                         "\r\rThere is no hash table either:\r" + files_.hashFileName +
+                         "\rEdit -> Generate local hashes makes one." + howToSave);
+        return;
+    }
     m4Hashes.loadFromFile(files_.hashFileName);
+    addLog("    Warning: No saved build hash table : " + reference);
+    addLog("    Hash table reloaded from " + files_.hashFileName);
+    dialogs().inform("There is no saved build hash table to restore:\r" + reference +
+                     "\r\rThe hash table was reloaded from\r" + files_.hashFileName + howToSave);
 }
 
 void TMainForm::m4HashesDblClick() {

@@ -200,7 +200,8 @@ void TMainForm::cb4EuroClick() {
     }
     // Marked before the question, so that the choice counts as a change whatever the answer.
     OnConfigChange();
-    if (cb4Euro.checked() && !cb4EuroFiles.checked()) {
+    // While the game runs its files are left alone; the copy can be chosen afterwards.
+    if (cb4Euro.checked() && !cb4EuroFiles.checked() && !gameRunning_) {
         a4DeLocalizeBatExecute();
     }
 }
@@ -212,10 +213,25 @@ void TMainForm::a4DeLocalizeBatExecute() {
                            false)) {
         return;
     }
-    // The batch file runs on its own; whether it could be started is not looked at.
-    if (env_.shell != nullptr) {
-        env_.shell->open(
-            {std::string(localizedFilesBatch), platform::currentDirectory(), launcherProgram()});
+    // The batch file runs on its own and tells nothing back; the copy is marked as done only
+    // once it was there and could be started, so that a copy that never ran is offered again.
+    const std::string batch = platform::joinPath(platform::currentDirectory(), "RunMe.bat");
+    if (!platform::fileExists(localizedFilesBatch)) {
+        addLog("    Error: Localized files not copied, batch file not found : " + batch);
+        dialogs().inform("Nothing was copied: the game folder holds no RunMe.bat.\r" + batch +
+                         "\r\rThe localized files are marked as copied once it has run.");
+        return;
+    }
+    const bool opened = env_.shell != nullptr &&
+                        env_.shell->open({std::string(localizedFilesBatch),
+                                          platform::currentDirectory(), launcherProgram()});
+    if (!opened) {
+        addLog("    Error: Localized files not copied, batch file could not be run : " + batch);
+        dialogs().inform("Nothing was copied: RunMe.bat could not be run.\r" + batch +
+                         "\r\rNo program to run it was found. Install Wine, or name the "
+                         "program that runs Windows programs in\r" +
+                         files_.configFileName + "\runder [Main] as Launcher=<its path>.");
+        return;
     }
     cb4EuroFiles.setChecked(true);
 }

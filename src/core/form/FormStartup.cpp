@@ -12,7 +12,8 @@ void TMainForm::FormCreate() {
     deriveFileNames();
     m4Log.clear();
     addLogEvent(" Quorrel started");
-    if (!platform::fileExists(files_.configFileName)) {
+    firstStart_ = !platform::fileExists(files_.configFileName);
+    if (firstStart_) {
         addLog(" Error: Configuration file " + files_.configFileName + " not found!");
     } else {
         readConfiguration();
@@ -28,6 +29,18 @@ void TMainForm::FormCreate() {
     UpdateActionStates();
     setConfigChanged(false);
     offerFoundGames();
+    if (firstStart_) {
+        showTheWayToTheGame();
+    }
+}
+
+void TMainForm::showTheWayToTheGame() {
+    // What Select Zorv directory shows, without its box: the player sees at once what to do.
+    const int page = PageControl.indexOf("ts4ZorvDirectorySelect");
+    PageControl.setTabVisible(page, true);
+    PageControl.setActiveIndex(page);
+    SetStatusText();
+    stv4ZorvDirectory.takeFocus();
 }
 
 void TMainForm::deriveFileNames() {

@@ -139,6 +139,8 @@ public:
     Action a4LoadConfig;
     Action a4SaveConfig;
     Action a4AuditGameFiles;
+    Action a4OpenReportsFolder;
+    Action a4SaveReportAs;
     Action a4Disabled;
 
     /// Every action, in the order of the window's action list.
@@ -180,6 +182,8 @@ public:
     /// The program that runs the game where Windows programs do not run by themselves:
     /// [Main] Launcher= of the configuration in use, "wine" when it names none.
     std::string launcherProgram() const;
+    /// True from the start of the game until its end (or until the user stops waiting).
+    bool gameRunning() const noexcept { return gameRunning_; }
 
     // --- Build settings and locations ----------------------------------------------------
     void ReadBuildSettings();
@@ -230,6 +234,10 @@ public:
     // --- Report --------------------------------------------------------------------------
     std::vector<std::string> SummariseErrorLog() const;
     void a4AnalyseExecute();
+    /// The full path of the report saved last; empty before the first.
+    const std::string& lastReportPath() const noexcept { return lastReportPath_; }
+    void a4OpenReportsFolderExecute();
+    void a4SaveReportAsExecute();
 
     // --- Window behaviour -----------------------------------------------------------------
     /// The application's current hint (the long hint under the pointer or of the highlighted
@@ -244,6 +252,8 @@ public:
     void FormShow(int toolBarWidth);
     void a4AdvancedModeExecute();
     void PageControlChange();
+    /// The Gold box refused a typed character: the status bar says what it takes.
+    void e4StartGoldRejected();
 
     // --- Services ------------------------------------------------------------------------
     /// Runs an event handler as the top-level error handler does: an error's message is
@@ -267,6 +277,8 @@ signals:
     void toolButtonChanged();
     /// ConfigChanged() turned to the value given.
     void configChangedChanged(bool changed);
+    /// gameRunning() turned to the value given.
+    void gameRunningChanged(bool running);
 
 private:
     void deriveFileNames();
@@ -293,6 +305,11 @@ private:
     void offerFoundGames();
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
+    void setGameRunning(bool running);
+    /// Tells the user in a box and the protocol why the game did not start.
+    void reportStartFailure(platform::Process::Failure failure, const std::string& program);
+    /// Opens the first start on the directory page, with the status bar saying what to do.
+    void showTheWayToTheGame();
 
     FormEnvironment env_;
     FileSet files_;
@@ -306,4 +323,12 @@ private:
     std::string savedStatus_;
     bool quitRequested_ = false;
     bool foundGamesSearched_ = false;
+    bool gameRunning_ = false;
+    /// Started without a configuration file: the player is guided to the game's folder.
+    bool firstStart_ = false;
+    /// The user chose to quit while the game runs: the wait ends without a report.
+    bool stopWaiting_ = false;
+    /// Why the last RunAndWait started nothing.
+    platform::Process::Failure startFailure_ = platform::Process::Failure::None;
+    std::string lastReportPath_;
 };
