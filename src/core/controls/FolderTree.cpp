@@ -5,14 +5,16 @@ void FolderTree::pointAt(std::string path) {
         return;
     }
     selectedPath_ = std::move(path);
+    nameable_ = true;
     emit stateChanged();
 }
 
-void FolderTree::userSelect(std::string path) {
-    if (path == selectedPath_) {
+void FolderTree::userSelect(std::string path, bool nameable) {
+    if (path == selectedPath_ && nameable == nameable_) {
         return;
     }
     selectedPath_ = std::move(path);
+    nameable_ = nameable;
     emit stateChanged();
     emit selectionChanged();
 }

@@ -15,6 +15,7 @@
 #include "core/services/ProcessStarter.h"
 #include "core/services/Progress.h"
 #include "platform/DateTime.h"
+#include "platform/Files.h"
 
 #include <QObject>
 
@@ -46,6 +47,9 @@ struct FormEnvironment {
     /// they run to their end unseen.
     Progress* progress = nullptr;
 };
+
+/// The text of the box that refuses a folder whose path cannot name it.
+std::string unnameableFolderText(std::string_view path);
 
 /// The one window of the tool as a model: every field and control it holds, and every
 /// operation that the window's events run. It knows no widget; the view binds to it.
@@ -269,6 +273,25 @@ private:
     void connectHandlers();
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
+    /// Puts back or clears away what saves that were killed left in the folder, with a
+    /// protocol line for each file.
+    void recoverInterruptedSaves(std::string_view folder);
+
+    /// A game file shown in a pane, as it was when the pane last took it from the disk.
+    struct DiskCopy {
+        platform::FileStamp stamp;
+        std::uint64_t paneRevision = 0;
+        bool known = false;
+    };
+    /// Shows the file's bytes in the pane and remembers them as the file's.
+    void showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path, std::string bytes);
+    /// What the settings are applied to when the file is saved: the pane, or the file as it
+    /// is on disk when something else changed it since it was read and the pane was not
+    /// edited (or the user keeps the file's version).
+    std::string saveBase(Pane& pane, DiskCopy& copy, std::string_view path);
+    /// Reads the file again into its pane when it changed on disk and the pane was not
+    /// edited since it was read.
+    void refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path);
 
     FormEnvironment env_;
     FileSet files_;
@@ -281,4 +304,6 @@ private:
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;
     bool quitRequested_ = false;
+    DiskCopy buildSettingsOnDisk_;
+    DiskCopy engineIniOnDisk_;
 };
