@@ -205,8 +205,7 @@ std::string TMainForm::saveBase(Pane& pane, DiskCopy& copy, std::string_view pat
     if (edited && dialogs().confirm(std::string(path) +
                                         " was changed on disk since it was read, and its pane "
                                         "was edited too."
-                                        "
-                                        "
+                                        "\r"
                                         "Replace the file with the pane's text? No keeps the "
                                         "file as it is on disk and applies only the settings.",
                                     true, Dialogs::Button::No)) {
