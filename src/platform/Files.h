@@ -82,6 +82,9 @@ bool isSaveTemporaryName(std::string_view name);
 /// the path (tool form) it wrote; raises "Cannot create file <path>" or "Stream write
 /// error: <path>".
 std::string createNewFile(std::string_view path, std::string_view bytes);
+/// The name createNewFile would take now: the path, or the first suffixed one no entry (a
+/// link included) has.
+std::string freeFileName(std::string_view path);
 
 /// What a file on disk was when it was read: enough to tell that it changed since.
 struct FileStamp {

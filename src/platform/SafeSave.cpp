@@ -197,7 +197,8 @@ void setSaveStepObserver(std::function<void(SaveStep)> observer) {
 }
 
 void setBackupFolder(std::string_view folder) {
-    backupFolderNative() = folder.empty() ? std::string() : detail::nativeAbsolute(toNative(folder));
+    backupFolderNative() =
+        folder.empty() ? std::string() : detail::nativeAbsolute(toNative(folder));
 }
 
 bool isSaveTemporaryName(std::string_view name) {
@@ -236,8 +237,7 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
     std::vector<RecoveredSave> done;
     const std::string native = detail::nativeAbsolute(toNative(folder));
     const bool backupFolder = !backupFolderNative().empty() &&
-                              detail::nativeJoin(native, "") ==
-                                  detail::nativeJoin(backupFolderNative(), "");
+                              sameFile(fromNative(native), fromNative(backupFolderNative()));
     for (const std::string& name : detail::namesInFolder(native)) {
         const std::string_view owner = ownerOf(name, backupSuffix);
         if (owner.empty()) {
@@ -252,8 +252,8 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
         }
         // Beside its file a backup never leads elsewhere: one planted there must not make
         // the tool write into another folder.
-        if (!backupFolder && detail::nativeJoin(detail::nativeFolderOf(backup.target), "") !=
-                                 detail::nativeJoin(native, "")) {
+        if (!backupFolder &&
+            !sameFile(fromNative(detail::nativeFolderOf(backup.target)), fromNative(native))) {
             continue;
         }
         RecoveredSave recovered;
@@ -261,8 +261,8 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
         std::string current;
         const bool read = readWholeFile(recovered.path, current) == ReadResult::Read;
         const bool untouchedOrNew =
-            read && (current == backup.old || (current.size() == backup.newSize &&
-                                               contentHash(current) == backup.newHash));
+            read && (current == backup.old ||
+                     (current.size() == backup.newSize && contentHash(current) == backup.newHash));
         if (!backup.whole || untouchedOrNew) {
             // A backup cut short was made before its file was touched.
             detail::removeNativeFile(path);
@@ -284,16 +284,40 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
     return done;
 }
 
-std::string createNewFile(std::string_view path, std::string_view bytes) {
-    const std::string wanted(path);
+namespace {
+
+constexpr int maxSuffix = 1000;
+
+// The path with " (<number>)" before its extension; the path itself for 1.
+std::string numberedName(const std::string& wanted, int number) {
+    if (number == 1) {
+        return wanted;
+    }
     const std::string folder = directoryPart(wanted);
     const std::string name = wanted.substr(folder.size());
     const std::size_t dot = name.rfind('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    const std::string extension = name.substr(stem.size());
-    for (int number = 1; number < 1000; ++number) {
-        const std::string candidate =
-            number == 1 ? wanted : folder + stem + " (" + std::to_string(number) + ")" + extension;
+    return folder + stem + " (" + std::to_string(number) + ")" + name.substr(stem.size());
+}
+
+} // namespace
+
+std::string freeFileName(std::string_view path) {
+    const std::string wanted(path);
+    for (int number = 1; number < maxSuffix; ++number) {
+        std::int64_t modified = 0;
+        const std::string candidate = numberedName(wanted, number);
+        if (!detail::nativeModified(toNative(candidate), modified)) {
+            return candidate;
+        }
+    }
+    return wanted;
+}
+
+std::string createNewFile(std::string_view path, std::string_view bytes) {
+    const std::string wanted(path);
+    for (int number = 1; number < maxSuffix; ++number) {
+        const std::string candidate = numberedName(wanted, number);
         bool taken = false;
         const std::unique_ptr<detail::NativeFile> file =
             detail::createNewSharedFile(toNative(candidate), &taken);

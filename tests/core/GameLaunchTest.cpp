@@ -309,6 +309,8 @@ TEST_F(GameLaunch, AStartDuringTheWaitRunsAnInnerWaitThatEndsFirst) {
     for (int game = 0; game < 2; ++game) {
         expected.insert(expected.end(), after.begin(), after.end());
     }
+    // Both reports are kept: the second, in the same second, takes the next free name.
+    expected[expected.size() - 3] = "       reports\\2004-12-13-14-05-09 (2).txt";
     EXPECT_EQ(added(), expected);
     // The outer wait goes on after the inner one: 1 + the inner 2 + 2 more.
     EXPECT_EQ(fake.waits.size(), 5u);

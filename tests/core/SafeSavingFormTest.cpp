@@ -104,6 +104,7 @@ TEST(Reports, AreCreatedNewNeverThroughALinkNorOverAFile) {
     FormHarness h;
     startOnDemoGame(h);
     h.dir.write("outside.txt", "not the report's");
+    h.dir.mkdir("game/reports");
 #ifndef _WIN32
     fs::create_symlink(h.dir.path() / "outside.txt",
                        h.dir.path() / "game/reports/2004-12-13-14-05-09.txt");
@@ -172,8 +173,7 @@ TEST(GameFolder, AFolderWhoseNameHoldsABackslashCannotBeChosen) {
     h.form->stv4ZorvDirectory.userSelect(path, platform::nameableNative(h.dir.native("a\\b")));
     EXPECT_FALSE(h.form->GameFound());
     EXPECT_FALSE(h.form->cb4ZorvDirectory.checked());
-    EXPECT_EQ(h.dialogs.informations(),
-              std::vector<std::string>{unnameableFolderText(path)});
+    EXPECT_EQ(h.dialogs.informations(), std::vector<std::string>{unnameableFolderText(path)});
     EXPECT_EQ(unnameableFolderText(path),
               "This folder cannot be chosen: a name on its path holds a backslash (\\), which "
               "this tool takes for a separator, so that its path would name another folder.\r" +
@@ -182,8 +182,7 @@ TEST(GameFolder, AFolderWhoseNameHoldsABackslashCannotBeChosen) {
     h.dialogs.forget();
     h.form->stv4Codebase.userSelect(path, false);
     h.form->a4GenerateBuildHashTableExecute();
-    EXPECT_EQ(h.dialogs.informations(),
-              std::vector<std::string>{unnameableFolderText(path)});
+    EXPECT_EQ(h.dialogs.informations(), std::vector<std::string>{unnameableFolderText(path)});
 }
 
 #endif

@@ -79,12 +79,11 @@ namespace {
 
 TEST(ValidPackedDate, OnlyDatesAndTimesThatExist) {
     const auto bits = [](int year, int month, int day, int hour, int minute, int halfSeconds) {
-        return static_cast<std::int32_t>((static_cast<std::uint32_t>(year - 1980) << 25) |
-                                         (static_cast<std::uint32_t>(month) << 21) |
-                                         (static_cast<std::uint32_t>(day) << 16) |
-                                         (static_cast<std::uint32_t>(hour) << 11) |
-                                         (static_cast<std::uint32_t>(minute) << 5) |
-                                         static_cast<std::uint32_t>(halfSeconds));
+        return static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(year - 1980) << 25) |
+            (static_cast<std::uint32_t>(month) << 21) | (static_cast<std::uint32_t>(day) << 16) |
+            (static_cast<std::uint32_t>(hour) << 11) | (static_cast<std::uint32_t>(minute) << 5) |
+            static_cast<std::uint32_t>(halfSeconds));
     };
     const struct {
         std::int32_t packed;

@@ -17,7 +17,8 @@ std::vector<ScannedFile> scanBoth(const std::string& directory, bool portable) {
     hashes::ScanOptions options;
     options.portable = portable;
     std::vector<ScannedFile> files;
-    hashes::scanTree(directory, [&](const ScannedFile& f) { files.push_back(f); }, options);
+    hashes::scanTree(
+        directory, [&](const ScannedFile& f) { files.push_back(f); }, options);
     return files;
 }
 
@@ -62,9 +63,9 @@ TEST(ScanLeadOut, ALinkToAFolderThatHoldsTheStartIsListedOnceAndNotEntered) {
         std::vector<std::string> paths = pathsOf(files);
         std::sort(paths.begin(), paths.end());
         // Links to other folders are still followed.
-        EXPECT_EQ(paths, (std::vector<std::string>{start + "\\a.c", start + "\\other\\b.c",
-                                                   start + "\\root", start + "\\top",
-                                                   start + "\\up"}));
+        EXPECT_EQ(paths,
+                  (std::vector<std::string>{start + "\\a.c", start + "\\other\\b.c",
+                                            start + "\\root", start + "\\top", start + "\\up"}));
         for (const ScannedFile& f : files) {
             if (f.path.ends_with("\\root") || f.path.ends_with("\\up") ||
                 f.path.ends_with("\\top")) {

@@ -105,10 +105,10 @@ TEST(InPlaceSave, AKillAtAnyStepLeavesTheOldFileOrTheNewOne) {
         } else {
             ASSERT_EQ(recovered.size(), 1u);
             EXPECT_EQ(recovered[0].path, dir.tool("game/engine.ini"));
-            const bool mixed = c.step == SaveStep::TargetHalfWritten ||
-                               c.step == SaveStep::TargetWritten;
-            EXPECT_EQ(recovered[0].outcome, mixed ? RecoveredSave::Outcome::Restored
-                                                  : RecoveredSave::Outcome::Removed);
+            const bool mixed =
+                c.step == SaveStep::TargetHalfWritten || c.step == SaveStep::TargetWritten;
+            EXPECT_EQ(recovered[0].outcome,
+                      mixed ? RecoveredSave::Outcome::Restored : RecoveredSave::Outcome::Removed);
         }
     }
 }
@@ -151,7 +151,8 @@ TEST(InPlaceSave, AFolderThatTakesNoNewFileHasTheBackupInTheToolsFolder) {
     }));
     EXPECT_EQ(entriesOf(dir.path() / "tool").size(), 1u);
     platform::setBackupFolder(dir.tool("tool"));
-    const std::vector<RecoveredSave> recovered = platform::recoverInterruptedSaves(dir.tool("tool"));
+    const std::vector<RecoveredSave> recovered =
+        platform::recoverInterruptedSaves(dir.tool("tool"));
     platform::setBackupFolder({});
     ASSERT_EQ(recovered.size(), 1u);
     EXPECT_EQ(recovered[0].outcome, RecoveredSave::Outcome::Restored);
@@ -192,8 +193,8 @@ TEST(InterruptedSaves, ABackupBesideAFileMayNameOnlyAFileOfItsFolder) {
     dir.write("outside/secret", "untouched");
     dir.write("game/engine.ini", "current");
     // A planted backup that names a file elsewhere (its name prefix matching) is left alone.
-    const std::string planted = "QUORREL BACKUP 1\n" + dir.native("outside/secret") +
-                                "\n8 3 1\nreplaced";
+    const std::string planted =
+        "QUORREL BACKUP 1\n" + dir.native("outside/secret") + "\n8 3 1\nreplaced";
     dir.write("game/secret.0123456789abcdef.bak.tmp", planted);
     EXPECT_TRUE(platform::recoverInterruptedSaves(dir.tool("game")).empty());
     EXPECT_EQ(readBytes(dir.native("outside/secret")), "untouched");

@@ -61,9 +61,9 @@ void TMainForm::a4AnalyseExecute() {
     }
     // Made new, never through a link or over a file that is there: the name is the next
     // free one.
-    const std::string path =
-        platform::createNewFile("reports\\" + stamp + ".txt", m4Report.savedBytes());
+    const std::string path = platform::freeFileName("reports\\" + stamp + ".txt");
     addLog("       " + path);
+    platform::createNewFile(path, m4Report.savedBytes());
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
     addLogEvent(" Report generated and saved");
 }

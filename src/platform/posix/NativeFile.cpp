@@ -32,8 +32,8 @@ private:
 
 std::unique_ptr<NativeFile> created(const std::string& native, mode_t mode, bool* nameTaken) {
     // O_NOFOLLOW with O_EXCL: a link planted at the name is a taken name, never followed.
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          mode);
+    const int fd =
+        ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (nameTaken != nullptr) {
         *nameTaken = fd < 0 && errno == EEXIST;
     }

@@ -57,9 +57,8 @@ std::unique_ptr<NativeFile> created(const std::string& native, bool* nameTaken) 
 
 std::int64_t nanosecondsOf(const FILETIME& time) {
     // 100-nanosecond units since 1601.
-    const std::int64_t units =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
-                                  time.dwLowDateTime);
+    const std::int64_t units = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
     return (units - 116444736000000000LL) * 100;
 }
 
