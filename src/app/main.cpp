@@ -5,6 +5,7 @@
 #include "game/GameFinder.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
@@ -25,6 +26,7 @@ int showVersion(int argc, char** argv) {
     if (std::printf("%s\n", text.c_str()) > 0 && std::fflush(stdout) == 0) {
         return 0;
     }
+    platform::ignoreBrokenPipes();
     QApplication app(argc, argv);
     QMessageBox::information(nullptr, "Quorrel", QString::fromStdString(text));
     return 0;

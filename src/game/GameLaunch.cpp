@@ -3,6 +3,8 @@
 #include "game/GameDirectoryCheck.h"
 #include "platform/PathText.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -29,6 +31,17 @@ std::string commandLine(std::string_view program, std::string_view parameters) {
 
 bool isAbsolutePath(std::string_view path) {
     return (!path.empty() && isPathSeparator(path.front())) || (path.size() >= 2 && path[1] == ':');
+}
+
+std::string launcherPath(std::string_view configured, std::string_view toolFolder) {
+    if (configured.empty()) {
+        return std::string(DefaultLauncher);
+    }
+    if (isAbsolutePath(configured) ||
+        std::none_of(configured.begin(), configured.end(), isPathSeparator)) {
+        return std::string(configured);
+    }
+    return joinPath(toolFolder, configured);
 }
 
 std::string programPath(std::string_view program, std::string_view workingDirectory,

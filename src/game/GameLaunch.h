@@ -37,6 +37,11 @@ bool isAbsolutePath(std::string_view path);
 std::string programPath(std::string_view program, std::string_view workingDirectory,
                         std::string_view currentDirectory);
 
+/// The launcher as the configuration names it (empty: the default), made one that does not
+/// depend on the current directory, which is the game's: a relative path with a folder part
+/// is taken in the tool's folder; a plain name is looked up on the search path.
+std::string launcherPath(std::string_view configured, std::string_view toolFolder);
+
 /// "    Error: Launcher for Windows programs not found : <launcher>"
 std::string launcherMissingLine(std::string_view launcher);
 

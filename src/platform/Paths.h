@@ -20,6 +20,9 @@ std::string toNative(std::string_view path);
 /// POSIX, and each name that is valid UTF-8 becomes the tool's 8-bit text, "?" standing for
 /// a character it lacks; any other name passes as bytes).
 std::string fromNative(std::string_view nativePath);
+/// False when a name on the system's path holds a character that the tool's paths take for
+/// a separator ("\" on POSIX): its path text would name another entry.
+bool nameableNative(std::string_view nativePath);
 /// One name from a directory listing in the tool's form, as fromNative converts it.
 std::string nameFromNative(std::string_view nativeName);
 

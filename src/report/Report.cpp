@@ -22,8 +22,14 @@ struct FileFacts {
 
 std::string dateText(std::int32_t packed, std::string_view missing,
                      const platform::LocaleFormat& locale) {
-    return packed == 0 ? std::string(missing)
-                       : hashes::dateText(hashes::unpackDate(packed), locale);
+    if (packed == 0) {
+        return std::string(missing);
+    }
+    // A table may hold a number that is no date; rendered, it would look like one.
+    if (!hashes::isValidPackedDate(packed)) {
+        return invalidDateText(packed);
+    }
+    return hashes::dateText(hashes::unpackDate(packed), locale);
 }
 
 // The error log is outside input: a file it names is looked at only inside the game

@@ -139,9 +139,10 @@ void FolderTreeView::currentFolderChanged(const QModelIndex& current) {
         return;
     }
     inView_ = QPersistentModelIndex();
-    const std::string path = platform::fromNative(
-        QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(current))).toStdString());
-    guard_([&] { tree_.userSelect(path); });
+    const std::string native =
+        QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(current))).toStdString();
+    const std::string path = platform::fromNative(native);
+    guard_([&] { tree_.userSelect(path, platform::nameableNative(native)); });
 }
 
 void FolderTreeView::showEvent(QShowEvent* event) {

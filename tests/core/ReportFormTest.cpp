@@ -227,14 +227,19 @@ TEST_F(ReportForm, ReportsBeingAFileFailsTheSaveAndKeepsThePane) {
     EXPECT_EQ(harness.log().back(), "       reports\\2004-12-13-14-05-09.txt");
 }
 
-TEST_F(ReportForm, TwoReportsInOneSecondShareTheFile) {
+TEST_F(ReportForm, TwoReportsInOneSecondKeepBothFiles) {
     form().m4ErrorLog.setText("first\r\n");
     analyse();
+    const std::string first = form().m4Report.text();
     form().m4ErrorLog.setText("second\r\n");
     analyse();
     EXPECT_TRUE(harness.dialogs.errors().empty());
-    EXPECT_EQ(readBytes(reportFile()), form().m4Report.text());
+    // The first report is never written over: the second takes the next free name.
+    EXPECT_EQ(readBytes(reportFile()), first);
+    EXPECT_EQ(readBytes(harness.dir.native("game/reports/2004-12-13-14-05-09 (2).txt")),
+              form().m4Report.text());
     EXPECT_NE(form().m4Report.text().find("Type ....: second"), std::string::npos);
+    EXPECT_EQ(harness.log().end()[-2], "       reports\\2004-12-13-14-05-09 (2).txt");
 }
 
 TEST_F(ReportForm, SummariseErrorLogGivesRecordTextsInAscendingOrder) {

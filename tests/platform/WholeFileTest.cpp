@@ -317,6 +317,8 @@ TEST(WriteWholeFile, ATemporaryFileOfAKilledSaveGoesAtTheNextSave) {
     TempDir dir;
     dir.write("quorrel.ini", "old");
     dir.write("quorrel.ini.0123456789abcdef.tmp", "half");
+    // Killed a while ago: a fresh one may be another tool's save going on.
+    setLocalMtime(dir.native("quorrel.ini.0123456789abcdef.tmp"), 2004, 12, 13, 14, 5, 8);
     // Names the tool never gives, and the temporaries of other files, stay.
     dir.write("quorrel.ini.backup.tmp", "mine");
     dir.write("other.ini.0123456789abcdef.tmp", "theirs");

@@ -10,16 +10,18 @@ void FolderTree::pointAt(std::string path) {
         return;
     }
     selectedPath_ = std::move(path);
+    nameable_ = true;
     emit stateChanged();
 }
 
-void FolderTree::userSelect(std::string path) {
+void FolderTree::userSelect(std::string path, bool nameable) {
     // The folder selected already, however its path is written (the form points the tree at
     // the game directory with a separator at its end): the selection has not changed.
-    if (platform::samePathText(path, selectedPath_)) {
+    if (platform::samePathText(path, selectedPath_) && nameable == nameable_) {
         return;
     }
     selectedPath_ = std::move(path);
+    nameable_ = nameable;
     emit stateChanged();
     emit selectionChanged();
 }

@@ -4,6 +4,13 @@
 #include "platform/Paths.h"
 #include "util/_4str32.h"
 
+std::string unnameableFolderText(std::string_view path) {
+    return "This folder cannot be chosen: a name on its path holds a backslash (\\), which "
+           "this tool takes for a separator, so that its path would name another folder."
+           "\r" +
+           std::string(path);
+}
+
 void TMainForm::a4SearchZorvDirectoryExecute() {
     const int page = PageControl.indexOf("ts4ZorvDirectorySelect");
     PageControl.setTabVisible(page, true);
@@ -19,6 +26,12 @@ void TMainForm::stv4ZorvDirectoryChange() {
     if (gameRunning_) {
         // The logs of the running game are read from the game directory once it ends.
         StatusBar.setText("The game's folder cannot change while the game is running.");
+        return;
+    }
+    if (!stv4ZorvDirectory.selectedPathNameable()) {
+        cb4ZorvDirectory.setChecked(false);
+        m4ZorvDirectory.setText(path);
+        dialogs().inform(unnameableFolderText(path));
         return;
     }
     const std::string engine = game::engineInFolder(path);

@@ -10,6 +10,9 @@ void TMainForm::CheckGameDirectory() {
     // Until this check has succeeded, the panes may hold another directory's files.
     checkedGameDirectory_.clear();
     platform::setCurrentDirectory(GameDirectory);
+    // A save of the game's files that a kill interrupted is mended before they are read.
+    recoverInterruptedSaves(".");
+    recoverInterruptedSaves("program");
     const game::GameCheck result = game::firstMissingGameFile(
         [](std::string_view path) { return platform::fileExists(path); });
     if (result == game::GameCheck::NoEngine || result == game::GameCheck::NoEngineIni) {

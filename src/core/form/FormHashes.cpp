@@ -127,6 +127,10 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         dialogs().inform("Please select the folder of the build first.");
         return;
     }
+    if (!stv4Codebase.selectedPathNameable()) {
+        dialogs().inform(unnameableFolderText(folder));
+        return;
+    }
     if (isTopFolder(folder)) {
         dialogs().inform("A whole drive cannot be the folder of the build:"
                          "\r" +

@@ -14,9 +14,9 @@ constexpr std::chrono::milliseconds waitSlice{100};
 } // namespace
 
 std::string TMainForm::launcherProgram() const {
-    std::string launcher =
-        platform::readProfileString(files_.configFileName, "Main", "Launcher", "");
-    return launcher.empty() ? std::string(game::DefaultLauncher) : launcher;
+    return game::launcherPath(
+        platform::readProfileString(files_.configFileName, "Main", "Launcher", ""),
+        platform::directoryPart(env_.executablePath));
 }
 
 bool TMainForm::RunAndWait(const std::string& program, const std::string& parameters,
@@ -76,6 +76,9 @@ void TMainForm::a4StartGameExecute() {
                            game::programPath(program, ".\\", platform::currentDirectory()));
         return;
     }
+    // What the game wrote into its files is kept, where the panes hold no edits.
+    refreshUneditedPane(m4EngineIni, engineIniOnDisk_, game::EngineIni);
+    refreshUneditedPane(m4BuildSettings, buildSettingsOnDisk_, game::BuildSettingsHeader);
     if (stopWaiting_) {
         addLogEvent(game::StoppedWaitingText);
         return;

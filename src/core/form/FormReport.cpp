@@ -1,5 +1,6 @@
 #include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
 #include "report/Report.h"
@@ -67,9 +68,11 @@ void TMainForm::a4AnalyseExecute() {
         // A failure shows as the save's error, which names the report file.
         platform::createDirectories("reports");
     }
-    const std::string path = "reports\\" + stamp + ".txt";
+    // Made new, never through a link or over a file that is there: the name is the next
+    // free one.
+    const std::string path = platform::freeFileName("reports\\" + stamp + ".txt");
     addLog("       " + path);
-    m4Report.saveToFile(path);
+    platform::createNewFile(path, m4Report.savedBytes());
     lastReportPath_ = platform::joinPath(platform::currentDirectory(), path);
     // Where the report is, until the next hint takes the bar.
     StatusBar.setText("Report saved: " + lastReportPath_);

@@ -1,5 +1,6 @@
 #include "core/FileSet.h"
 #include "core/form/TMainForm.h"
+#include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "util/_4str32.h"
@@ -12,6 +13,10 @@ void TMainForm::FormCreate() {
     deriveFileNames();
     m4Log.clear();
     addLogEvent(" Quorrel started");
+    // A game folder that takes no new file has its backups kept beside the tool.
+    const std::string toolFolder = platform::directoryPart(env_.executablePath);
+    platform::setBackupFolder(toolFolder);
+    recoverInterruptedSaves(toolFolder);
     firstStart_ = !platform::fileExists(files_.configFileName);
     if (firstStart_) {
         addLog(" Error: Configuration file " + files_.configFileName + " not found!");
@@ -136,6 +141,25 @@ void TMainForm::checkConfiguredGameDirectory() {
     }
     addLog(" Initialisation finished");
     addLog("");
+}
+
+void TMainForm::recoverInterruptedSaves(std::string_view folder) {
+    for (const platform::RecoveredSave& save : platform::recoverInterruptedSaves(folder)) {
+        switch (save.outcome) {
+        case platform::RecoveredSave::Outcome::Restored:
+            addLog("    Restored " + save.path + " from the backup of an interrupted save");
+            break;
+        case platform::RecoveredSave::Outcome::Removed:
+            addLog("    Removed the backup of an interrupted save of " + save.path +
+                   ", the file is whole");
+            break;
+        case platform::RecoveredSave::Outcome::Failed:
+            addLog("    Error: " + save.path +
+                   " could not be restored from the backup of an interrupted save, which is "
+                   "kept");
+            break;
+        }
+    }
 }
 
 void TMainForm::writeStartupBlock() {

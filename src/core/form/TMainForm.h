@@ -15,6 +15,7 @@
 #include "core/services/ProcessStarter.h"
 #include "core/services/Progress.h"
 #include "platform/DateTime.h"
+#include "platform/Files.h"
 
 #include <QObject>
 
@@ -49,6 +50,9 @@ struct FormEnvironment {
     /// first; without one, nothing is searched.
     std::function<std::vector<std::string>(const std::string& configured)> findGames;
 };
+
+/// The text of the box that refuses a folder whose path cannot name it.
+std::string unnameableFolderText(std::string_view path);
 
 /// The one window of the tool as a model: every field and control it holds, and every
 /// operation that the window's events run. It knows no widget; the view binds to it.
@@ -310,6 +314,25 @@ private:
     void reportStartFailure(platform::Process::Failure failure, const std::string& program);
     /// Opens the first start on the directory page, with the status bar saying what to do.
     void showTheWayToTheGame();
+    /// Puts back or clears away what saves that were killed left in the folder, with a
+    /// protocol line for each file.
+    void recoverInterruptedSaves(std::string_view folder);
+
+    /// A game file shown in a pane, as it was when the pane last took it from the disk.
+    struct DiskCopy {
+        platform::FileStamp stamp;
+        std::uint64_t paneRevision = 0;
+        bool known = false;
+    };
+    /// Shows the file's bytes in the pane and remembers them as the file's.
+    void showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path, std::string bytes);
+    /// What the settings are applied to when the file is saved: the pane, or the file as it
+    /// is on disk when something else changed it since it was read and the pane was not
+    /// edited (or the user keeps the file's version).
+    std::string saveBase(Pane& pane, DiskCopy& copy, std::string_view path);
+    /// Reads the file again into its pane when it changed on disk and the pane was not
+    /// edited since it was read.
+    void refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path);
 
     FormEnvironment env_;
     FileSet files_;
@@ -331,4 +354,6 @@ private:
     /// Why the last RunAndWait started nothing.
     platform::Process::Failure startFailure_ = platform::Process::Failure::None;
     std::string lastReportPath_;
+    DiskCopy buildSettingsOnDisk_;
+    DiskCopy engineIniOnDisk_;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -51,6 +52,12 @@ bool appendWhole(int fd, std::string_view bytes);
 
 /// The error of a failed append to the file, carrying the system's error code.
 InOutError appendError(std::string_view path, int code);
+
+/// True when the file may take the protocol's lines: a regular file or a character device.
+bool fitsLog(const struct stat& st);
+
+/// The error of an append to a file that is no regular file and no device.
+InOutError notALogFile(std::string_view path);
 
 /// True when any write permission bit is set; without one a file counts as read-only,
 /// for root as well.

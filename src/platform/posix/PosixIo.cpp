@@ -42,6 +42,16 @@ bool appendWhole(int fd, std::string_view bytes) {
     return false;
 }
 
+bool fitsLog(const struct stat& st) {
+    return S_ISREG(st.st_mode) || S_ISCHR(st.st_mode);
+}
+
+InOutError notALogFile(std::string_view path) {
+    return InOutError("I/O error " + std::to_string(EINVAL) +
+                          " (neither a file nor a device): " + std::string(path),
+                      EINVAL);
+}
+
 InOutError appendError(std::string_view path, int code) {
     return InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
                           "): " + std::string(path),
