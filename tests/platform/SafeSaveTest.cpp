@@ -34,7 +34,7 @@ using platform::WriteResult;
 
 // Old and new differ in length both ways, and every line is numbered, so that a mix of the
 // two or a file cut short can never pass for either.
-std::string numberedLines(const std::string& tag, int count) {
+[[maybe_unused]] std::string numberedLines(const std::string& tag, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
         text += tag + " line " + std::to_string(i) + "\r\n";
