@@ -303,10 +303,10 @@ std::string numberedName(const std::string& wanted, int number) {
 } // namespace
 
 std::string freeFileName(std::string_view path) {
-    const std::string wanted(path);
+    std::string wanted(path);
     for (int number = 1; number < maxSuffix; ++number) {
         std::int64_t modified = 0;
-        const std::string candidate = numberedName(wanted, number);
+        std::string candidate = numberedName(wanted, number);
         if (!detail::nativeModified(toNative(candidate), modified)) {
             return candidate;
         }
@@ -317,7 +317,7 @@ std::string freeFileName(std::string_view path) {
 std::string createNewFile(std::string_view path, std::string_view bytes) {
     const std::string wanted(path);
     for (int number = 1; number < maxSuffix; ++number) {
-        const std::string candidate = numberedName(wanted, number);
+        std::string candidate = numberedName(wanted, number);
         bool taken = false;
         const std::unique_ptr<detail::NativeFile> file =
             detail::createNewSharedFile(toNative(candidate), &taken);

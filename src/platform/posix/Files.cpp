@@ -21,7 +21,6 @@
 
 namespace platform {
 
-using detail::isTemporaryOf;
 using detail::temporaryNameBeside;
 using posix::FileDescriptor;
 
