@@ -33,6 +33,14 @@ using ReportProgress =
 void appendReportBody(std::string& text, const ReportSources& sources,
                       const ReportProgress& progress);
 
+/// Receives the report in pieces, in order.
+using ReportOutput = std::function<void(std::string_view bytes)>;
+
+/// The bytes of generateReport handed to the output in pieces of about a megabyte and the
+/// logs as they stand, so that no copy of the whole report is made. Every file is examined
+/// before anything is output: an error (a table date that is not a number) outputs nothing.
+void writeReport(const ReportSources& sources, const ReportOutput& output);
+
 /// The heading and the body: the bytes the window shows and saves.
 std::string generateReport(const ReportSources& sources);
 

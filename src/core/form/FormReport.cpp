@@ -1,5 +1,6 @@
 #include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
 #include "report/Report.h"
@@ -46,6 +47,13 @@ std::vector<std::string> TMainForm::SummariseErrorLog() const {
 }
 
 void TMainForm::a4AnalyseExecute() {
+    // The summary of a large log takes far more than the report that the pane keeps.
+    struct Released {
+        Released() = default;
+        Released(const Released&) = delete;
+        Released& operator=(const Released&) = delete;
+        ~Released() { platform::releaseFreeMemory(); }
+    } released;
     try {
         buildReport(*this);
     } catch (const WorkCancelled&) {

@@ -11,6 +11,9 @@
 #include <utility>
 
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -223,6 +226,13 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (::close(fd.release()) != 0) {
         fail(errno);
     }
+}
+
+void releaseFreeMemory() noexcept {
+#if defined(__GLIBC__)
+    // glibc keeps freed small blocks in its arenas for reuse; trimming unmaps their pages.
+    ::malloc_trim(0);
+#endif
 }
 
 void reserveLarge(std::string& text, std::size_t size) {

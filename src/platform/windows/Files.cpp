@@ -268,6 +268,11 @@ void appendFile(std::string_view path, std::string_view bytes) {
     }
 }
 
+void releaseFreeMemory() noexcept {
+    // The process heap gives back the free pages it can.
+    ::HeapCompact(::GetProcessHeap(), 0);
+}
+
 void reserveLarge(std::string& text, std::size_t size) {
     text.reserve(size);
 }
