@@ -35,15 +35,15 @@ fi
 
 for n in $sizes; do
   tree="$trees/window-$n"
-  # Small script files as a game has them: about 10 KB each.
-  [ -d "$tree" ] || "$maker" "$tree" "$n" $(( n / 100 ))
+  # Small script files as a game has them: about 5 KB each on average.
+  [ -d "$tree" ] || "$maker" "$tree" "$n" $(( n / 200 ))
   echo "== $n files: $(find "$tree/program" -type f | wc -l) in program, $(du -sh "$tree" | cut -f1)"
   # One warm-up of each, then the runs interleaved so that both see the same machine.
-  QT_QPA_PLATFORM=offscreen "$window" "$tree" >/dev/null
+  QT_QPA_PLATFORM=offscreen "$window" "$tree" >/dev/null 2>&1
   "$cli" hash-table --game "$tree" >/dev/null
   results=()
   for ((i = 1; i <= runs; i++)); do
-    line=$(QT_QPA_PLATFORM=offscreen "$window" "$tree")
+    line=$(QT_QPA_PLATFORM=offscreen "$window" "$tree" 2>/dev/null)
     win=$(awk '{print $2}' <<<"$line")
     start=$(date +%s%N)
     "$cli" hash-table --game "$tree" >/dev/null
