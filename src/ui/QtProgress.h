@@ -25,7 +25,7 @@ public:
 
     /// How long an operation runs unseen, and how often the shown dialog is refreshed.
     static constexpr qint64 delayMs = 500;
-    static constexpr qint64 refreshMs = 50;
+    static constexpr qint64 refreshMs = 250;
 
 private:
     QWidget* parent_ = nullptr;
