@@ -41,6 +41,14 @@ bool tableIsEmpty(std::string_view hashTable);
 /// The line put above the entries of a report that looks files up in an empty table.
 extern const std::string_view emptyTableNote;
 
+/// Receives the report in pieces, in order.
+using ReportOutput = std::function<void(std::string_view bytes)>;
+
+/// The bytes of generateReport handed to the output in pieces of about a megabyte and the
+/// logs as they stand, so that no copy of the whole report is made. Every file is examined
+/// before anything is output: an error (a table date that is not a number) outputs nothing.
+void writeReport(const ReportSources& sources, const ReportOutput& output);
+
 /// The heading and the body: the bytes the window shows and saves.
 std::string generateReport(const ReportSources& sources);
 

@@ -1,7 +1,6 @@
 #include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
 #include "hashes/HashTable.h"
-#include "platform/DirectoryWalk.h"
 #include "platform/Paths.h"
 #include "util/_4files.h"
 
@@ -34,29 +33,29 @@ private:
 struct ScanResult {
     std::string table;
     std::vector<std::string> protocol;
+    std::size_t files = 0;
 };
 
-// The files below the directory, counted by the walk that the scan takes, so that progress
-// can say how many there are to do. Reads no content.
-std::size_t countFiles(const std::string& directory, LongWork& work) {
-    std::size_t found = 0;
-    if (!work.watched()) {
-        return found;
-    }
-    platform::walkFiles(
-        directory, [](platform::FileContent&) { return std::string(); },
-        [&](platform::WalkedFile& file) { work.step(0, ++found, file.path); });
-    return found;
-}
-
-hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t found) {
-    return [&result, &work, found, done = std::size_t{0}](const hashes::ScannedFile& file,
-                                                          std::string_view line) mutable {
+// The progress of a walk whose total is only estimated: the estimate while the walk is
+// within it, and "not known" (a busy bar) once the walk has gone past it.
+hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t estimate) {
+    return [&result, &work, estimate](const hashes::ScannedFile& file, std::string_view line) {
         result.protocol.push_back(hashes::scanProtocolLine(file));
         result.table += line;
         result.table += "\r\n";
-        work.step(++done, std::max(done, found), file.path);
+        ++result.files;
+        work.step(result.files, result.files <= estimate ? estimate : 0, file.path);
     };
+}
+
+// How many files a scan of the folder will table, as far as is known before it starts: the
+// count of the folder's last scan this run, else the table it will replace, which has a line
+// per file; 0 when there is neither.
+std::size_t estimatedFiles(const TMainForm& form, const std::string& folder) {
+    if (const std::size_t last = form.lastScanCount(folder); last != 0) {
+        return last;
+    }
+    return form.m4Hashes.lineCount();
 }
 
 // A drive, the root or a network share: the tree's top items, which hold far more than a
@@ -81,23 +80,22 @@ using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const has
 // Scans below the root with progress; only a scan that ends adds the protocol's start line
 // (when given), a protocol line per file (and per file left out or folder not opened), and
 // fills the hash pane with the table. Raises WorkCancelled when the user cancels.
-void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root,
-                      std::string_view countRoot, Scan scan, const std::string& startLine) {
+void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root, Scan scan,
+                      const std::string& startLine) {
     LongWork work(form.environment().progress, title);
     ScanResult result;
-    const std::size_t found = countFiles(std::string(countRoot), work);
+    if (!startLine.empty()) {
+        result.protocol.push_back(startLine);
+    }
     scan(
-        root, form.locale(), intoResult(result, work, found),
+        root, form.locale(), intoResult(result, work, estimatedFiles(form, root)),
         [&result](const hashes::ScannedFile& file) {
             result.protocol.push_back(hashes::skippedProtocolLine(file));
         },
         [&result](std::string_view message) { result.protocol.emplace_back(message); });
-    if (!startLine.empty()) {
-        form.addLog(startLine);
-    }
-    for (const std::string& line : result.protocol) {
-        form.addLog(line);
-    }
+    form.rememberScanCount(root, result.files);
+    form.addLogLines(result.protocol);
+    result.protocol = {};
     const SuspendedUpdates suspended(form.m4Hashes);
     form.m4Hashes.setText(std::move(result.table));
 }
@@ -110,8 +108,8 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
         return;
     }
     try {
-        scanWithProgress(*this, "Generating hash values", "program", "program",
-                         hashes::scanLocalTable, timeStamp() + "    generate hash values");
+        scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
+                         timeStamp() + "    generate hash values");
     } catch (const WorkCancelled&) {
         addLogEvent(scanCancelledText);
         return;
@@ -144,8 +142,7 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         return;
     }
     try {
-        scanWithProgress(*this, "Generating build hash values", folder,
-                         hashes::buildScanRoot(folder), hashes::scanBuildTable,
+        scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
                          timeStamp() + "    generate build hash values");
     } catch (const WorkCancelled&) {
         addLogEvent(scanCancelledText);
@@ -204,6 +201,22 @@ void TMainForm::stv4CodebaseExit() {
         tb4GenerateBuildHashTable = &a4Disabled;
         emit toolButtonChanged();
     }
+}
+
+namespace {
+// A folder named relative to the current directory is another folder after a change of it.
+std::string scanKey(const std::string& folder) {
+    return platform::currentDirectory() + '\n' + folder;
+}
+} // namespace
+
+std::size_t TMainForm::lastScanCount(const std::string& folder) const {
+    const auto known = scanCounts_.find(scanKey(folder));
+    return known == scanCounts_.end() ? 0 : known->second;
+}
+
+void TMainForm::rememberScanCount(const std::string& folder, std::size_t files) {
+    scanCounts_[scanKey(folder)] = files;
 }
 
 std::int32_t TMainForm::LookupBuildFileDate(std::string_view path) const {

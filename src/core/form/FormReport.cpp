@@ -56,6 +56,13 @@ std::vector<std::string> TMainForm::SummariseErrorLog() const {
 }
 
 void TMainForm::a4AnalyseExecute() {
+    // The summary of a large log takes far more than the report that the pane keeps.
+    struct Released {
+        Released() = default;
+        Released(const Released&) = delete;
+        Released& operator=(const Released&) = delete;
+        ~Released() { platform::releaseFreeMemory(); }
+    } released;
     try {
         buildReport(*this);
     } catch (const WorkCancelled&) {

@@ -74,6 +74,10 @@ void TMainForm::addLogEvent(std::string_view text) {
     protocol_.addEvent(text);
 }
 
+void TMainForm::addLogLines(const std::vector<std::string>& lines) {
+    protocol_.addLines(lines, files_.logFileName);
+}
+
 void TMainForm::OnLogChange() {
     // A line that cannot be written is shown as an error; the operation that added it goes on.
     protocol_.writeLastLine(files_.logFileName);

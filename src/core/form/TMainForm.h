@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +157,9 @@ public:
     void addLog(std::string_view line);
     /// Adds a protocol line made of the time stamp and the text.
     void addLogEvent(std::string_view text);
+    /// Adds an operation's run of protocol lines, each as addLog would and with the same
+    /// bytes in the log file, written there in one go.
+    void addLogLines(const std::vector<std::string>& lines);
     /// The time stamp of protocol lines: the current local date and time as default text.
     std::string timeStamp() const;
     void OnLogChange();
@@ -215,6 +219,10 @@ public:
     void m4HashesDblClick();
     void stv4CodebaseEnter();
     void stv4CodebaseExit();
+    /// The files that the last finished scan of the folder (a path as the scan took it,
+    /// relative to the current directory) put into its table this run; 0 when none.
+    std::size_t lastScanCount(const std::string& folder) const;
+    void rememberScanCount(const std::string& folder, std::size_t files);
     std::int32_t LookupBuildFileDate(std::string_view path) const;
     std::string LookupBuildChecksum(std::string_view path) const;
 
@@ -341,6 +349,8 @@ private:
     std::string checkedGameDirectory_;
     std::vector<Action*> actions_;
     Protocol protocol_;
+    /// The tabled files of each folder's last scan, by the folder's full path.
+    std::map<std::string, std::size_t> scanCounts_;
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;

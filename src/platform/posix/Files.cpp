@@ -13,6 +13,9 @@
 #include <utility>
 
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -246,6 +249,13 @@ void checkLogTarget(std::string_view path) {
     if (!posix::fitsLog(st)) {
         throw posix::notALogFile(path);
     }
+}
+
+void releaseFreeMemory() noexcept {
+#if defined(__GLIBC__)
+    // glibc keeps freed small blocks in its arenas for reuse; trimming unmaps their pages.
+    ::malloc_trim(0);
+#endif
 }
 
 void reserveLarge(std::string& text, std::size_t size) {

@@ -283,6 +283,11 @@ void checkLogTarget(std::string_view path) {
     }
 }
 
+void releaseFreeMemory() noexcept {
+    // The process heap gives back the free pages it can.
+    ::HeapCompact(::GetProcessHeap(), 0);
+}
+
 void reserveLarge(std::string& text, std::size_t size) {
     text.reserve(size);
 }
