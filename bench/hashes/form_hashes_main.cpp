@@ -5,7 +5,7 @@
 //
 // usage: quorrel-bench-form-hashes GAME [watched]
 // "watched" gives the form a progress service that never shows or cancels, as the window
-// has: the scan then counts the files first.
+// has one.
 
 #include "core/form/TMainForm.h"
 #include "core/services/SystemProcessStarter.h"

@@ -7,7 +7,11 @@ two lines per entry. The directory also gets the script files the errors name (s
 changed against the table), a compile and a system log, and a hash table for --table.
 The seed is fixed, so the same size gives the same bytes every time.
 
-Usage: generate_error_log.py DIR ENTRIES
+With DISTINCT, the log has that many distinct errors instead (each line number its own);
+when DISTINCT equals ENTRIES, every entry occurs once, in a shuffled order: the worst case
+of a summary, which keeps every entry.
+
+Usage: generate_error_log.py DIR ENTRIES [DISTINCT]
 """
 import os
 import random
@@ -32,11 +36,12 @@ WORDS = ["SetQuestHeader", "iShipType", "Smugglers", "officer", "rCharacter", "G
          "refLocation", "Blaze", "Nathaniel", "Tortuga", "Redmond", "sAttr", "iRank"]
 
 
-def errors(rng):
+def errors(rng, distinct=DISTINCT):
     result = []
     files = [f"{rng.choice(FOLDERS)}\\{rng.choice(WORDS).lower()}{k}.c" for k in range(60)]
-    for k in range(DISTINCT):
-        first = f"{rng.choice(TYPES)} - file: {rng.choice(files)}; line: {rng.randint(1, 4000)}"
+    for k in range(distinct):
+        number = rng.randint(1, 4000) if distinct <= DISTINCT else k + 1
+        first = f"{rng.choice(TYPES)} - file: {rng.choice(files)}; line: {number}"
         second = rng.choice(MESSAGES).format(name=rng.choice(WORDS), what=rng.choice(WORDS),
                                              num=rng.randint(0, 99))
         if k % 37 == 5:  # a letter-case variant of an earlier error
@@ -47,10 +52,15 @@ def errors(rng):
 
 def main():
     directory, entries = sys.argv[1], int(sys.argv[2])
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else DISTINCT
     rng = random.Random(SEED)
-    distinct, files = errors(rng)
-    weights = [1.0 / (k + 1) ** 1.2 for k in range(len(distinct))]
-    picks = rng.choices(range(len(distinct)), weights=weights, k=entries)
+    distinct, files = errors(rng, count)
+    if count == entries:
+        picks = list(range(entries))
+        rng.shuffle(picks)
+    else:
+        weights = [1.0 / (k + 1) ** 1.2 for k in range(len(distinct))]
+        picks = rng.choices(range(len(distinct)), weights=weights, k=entries)
     os.makedirs(directory, exist_ok=True)
     with open(os.path.join(directory, "error.log"), "wb") as out:
         chunk = []

@@ -2,8 +2,10 @@
 #include "core/form/TMainForm.h"
 #include "core/services/SystemProcessStarter.h"
 #include "core/services/SystemShell.h"
+#include "game/GameFinder.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
@@ -24,6 +26,7 @@ int showVersion(int argc, char** argv) {
     if (std::printf("%s\n", text.c_str()) > 0 && std::fflush(stdout) == 0) {
         return 0;
     }
+    platform::ignoreBrokenPipes();
     QApplication app(argc, argv);
     QMessageBox::information(nullptr, "Quorrel", QString::fromStdString(text));
     return 0;
@@ -55,6 +58,15 @@ int main(int argc, char** argv) {
     environment.processes = &processes;
     // While the game runs the window repaints and serves its actions.
     environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+
+    environment.findGames = [](const std::string& configured) {
+        std::vector<std::string> folders;
+        for (const game::FoundGame& found :
+             game::findGames(game::SearchPlaces::system(), configured)) {
+            folders.push_back(found.directory);
+        }
+        return folders;
+    };
 
     TMainForm form(environment);
     MainWindow window(form);

@@ -67,7 +67,6 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "quorrel-cli report: hash table not found: " << *parsed->table << "\n";
         return 2;
     }
-    std::string report;
     try {
         // The table is named relative to where the command was started, so it is read first.
         std::string table;
@@ -86,12 +85,15 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
                 logs[i] = loadText(game::GameLogFiles[i]);
             }
         }
-        report = report::generateReport({logs[0], logs[1], logs[2], table, locale});
+        // Written as it is made: a large log's report is never held whole.
+        report::writeReport({logs[0], logs[1], logs[2], table, locale},
+                            [&out](std::string_view bytes) {
+                                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                            });
     } catch (const std::exception& e) {
         err << "quorrel-cli report: " << e.what() << "\n";
         return 1;
     }
-    out.write(report.data(), static_cast<std::streamsize>(report.size()));
     out.flush();
     if (!out) {
         err << "quorrel-cli report: cannot write the report\n";

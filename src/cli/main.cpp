@@ -1,5 +1,7 @@
 #include "QuorrelVersion.h"
 #include "cli/Commands.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
 
 #include <cstdio>
 #include <iostream>
@@ -11,6 +13,8 @@ namespace {
 void usage(std::ostream& err) {
     err << "usage: quorrel-cli hash-table (--game DIR | --build DIR)\n"
            "       quorrel-cli report --game DIR [--table FILE]\n"
+           "       quorrel-cli audit --game DIR [--table FILE] [--quiet]\n"
+           "       quorrel-cli find-games [--verbose]\n"
            "       quorrel-cli --version\n";
 }
 
@@ -32,6 +36,21 @@ int main(int argc, char** argv) {
         code = runHashTableCommand(args, std::cout, std::cerr);
     } else if (command == "report") {
         code = runReportCommand(args, std::cout, std::cerr);
+    } else if (command == "audit") {
+        // The window's table: its executable's name with ".crc", beside this one.
+        const std::string self = platform::executablePath(argv[0]);
+        code = runAuditCommand(args, std::cout, std::cerr,
+                               platform::directoryPart(self) + "quorrel.crc");
+    } else if (command == "find-games") {
+        // The game the window is configured for comes first.
+        const std::string ini =
+            platform::directoryPart(platform::executablePath(argv[0])) + "quorrel.ini";
+        const std::string configured =
+            platform::fileExists(ini)
+                ? platform::readProfileString(ini, "Zorv", "ZorvDirectory", "")
+                : std::string();
+        code = runFindGamesCommand(args, std::cout, std::cerr, game::SearchPlaces::system(),
+                                   configured);
     } else {
         std::cerr << "quorrel-cli: unknown command '" << command << "'\n";
         usage(std::cerr);

@@ -9,6 +9,15 @@ namespace game {
 inline constexpr std::string_view StartingGameText = "    Starting game ...";
 inline constexpr std::string_view LoadingLogsStepLine = "    loading logs ...";
 inline constexpr std::string_view GameStoppedText = "    game stopped";
+inline constexpr std::string_view StoppedWaitingText =
+    "    stopped waiting for the game; it runs on, no report is made";
+inline constexpr std::string_view GameRunningStatus =
+    "The game is running. The report follows when it ends.";
+inline constexpr std::string_view ChooseGameFolderStatus =
+    "Choose the folder where the game is installed (the folder that holds engine.exe).";
+inline constexpr std::string_view StopWaitingQuestion =
+    "The game is still running.\r"
+    "Stop waiting for it and quit? The game runs on, and no report is made of this run.";
 inline constexpr std::string_view StartGameQuestion =
     "The configuration was changed.\r"
     "Do you want to start the game with the changed configuration?";
@@ -28,8 +37,22 @@ bool isAbsolutePath(std::string_view path);
 std::string programPath(std::string_view program, std::string_view workingDirectory,
                         std::string_view currentDirectory);
 
+/// The launcher as the configuration names it (empty: the default), made one that does not
+/// depend on the current directory, which is the game's: a relative path with a folder part
+/// is taken in the tool's folder; a plain name is looked up on the search path.
+std::string launcherPath(std::string_view configured, std::string_view toolFolder);
+
 /// "    Error: Launcher for Windows programs not found : <launcher>"
 std::string launcherMissingLine(std::string_view launcher);
+
+/// The box when the launcher is not found: what is missing and both ways to mend it.
+std::string launcherMissingText(std::string_view launcher, std::string_view configFile);
+/// "    Error: Game not found : <program>" and its box.
+std::string engineMissingLine(std::string_view program);
+std::string engineMissingText(std::string_view program);
+/// "    Error: Game could not be started : <program>" and its box.
+std::string notStartedLine(std::string_view program);
+std::string notStartedText(std::string_view program);
 
 /// The engine.exe directly in a folder picked in the tree; empty for an item without a path,
 /// which can hold no game.

@@ -94,6 +94,17 @@ platform::DateTime unpackDate(std::int32_t packed) {
         static_cast<int>((bits >> 5) & 0x3fu),  static_cast<int>(bits & 0x1fu) * 2};
 }
 
+bool isValidPackedDate(std::int32_t packed) {
+    const platform::DateTime d = unpackDate(packed);
+    if (packed == 0 || d.month < 1 || d.month > 12 || d.day < 1 || d.hour > 23 || d.minute > 59 ||
+        d.second > 59) {
+        return false;
+    }
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return d.day <= days[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+}
+
 std::string dateText(const platform::DateTime& value, const platform::LocaleFormat& locale) {
     return platform::formatDateTime("yyyy.mm.dd hh:nn:ss", value, locale);
 }

@@ -26,6 +26,10 @@ std::string checksumText(std::string_view bytes);
 std::int32_t packDate(const platform::DateTime& value);
 /// The date-time a packed value stands for; the null date for 0.
 platform::DateTime unpackDate(std::int32_t packed);
+/// True when the packed value is a date and time that exist (month 1 to 12, a day of that
+/// month, hour below 24, minute and second below 60), as every value packDate gives is;
+/// false for 0.
+bool isValidPackedDate(std::int32_t packed);
 
 /// The date text of hash lines and reports: "yyyy.mm.dd hh:nn:ss" with the locale's
 /// time separator.

@@ -3,6 +3,7 @@
 #include "hashes/FileChecksum.h"
 #include "platform/DirectoryListing.h"
 #include "platform/DirectoryWalk.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -20,7 +21,19 @@ void scanPortable(const std::string& directory, std::vector<std::string>& above,
         if (entry.name == "." || entry.name == "..") {
             return;
         }
+        if (platform::isSaveTemporaryName(entry.name)) {
+            return;
+        }
         std::string path = directory + "\\" + entry.name;
+        if (entry.name.find('\\') != std::string::npos) {
+            // A name that holds the separator: its path names another entry.
+            ScannedFile file;
+            file.path = std::move(path);
+            file.modified = entry.modified;
+            file.nameable = false;
+            visit(file);
+            return;
+        }
         const bool loop =
             entry.isLink && std::any_of(above.begin(), above.end(), [&](const std::string& d) {
                 return platform::sameFile(path, d);
@@ -38,12 +51,32 @@ void scanPortable(const std::string& directory, std::vector<std::string>& above,
     above.pop_back();
 }
 
+// The folders that hold the directory, up to its root: a link to one of them is a loop too.
+std::vector<std::string> foldersHolding(std::string_view directory) {
+    std::string path(platform::withoutTrailingSeparators(directory));
+    if (!path.empty() && !platform::isPathSeparator(path.front()) &&
+        (path.size() < 2 || path[1] != ':')) {
+        path = platform::joinPath(platform::currentDirectory(), path);
+    }
+    std::vector<std::string> folders;
+    while (true) {
+        const std::string parent(platform::folderOf(path));
+        if (parent == path || parent.empty()) {
+            break;
+        }
+        folders.push_back(parent);
+        path = parent;
+    }
+    folders.emplace_back("\\");
+    return folders;
+}
+
 } // namespace
 
 void scanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
               const ScanOptions& options) {
     if (options.portable) {
-        std::vector<std::string> above;
+        std::vector<std::string> above = foldersHolding(directory);
         scanPortable(std::string(directory), above, visit);
         return;
     }
@@ -60,6 +93,7 @@ void scanTree(std::string_view directory, const std::function<void(const Scanned
             file.path = std::move(walked.path);
             file.checksum = std::move(walked.content);
             file.modified = walked.modified;
+            file.nameable = walked.nameable;
             visit(file);
         },
         walk);

@@ -15,6 +15,9 @@ struct ScannedFile {
     std::string checksum;
     /// The last modification as the directory listing reports it, seconds since 1970 (UTC).
     std::int64_t modified = 0;
+    /// False when a name holds a character that the tool's paths take for a separator: the
+    /// path names another file, so the entry was neither read nor entered.
+    bool nameable = true;
 };
 
 struct ScanOptions {
@@ -34,12 +37,13 @@ struct ScanOptions {
 
 /// Visits every file below the directory (a path without a trailing separator; "" is the
 /// root), depth first in the platform's listing order: a subdirectory's files come where
-/// the listing yields the subdirectory. Hidden and system entries are included; a link to a
-/// directory is followed unless it leads to one above it, which makes it a file without a
-/// checksum. The kernel's and the devices' file systems are not entered, and no file is
-/// read beyond the size it had when listed. A directory that cannot be opened adds nothing
-/// and is told to onError. The visitor runs on the calling thread, once per file and
-/// in that order, whatever the number of helper threads; an exception from it ends the scan.
+/// the listing yields the subdirectory. Hidden and system entries are included, a save's
+/// temporary files are not; a link to a directory is followed unless it leads to one above
+/// it or to one that holds the start, which makes it a file without a checksum. The kernel's and
+/// the devices' file systems are not entered, and no file is read beyond the size it had when
+/// listed. A directory that cannot be opened adds nothing and is told to onError. The visitor runs
+/// on the calling thread, once per file and in that order, whatever the number of helper threads;
+/// an exception from it ends the scan.
 void scanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
               const ScanOptions& options = {});
 

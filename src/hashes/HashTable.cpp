@@ -25,7 +25,7 @@ void scanTable(std::string_view directory, std::size_t pathStart,
     scanTree(
         directory,
         [&](const ScannedFile& file) {
-            if (!fitsTableLine(file.path)) {
+            if (!file.nameable || !fitsTableLine(file.path)) {
                 if (skipped) {
                     skipped(file);
                 }
@@ -92,6 +92,9 @@ std::string skippedProtocolLine(const ScannedFile& file) {
         } else {
             shown += c;
         }
+    }
+    if (!file.nameable) {
+        return "    left out of the table, Cannot be named (a name holds a backslash): " + shown;
     }
     return "    left out of the table, the name holds a line break: " + shown;
 }

@@ -34,8 +34,9 @@ std::string buildScanRoot(std::string_view folder);
 /// break), with the file that the line describes.
 using TableSink = std::function<void(const ScannedFile& file, std::string_view line)>;
 
-/// Receives each file that a table leaves out, because its name holds a CR or LF: a line
-/// can hold no such name, and a broken line would add lines that name no file.
+/// Receives each file that a table leaves out, because its name holds a CR or LF (a line
+/// can hold no such name, and a broken line would add lines that name no file) or cannot
+/// be named by its path (ScannedFile::nameable).
 using SkippedSink = std::function<void(const ScannedFile& file)>;
 
 /// Whether a table can hold a line for the path: one without CR and LF.

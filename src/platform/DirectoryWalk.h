@@ -19,6 +19,10 @@ struct WalkedFile {
     /// What the content reader made of the file; empty when the file was not read (not a
     /// regular file, or it could not be opened).
     std::string content;
+    /// False when the entry's name holds a character that the tool's paths take for a
+    /// separator ("\" on POSIX): its path names another entry, so it is neither entered
+    /// nor read.
+    bool nameable = true;
 };
 
 /// What the walk learns from a file's content. It may run on any of the walk's threads and
@@ -41,9 +45,10 @@ struct WalkOptions {
 
 /// Visits every file below the directory (a path without a trailing separator; "" is the
 /// root), depth first in the platform's listing order: a subdirectory's files come where
-/// the listing yields the subdirectory. Hidden and system entries are included. A link to a
-/// directory is followed, unless it leads to a directory above it: such a loop is a file
-/// of its own, which is not read. The kernel's and the devices' file systems are not
+/// the listing yields the subdirectory. Hidden and system entries are included, the save's
+/// temporary files (isSaveTemporaryName) are not. A link to a directory is followed, unless
+/// it leads to a directory above it or to one that holds the start (the root, say): such a
+/// loop is a file of its own, which is not read. The kernel's and the devices' file systems are not
 /// entered. A directory that cannot be opened adds nothing and is told to onError; the
 /// descriptors the walk holds stay few however deep the tree is. A file's date is the one
 /// its status gave when it was listed, also if it goes away before it is read, and no more

@@ -69,13 +69,16 @@ std::string readFile(std::string_view path) {
 }
 
 void writeFile(std::string_view path, std::string_view bytes) {
-    switch (writeWholeFile(path, bytes)) {
+    const WriteResult result = writeWholeFile(path, bytes);
+    switch (result) {
     case WriteResult::Written:
         return;
     case WriteResult::CannotCreate:
         throw Error(cannotCreateText(path));
     case WriteResult::Refused:
-        throw Error(refusedUtf16(path));
+    case WriteResult::Unreadable:
+    case WriteResult::NoBackup:
+        throw Error(refusalText(result, path));
     case WriteResult::CannotWrite:
         break;
     }
@@ -89,6 +92,21 @@ bool isUtf16Text(std::string_view bytes) {
 std::string refusedUtf16(std::string_view path) {
     return "Cannot save file " + std::string(path) +
            ": it is UTF-16 text, which this tool shows but never rewrites";
+}
+
+std::string refusalText(WriteResult result, std::string_view path) {
+    switch (result) {
+    case WriteResult::Unreadable:
+        return "Cannot save file " + std::string(path) +
+               ": it has to be rewritten where it is, and that is done only with a copy of "
+               "its old content, which could not be read";
+    case WriteResult::NoBackup:
+        return "Cannot save file " + std::string(path) +
+               ": it has to be rewritten where it is, and that is done only with a copy of "
+               "its old content, for which neither its folder nor the tool's took a file";
+    default:
+        return refusedUtf16(path);
+    }
 }
 
 } // namespace platform

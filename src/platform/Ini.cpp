@@ -249,11 +249,14 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
             appendSection(text);
         }
     }
-    switch (writeWholeFile(file, text)) {
+    const WriteResult result = writeWholeFile(file, text);
+    switch (result) {
     case WriteResult::Written:
         return;
     case WriteResult::Refused:
-        throw Error(refusedUtf16(file));
+    case WriteResult::Unreadable:
+    case WriteResult::NoBackup:
+        throw Error(refusalText(result, file));
     case WriteResult::CannotCreate:
         throw Error(withWriteRightsAdvice("Unable to write to " + std::string{file}, file));
     case WriteResult::CannotWrite:

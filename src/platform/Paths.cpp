@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/CodePage.h"
+#include "platform/PathText.h"
 #include "platform/detail/CurrentDirectory.h"
 
 #include <atomic>
@@ -24,6 +26,30 @@ bool setCurrentDirectory(std::string_view path) {
 
 unsigned currentDirectoryGeneration() {
     return directoryGeneration.load();
+}
+
+namespace {
+
+/// The path with "\\" for every separator and none at its end, lower-cased where letter
+/// case names no other file.
+std::string comparablePath(std::string_view path, bool foldCase) {
+    std::string text(withoutTrailingSeparators(path));
+    for (char& c : text) {
+        if (isPathSeparator(c)) {
+            c = '\\';
+        }
+    }
+    return foldCase ? lowerCase(text) : text;
+}
+
+} // namespace
+
+bool samePathText(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) {
+        return a.empty() && b.empty();
+    }
+    const bool foldCase = namesIgnoreLetterCase();
+    return comparablePath(a, foldCase) == comparablePath(b, foldCase);
 }
 
 bool createDirectories(std::string_view path) {

@@ -20,6 +20,9 @@ std::string toNative(std::string_view path);
 /// POSIX, and each name that is valid UTF-8 becomes the tool's 8-bit text, "?" standing for
 /// a character it lacks; any other name passes as bytes).
 std::string fromNative(std::string_view nativePath);
+/// False when a name on the system's path holds a character that the tool's paths take for
+/// a separator ("\" on POSIX): its path text would name another entry.
+bool nameableNative(std::string_view nativePath);
 /// One name from a directory listing in the tool's form, as fromNative converts it.
 std::string nameFromNative(std::string_view nativeName);
 
@@ -50,6 +53,10 @@ bool createDirectories(std::string_view path);
 /// True where the file system takes names that differ only in letter case for one name
 /// (Windows), false where they name different files.
 bool namesIgnoreLetterCase();
+/// True when the two paths, as text, name the same entry: "\\" and "/" alike, separators at
+/// the end ignored, and letter case ignored where the file system ignores it. Nothing on
+/// disk is looked at; an empty path equals only an empty one.
+bool samePathText(std::string_view a, std::string_view b);
 /// True where every path starts at one root ("/"), false where each drive is a tree of its
 /// own (Windows).
 bool filesFormOneTree();

@@ -63,11 +63,18 @@ private:
 #endif
 };
 
+/// Makes a write to a pipe whose reader went away fail as an error, instead of ending the
+/// process (a log file that turned out to be such a pipe must not take unsaved work with
+/// it). Programs the tool starts get the usual behaviour back.
+void ignoreBrokenPipes();
+
 /// True when the file begins with the bytes "MZ", as Windows programs do.
 bool isWindowsProgram(std::string_view path);
 
 /// The full path (tool form) of the program of that name found in a folder of the search
-/// path, or empty. A name with a folder part is taken as it is when that file is a program.
+/// path, or empty. A name with a folder part is taken as it is when that file is a program
+/// and the path is absolute; a relative one is refused, since the current directory (the
+/// game's) must never supply the program.
 /// Relative folders on the search path are passed over, so that the current directory
 /// never supplies the program.
 std::string findOnPath(std::string_view name);

@@ -4,11 +4,13 @@
 #include "util/_4str32.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 
 namespace report {
@@ -153,27 +155,137 @@ bool recordLess(const ErrorRecord& a, const ErrorRecord& b) {
 
 namespace {
 
-std::vector<ErrorRecord> summarise(std::vector<Item>& items) {
-    std::vector<ErrorRecord> records;
-    for (const Run& run : identicalRuns(items)) {
-        records.push_back(
-            recordFromEntry(run.item->firstLine(), run.item->secondLine(), run.count));
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) {
+        text.remove_prefix(1);
     }
-    std::vector<std::string> keys(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        keys[i] = sortText(records[i]);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) {
+        text.remove_suffix(1);
     }
-    std::vector<std::size_t> rank(records.size());
-    std::iota(rank.begin(), rank.end(), std::size_t{0});
-    std::sort(rank.begin(), rank.end(), [&](std::size_t a, std::size_t b) {
-        return compareKeys(records[a].count, keys[a], records[b].count, keys[b]) < 0;
-    });
-    std::vector<ErrorRecord> sorted;
-    sorted.reserve(records.size());
-    for (const std::size_t i : rank) {
-        sorted.push_back(std::move(records[i]));
+    return text;
+}
+
+using Entry = ErrorSummary::Entry;
+
+// The fields of recordFromEntry, as views.
+Entry entryOf(std::string_view firstLine, std::string_view secondLine, std::size_t count) {
+    return {count, trimmed(extractFieldView(firstLine, "-", 1)),
+            trimmed(extractFieldView(firstLine, ":;", 2)),
+            trimmed(extractFieldView(firstLine, ":;", 4)), trimmed(secondLine)};
+}
+
+// The text that sortText makes of the entry's record, as the pieces it is joined from.
+using Joined = std::array<std::string_view, 7>;
+
+Joined joined(const Entry& e) {
+    return {e.type, "\tprogram\\", e.file, "\t", e.line, "\t", e.error};
+}
+
+// Compares two joined texts as `compare` compares whole texts, without joining them: piece
+// by piece, in slices of equal length, and the shorter text first where one is the other's
+// start.
+template <class Compare> int compareJoined(const Joined& a, const Joined& b, Compare compare) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::string_view x = a[0];
+    std::string_view y = b[0];
+    for (;;) {
+        while (x.empty() && i + 1 < a.size()) {
+            x = a[++i];
+        }
+        while (y.empty() && j + 1 < b.size()) {
+            y = b[++j];
+        }
+        if (x.empty() || y.empty()) {
+            return x.empty() ? (y.empty() ? 0 : -1) : 1;
+        }
+        const std::size_t k = std::min(x.size(), y.size());
+        if (const int c = compare(x.substr(0, k), y.substr(0, k)); c != 0) {
+            return c;
+        }
+        x.remove_prefix(k);
+        y.remove_prefix(k);
     }
-    return sorted;
+}
+
+// Where two texts of equal length first differ; their length when they do not. Eight bytes
+// at a time: the keys of a large log share long starts.
+std::size_t firstDifference(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) {
+                return i + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+            }
+        }
+    }
+    while (i < n && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
+}
+
+// platform::compareText of two texts of equal length, by the same lower-case table.
+class FoldedCompare {
+public:
+    FoldedCompare() {
+        for (std::size_t c = 0; c < lower_.size(); ++c) {
+            lower_[c] = platform::lowerByte(static_cast<unsigned char>(c));
+        }
+    }
+    int operator()(std::string_view a, std::string_view b) const {
+        std::size_t i = 0;
+        while ((i += firstDifference(a.substr(i), b.substr(i))) < a.size()) {
+            const int x = lower_[static_cast<unsigned char>(a[i])];
+            const int y = lower_[static_cast<unsigned char>(b[i])];
+            if (x != y) {
+                return x < y ? -1 : 1;
+            }
+            ++i;
+        }
+        return 0;
+    }
+
+private:
+    std::array<unsigned char, 256> lower_{};
+};
+
+// compareKeys over the entries' records.
+struct EntryLess {
+    FoldedCompare folded;
+    bool operator()(const Entry& a, const Entry& b) const {
+        if (a.count != b.count) {
+            return a.count < b.count;
+        }
+        const Joined x = joined(a);
+        const Joined y = joined(b);
+        if (const int c = compareJoined(x, y, std::cref(folded)); c != 0) {
+            return c < 0;
+        }
+        return compareJoined(
+                   x, y, [](std::string_view p, std::string_view q) { return p.compare(q); }) < 0;
+    }
+};
+
+std::vector<Entry> summarise(std::vector<Item>& items) {
+    std::vector<Entry> entries;
+    {
+        const std::vector<Run> runs = identicalRuns(items);
+        entries.reserve(runs.size());
+        for (const Run& run : runs) {
+            entries.push_back(entryOf(run.item->firstLine(), run.item->secondLine(), run.count));
+        }
+    }
+    // The entries view the log, not the items: those go before the sort.
+    items = std::vector<Item>();
+    const EntryLess less;
+    std::sort(entries.begin(), entries.end(), std::cref(less));
+    return entries;
 }
 
 // The next line of a text from `pos` on; a line ends at CR LF, a lone CR or a lone LF.
@@ -195,17 +307,19 @@ std::string_view nextLine(std::string_view text, std::size_t& pos) {
 
 } // namespace
 
-std::vector<ErrorRecord> summariseLines(std::span<const std::string_view> lines) {
+namespace {
+
+std::vector<Item> itemsOf(std::span<const std::string_view> lines) {
     std::vector<Item> items;
     items.reserve((lines.size() + 1) / 2);
     for (std::size_t i = 0; i < lines.size(); i += 2) {
         items.push_back(
             makeItem(lines[i], i + 1 < lines.size() ? lines[i + 1] : std::string_view{}));
     }
-    return summarise(items);
+    return items;
 }
 
-std::vector<ErrorRecord> summariseText(std::string_view text) {
+std::vector<Item> itemsOf(std::string_view text) {
     std::vector<Item> items;
     // Error logs run at about a hundred bytes per entry.
     items.reserve(text.size() / 64 + 1);
@@ -216,7 +330,49 @@ std::vector<ErrorRecord> summariseText(std::string_view text) {
             pos < text.size() ? nextLine(text, pos) : std::string_view{};
         items.push_back(makeItem(first, second));
     }
-    return summarise(items);
+    return items;
+}
+
+std::vector<ErrorRecord> recordsOf(const ErrorSummary& summary) {
+    std::vector<ErrorRecord> records;
+    records.reserve(summary.size());
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        records.push_back(summary.record(i));
+    }
+    return records;
+}
+
+} // namespace
+
+ErrorSummary::ErrorSummary(std::string_view text) {
+    std::vector<Item> items = itemsOf(text);
+    entries_ = summarise(items);
+}
+
+ErrorSummary::ErrorSummary(std::span<const std::string_view> lines) {
+    std::vector<Item> items = itemsOf(lines);
+    entries_ = summarise(items);
+}
+
+ErrorRecord ErrorSummary::record(std::size_t index) const {
+    const Entry& e = entries_.at(index);
+    ErrorRecord r;
+    r.count = e.count;
+    r.type = e.type;
+    r.file.reserve(8 + e.file.size());
+    r.file = "program\\";
+    r.file += e.file;
+    r.line = e.line;
+    r.error = e.error;
+    return r;
+}
+
+std::vector<ErrorRecord> summariseLines(std::span<const std::string_view> lines) {
+    return recordsOf(ErrorSummary(lines));
+}
+
+std::vector<ErrorRecord> summariseText(std::string_view text) {
+    return recordsOf(ErrorSummary(text));
 }
 
 } // namespace report

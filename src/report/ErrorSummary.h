@@ -41,6 +41,30 @@ std::vector<ErrorRecord> summariseLines(std::span<const std::string_view> lines)
 /// a line end at the very end opens no further line).
 std::vector<ErrorRecord> summariseText(std::string_view text);
 
+/// The summary of summariseText kept as views into the log's text, which must outlive it:
+/// a large log's distinct entries are not copied, and each record is made when asked for.
+class ErrorSummary {
+public:
+    explicit ErrorSummary(std::string_view text);
+    explicit ErrorSummary(std::span<const std::string_view> lines);
+
+    std::size_t size() const noexcept { return entries_.size(); }
+    /// The record at the index of summariseText's order (the most frequent is the last).
+    ErrorRecord record(std::size_t index) const;
+
+    /// A distinct entry's trimmed fields; the file without its "program\\".
+    struct Entry {
+        std::size_t count;
+        std::string_view type;
+        std::string_view file;
+        std::string_view line;
+        std::string_view error;
+    };
+
+private:
+    std::vector<Entry> entries_;
+};
+
 /// The order of summariseLines: true when a sorts before b.
 bool recordLess(const ErrorRecord& a, const ErrorRecord& b);
 

@@ -20,7 +20,8 @@ struct ReportSources {
     platform::LocaleFormat locale;
 };
 
-/// Appends everything after the heading: an error block for each distinct error of the
+/// Appends everything after the heading: when errors name files and the table is empty, a
+/// note saying so (emptyTableNote); an error block for each distinct error of the
 /// error log, most frequent first, then the three log sections. A table date that is not
 /// a number raises platform::ConvertError; the text then ends with the blocks made so far.
 void appendReportBody(std::string& text, const ReportSources& sources);
@@ -32,6 +33,21 @@ using ReportProgress =
 /// appendReportBody telling its progress; an exception from the progress ends it there.
 void appendReportBody(std::string& text, const ReportSources& sources,
                       const ReportProgress& progress);
+
+/// True when an error of the log names a file, which the report then looks up in the table.
+bool looksUpFiles(std::string_view errorLog);
+/// True when the hash table holds no line but blank ones.
+bool tableIsEmpty(std::string_view hashTable);
+/// The line put above the entries of a report that looks files up in an empty table.
+extern const std::string_view emptyTableNote;
+
+/// Receives the report in pieces, in order.
+using ReportOutput = std::function<void(std::string_view bytes)>;
+
+/// The bytes of generateReport handed to the output in pieces of about a megabyte and the
+/// logs as they stand, so that no copy of the whole report is made. Every file is examined
+/// before anything is output: an error (a table date that is not a number) outputs nothing.
+void writeReport(const ReportSources& sources, const ReportOutput& output);
 
 /// The heading and the body: the bytes the window shows and saves.
 std::string generateReport(const ReportSources& sources);

@@ -28,6 +28,10 @@ const std::string_view separator = "--------------------------------------------
 const std::string_view noLocalFileText = "no local file";
 const std::string_view notInTableText = "not in hash table";
 
+std::string invalidDateText(std::int32_t packed) {
+    return "invalid date (" + std::to_string(packed) + ")";
+}
+
 FileStatus compareDates(std::int32_t localDate, std::int32_t buildDate) {
     if (buildDate == localDate) {
         return FileStatus::Unchanged;

@@ -16,6 +16,8 @@ extern const std::string_view separator;
 extern const std::string_view noLocalFileText;
 /// Shown in place of a date when the hash table has no line for the file.
 extern const std::string_view notInTableText;
+/// What a date line shows for a packed date that is no date: "invalid date (<number>)".
+std::string invalidDateText(std::int32_t packed);
 
 /// NotNamed: the error names no file (its file field is the script folder, or a folder), so
 /// there is nothing to compare.

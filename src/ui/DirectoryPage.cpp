@@ -3,6 +3,7 @@
 #include "core/form/TMainForm.h"
 #include "ui/ControlFont.h"
 #include "ui/FolderTreeView.h"
+#include "ui/FoundGamesList.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,6 +24,9 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+
+    found_ = new FoundGamesList(form_);
+    layout->addWidget(found_);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -67,9 +71,11 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
 void DirectoryPage::connectChanges(const std::function<void()>& later) {
     controls_.connectChanges(this, later);
     connect(&form_.stv4ZorvDirectory, &FolderTree::stateChanged, this, later);
+    connect(&form_.lb4FoundGames, &ComboBox::stateChanged, this, later);
 }
 
 void DirectoryPage::refresh() {
     controls_.refresh();
     tree_->refresh();
+    found_->refresh();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class FolderTreeView;
+class FoundGamesList;
 class TMainForm;
 
 /// The page where the game directory is chosen in a folder tree; below the tree, the
@@ -26,4 +27,5 @@ private:
     TMainForm& form_;
     BoundControls controls_;
     FolderTreeView* tree_ = nullptr;
+    FoundGamesList* found_ = nullptr;
 };

@@ -46,8 +46,15 @@ void FolderTreeView::ensureModel() {
     }
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { currentFolderChanged(current); });
-    // Listing happens in the background; a folder kept in view may move as its parents fill.
+    // Listing happens in the background; a folder kept in view may move as its parents fill,
+    // and again when the model sorts the rows it inserted (after a folder was reported loaded).
     connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] { keepInView(); });
+    connect(
+        folders_, &QAbstractItemModel::rowsInserted, this, [this] { keepInView(); },
+        Qt::QueuedConnection);
+    connect(
+        folders_, &QAbstractItemModel::layoutChanged, this, [this] { keepInView(); },
+        Qt::QueuedConnection);
     // Where drives are the top items, the tree starts with them; a single tree opens at home.
     if (platform::filesFormOneTree()) {
         openAtHome();
@@ -132,9 +139,10 @@ void FolderTreeView::currentFolderChanged(const QModelIndex& current) {
         return;
     }
     inView_ = QPersistentModelIndex();
-    const std::string path = platform::fromNative(
-        QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(current))).toStdString());
-    guard_([&] { tree_.userSelect(path); });
+    const std::string native =
+        QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(current))).toStdString();
+    const std::string path = platform::fromNative(native);
+    guard_([&] { tree_.userSelect(path, platform::nameableNative(native)); });
 }
 
 void FolderTreeView::showEvent(QShowEvent* event) {

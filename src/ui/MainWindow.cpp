@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <set>
@@ -106,13 +107,14 @@ void MainWindow::createMenus() {
         {"mi4File",
          "&File",
          "Laden und Speichern der Konfiguration, Beenden des Programms",
-         {&f.a4StartGame, nullptr, &f.a4SearchZorvDirectory, nullptr, &f.a4Exit}},
+         {&f.a4StartGame, nullptr, &f.a4SearchZorvDirectory, nullptr, &f.a4Exit, nullptr,
+          &f.a4OpenReportsFolder, &f.a4SaveReportAs}},
         {"mi4Edit",
          "&Edit",
          "",
          {&f.a4Analyse, nullptr, &f.a4GenerateLocalHashtable, &f.a4RestoreBuildHashTable, nullptr,
           &f.a4InitialiseLocationList, nullptr, &f.a4ReadSetting, &f.a4SaveSettings, nullptr,
-          &f.a4DeLocalizeBat}},
+          &f.a4DeLocalizeBat, nullptr, &f.a4AuditGameFiles}},
         {"mi4Options", "&Options", "", {&f.a4AdvancedMode}},
         {"mi4Window",
          "&Window",
@@ -211,11 +213,17 @@ void MainWindow::connectModel() {
     pages_->connectChanges(later);
     connect(&form_, &TMainForm::resizeWindow, this, &MainWindow::resizeOuter);
     connect(&form_, &TMainForm::configChangedChanged, this, &MainWindow::showTitle);
+    connect(&form_, &TMainForm::gameRunningChanged, this, &MainWindow::showTitle);
 }
 
 void MainWindow::showTitle() {
-    // The mark of unsaved edits, as editors show it.
-    setWindowTitle(form_.ConfigChanged() ? QStringLiteral("Quorrel *") : QStringLiteral("Quorrel"));
+    // The mark of unsaved edits, as editors show it; during the wait for the game, what the
+    // tool waits for.
+    QString title = form_.ConfigChanged() ? QStringLiteral("Quorrel *") : QStringLiteral("Quorrel");
+    if (form_.gameRunning()) {
+        title += QStringLiteral(" - game running, the report follows when it ends");
+    }
+    setWindowTitle(title);
 }
 
 void MainWindow::connectForm() {
@@ -244,6 +252,22 @@ void MainWindow::refreshActions() {
 // --- Window events ---------------------------------------------------------------------------
 
 bool MainWindow::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+    case QEvent::ActivationChange:
+        // The window manager's framing reaches the window as a move (the window now sits
+        // inside the frame) or a resize; the frame is measured again after it.
+        if (placed_) {
+            const bool handled = QMainWindow::event(event);
+            checkFrame();
+            return handled;
+        }
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::StatusTip) {
         // The status bar shows the application's current hint through the form.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
@@ -253,27 +277,81 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-QSize MainWindow::frameExtra() const {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {outer.width() - inner.width(), outer.height() - inner.height()};
+QMargins MainWindow::windowFrame() const {
+    const QWindow* window = windowHandle();
+    return window != nullptr ? window->frameMargins() : QMargins();
+}
+
+QRect MainWindow::availableArea() const {
+    const QScreen* s = screen();
+    return s != nullptr ? s->availableGeometry() : QRect();
 }
 
 void MainWindow::resizeOuter(int width, int height) {
-    const QSize extra = frameExtra();
-    resize(width - extra.width(), height - extra.height());
+    wantedOuter_ = QSize(width, height);
+    applyOuterSize();
+    keepInArea();
+}
+
+void MainWindow::applyMinimumSize() {
+    setMinimumSize(std::max(designWidth - frame_.width(), 0),
+                   std::max(designHeight - frame_.height(), 0));
+}
+
+void MainWindow::applyOuterSize() {
+    QSize outer = wantedOuter_;
+    if (const QRect area = availableArea(); area.isValid()) {
+        // A large size on a small screen (or at a large scale) would put the window's lower
+        // right part, with the Exit button and the status bar, out of reach.
+        outer = outer.boundedTo(area.size());
+    }
+    // The smallest size wins over the area: the window's parts need it.
+    resize((outer - frame_).expandedTo(minimumSize()));
+    givenInner_ = size();
+}
+
+void MainWindow::keepInArea() {
+    const QRect area = availableArea();
+    if (!area.isValid()) {
+        return;
+    }
+    // The window's position is that of its frame's top left corner.
+    const QSize outer = size() + frame_;
+    const int left = std::max(std::min(x(), area.right() + 1 - outer.width()), area.left());
+    const int top = std::max(std::min(y(), area.bottom() + 1 - outer.height()), area.top());
+    if (left != x() || top != y()) {
+        move(left, top);
+    }
+}
+
+void MainWindow::checkFrame() {
+    const QMargins margins = windowFrame();
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    if (frame == frame_) {
+        return;
+    }
+    frame_ = frame;
+    applyMinimumSize();
+    // A window the user has resized (or maximised) since keeps its size.
+    if (wantedOuter_.isValid() && size() == givenInner_ &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        applyOuterSize();
+        keepInArea();
+    }
 }
 
 void MainWindow::placeAtFirstShow() {
-    // Outer sizes: the frame that the window system adds is known only once the window exists.
-    const QSize extra = frameExtra();
-    setMinimumSize(designWidth - extra.width(), designHeight - extra.height());
-    resize(designWidth - extra.width(), designHeight - extra.height());
-    if (QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        const int left = std::max(area.left() + (area.width() - designWidth) / 2, area.left());
-        const int top = std::max(area.top() + (area.height() - designHeight) / 2, area.top());
-        move(left, top);
+    // Outer sizes: the frame is measured now and again whenever it may have changed, since a
+    // window manager frames the window only after it is shown.
+    const QMargins margins = windowFrame();
+    frame_ = QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    applyMinimumSize();
+    wantedOuter_ = QSize(designWidth, designHeight);
+    applyOuterSize();
+    if (const QRect area = availableArea(); area.isValid()) {
+        const QSize outer = size() + frame_;
+        move(area.left() + std::max((area.width() - outer.width()) / 2, 0),
+             area.top() + std::max((area.height() - outer.height()) / 2, 0));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QSize>
 
 #include <functional>
 #include <map>
@@ -53,6 +55,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    /// The widths of the frame that the window manager draws around the window. It is known
+    /// only once the window has been framed, which may come after the first show, and it can
+    /// change while the window lives.
+    virtual QMargins windowFrame() const;
+    /// The part of the screen a window may take (without the desktop's panels).
+    virtual QRect availableArea() const;
+
 private:
     void createActions();
     void createMenus();
@@ -62,8 +71,15 @@ private:
     void connectModel();
     void showTitle();
     void placeAtFirstShow();
+    /// Gives the window an outer size, frame included, within the available area.
     void resizeOuter(int width, int height);
-    QSize frameExtra() const;
+    /// Measures the frame again; where it changed, the smallest size and the outer size last
+    /// asked for are brought in line with it.
+    void checkFrame();
+    void applyMinimumSize();
+    void applyOuterSize();
+    /// Moves the window, frame included, into the available area where it reaches beyond it.
+    void keepInArea();
 
     /// Brings every widget except the panes in line with its model.
     void refresh();
@@ -77,4 +93,10 @@ private:
     PageControlView* pages_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     bool placed_ = false;
+    /// What the frame adds to the window's width and height, as last measured.
+    QSize frame_;
+    /// The outer size last asked for, and the inner size given for it: while the window keeps
+    /// that inner size, a frame that changes is taken into it.
+    QSize wantedOuter_;
+    QSize givenInner_;
 };

@@ -1,9 +1,12 @@
 #include "ui/PaneView.h"
 
 #include "core/controls/Pane.h"
+#include "ui/Contrast.h"
 #include "ui/DeferredCall.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QPalette>
 
 #include <cstdint>
 
@@ -22,7 +25,8 @@ PaneView::PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent)
     // The editor sizes its fonts in points; the pane's height is given in pixels at 96 dpi.
     font.setPointSizeF(look.fontPixels * 72.0 / 96.0);
     setFont(font);
-    SendScintilla(SCI_STYLECLEARALL);
+    // Also gives every style the default style's font.
+    applyColours();
 
     for (int margin = 0; margin < 5; ++margin) {
         setMarginWidth(margin, 0);
@@ -65,6 +69,49 @@ bool PaneView::wrapping() const {
 std::string PaneView::omissionNotice(std::size_t shown, std::size_t total) {
     return "--- " + std::to_string(total - shown) + " more bytes of " + std::to_string(total) +
            " are not shown: the pane is too large to show whole ---";
+}
+
+PaneColours PaneColours::from(const QPalette& palette) {
+    const auto colour = [&palette](QPalette::ColorRole role) {
+        return palette.color(QPalette::Active, role);
+    };
+    PaneColours c;
+    c.background = colour(QPalette::Base);
+    c.text = readableOn(c.background, colour(QPalette::Text));
+    c.selectionBackground = colour(QPalette::Highlight);
+    c.selectionText = readableOn(c.selectionBackground, colour(QPalette::HighlightedText));
+    c.caret = c.text;
+    c.marginBackground = colour(QPalette::Window);
+    c.marginText = readableOn(c.marginBackground, colour(QPalette::WindowText));
+    return c;
+}
+
+void PaneView::applyColours() {
+    colours_ = PaneColours::from(palette());
+    const PaneColours& c = colours_;
+    // The editor draws with colours of its own, which start as black on white whatever the
+    // palette says: every colour it shows is set here.
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, c.text);
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, c.background);
+    SendScintilla(SCI_STYLECLEARALL);
+    SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, c.marginText);
+    SendScintilla(SCI_STYLESETBACK, STYLE_LINENUMBER, c.marginBackground);
+    for (unsigned long margin = 0; margin < 5; ++margin) {
+        SendScintilla(SCI_SETMARGINBACKN, margin, c.marginBackground);
+    }
+    SendScintilla(SCI_SETFOLDMARGINCOLOUR, 1UL, c.marginBackground);
+    SendScintilla(SCI_SETFOLDMARGINHICOLOUR, 1UL, c.marginBackground);
+    SendScintilla(SCI_SETSELFORE, 1UL, c.selectionText);
+    SendScintilla(SCI_SETSELBACK, 1UL, c.selectionBackground);
+    SendScintilla(SCI_SETCARETFORE, c.caret);
+}
+
+void PaneView::changeEvent(QEvent* event) {
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        applyColours();
+    }
 }
 
 void PaneView::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <Qsci/qsciscintilla.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 class DeferredCall;
 class Pane;
+class QPalette;
 
 /// How a pane looks: its font height in pixels, whether long lines wrap, whether it has a
 /// horizontal scroll bar, and the limits that keep a huge text from stalling the window.
@@ -23,6 +25,21 @@ struct PaneLook {
     /// every line of the document in the background, which for a million lines keeps a core
     /// busy for minutes, and jumping to the end would wait for all of it.
     long wrapLineLimit = 20000;
+};
+
+/// The colours a pane is drawn in. They come from the palette, so that a pane looks like the
+/// desktop's other text fields, light or dark; text that the palette's own pairing would leave
+/// hard to read (a dark theme's text colour on a dark base) is drawn in black or white.
+struct PaneColours {
+    QColor text;
+    QColor background;
+    QColor selectionText;
+    QColor selectionBackground;
+    QColor caret;
+    QColor marginText;
+    QColor marginBackground;
+
+    static PaneColours from(const QPalette& palette);
 };
 
 /// A text pane's editor, bound to its model. The editor keeps the 8-bit bytes as they are
@@ -48,13 +65,17 @@ public:
     bool truncated() const noexcept { return truncated_; }
     /// True when long lines are wrapped now (the look asks for it and the text is small enough).
     bool wrapping() const;
+    /// The colours the editor draws in now; they follow the widget's palette.
+    const PaneColours& colours() const noexcept { return colours_; }
     /// The last line of a view that shows only the first shown bytes of a model of total bytes.
     static std::string omissionNotice(std::size_t shown, std::size_t total);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyColours();
     void modelChanged();
     void sync();
     void syncNow();
@@ -76,4 +97,5 @@ private:
     bool truncated_ = false;
     /// The model's bytes that a truncated view shows before its notice.
     std::size_t headSize_ = 0;
+    PaneColours colours_;
 };

@@ -2,6 +2,10 @@
 
 #include "ui/Unicode.h"
 
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -43,4 +47,16 @@ void QtDialogs::inform(const std::string& text) {
 
 void QtDialogs::showError(const std::string& text) {
     QMessageBox::critical(parent_, QStringLiteral("Quorrel"), boxText(text));
+}
+
+std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
+                                                     const std::string& suggestedPath) {
+    const QString suggested =
+        QFile::decodeName(QByteArray::fromStdString(platform::toNative(suggestedPath)));
+    const QString chosen = QFileDialog::getSaveFileName(
+        parent_, toUnicode(title), suggested, QStringLiteral("Text files (*.txt);;All files (*)"));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return platform::fromNative(QFile::encodeName(chosen).toStdString());
 }

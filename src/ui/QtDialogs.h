@@ -14,6 +14,8 @@ public:
     Button ask(const std::string& text) override;
     void inform(const std::string& text) override;
     void showError(const std::string& text) override;
+    std::optional<std::string> chooseSaveFile(const std::string& title,
+                                              const std::string& suggestedPath) override;
 
 private:
     QWidget* parent_ = nullptr;

@@ -20,7 +20,7 @@ void QtProgress::start(const std::string& title) {
     sinceRefresh_.start();
 }
 
-bool QtProgress::update(std::size_t done, std::size_t found, const std::string& folder) {
+bool QtProgress::update(std::size_t done, std::size_t total, const std::string& folder) {
     if (cancelled_) {
         return false;
     }
@@ -41,12 +41,18 @@ bool QtProgress::update(std::size_t done, std::size_t found, const std::string& 
         return true;
     }
     sinceRefresh_.restart();
-    // The bar counts in steps that fit its int range, however many files there are.
-    const std::size_t scale = std::max<std::size_t>(1, found / INT_MAX + 1);
-    dialog_->setMaximum(static_cast<int>(found / scale));
-    dialog_->setValue(static_cast<int>(std::min(done, found) / scale));
-    dialog_->setLabelText(
-        QStringLiteral("%1 of %2 files\n%3").arg(done).arg(found).arg(toUnicode(folder)));
+    if (total == 0 || done > total) {
+        // Without a total the bar could only guess: it shows that work goes on.
+        dialog_->setRange(0, 0);
+        dialog_->setLabelText(QStringLiteral("%1 files\n%2").arg(done).arg(toUnicode(folder)));
+    } else {
+        // The bar counts in steps that fit its int range, however many files there are.
+        const std::size_t scale = std::max<std::size_t>(1, total / INT_MAX + 1);
+        dialog_->setRange(0, static_cast<int>(total / scale));
+        dialog_->setValue(static_cast<int>(done / scale));
+        dialog_->setLabelText(
+            QStringLiteral("%1 of %2 files\n%3").arg(done).arg(total).arg(toUnicode(folder)));
+    }
     // Repaints the window and serves the dialog's Cancel; the dialog keeps the window's own
     // input away, so no other operation starts meanwhile.
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -17,7 +17,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void start(const std::string& title) override;
-    bool update(std::size_t done, std::size_t found, const std::string& folder) override;
+    bool update(std::size_t done, std::size_t total, const std::string& folder) override;
     void finish() override;
 
     /// Whether the dialog is shown now.
@@ -25,7 +25,7 @@ public:
 
     /// How long an operation runs unseen, and how often the shown dialog is refreshed.
     static constexpr qint64 delayMs = 500;
-    static constexpr qint64 refreshMs = 50;
+    static constexpr qint64 refreshMs = 250;
 
 private:
     QWidget* parent_ = nullptr;

@@ -36,7 +36,12 @@ SettingsPage::SettingsPage(TMainForm& form, QWidget* parent)
     edit(form_.e4Lastname, "e4Lastname", 101);
     label("Gold", 125, 21);
     edit(form_.e4StartGold, "e4StartGold", 125);
-    new WholeNumberValidator(controls_.lastEdit());
+    QLineEdit* gold = controls_.lastEdit();
+    new WholeNumberValidator(gold);
+    // A refused key would otherwise vanish without a trace: the status bar says what the box
+    // takes (a tool tip would close with the key's release).
+    connect(gold, &QLineEdit::inputRejected, this,
+            [this] { form_.guard([this] { form_.e4StartGoldRejected(); }); });
     label("New games start here", 149, 21);
     startLocation_ = new QComboBox;
     startLocation_->setObjectName(QStringLiteral("cb4StartLocation"));

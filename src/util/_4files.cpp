@@ -44,13 +44,16 @@ void FileCopy(std::string_view source, std::string_view destination) {
     case platform::ReadResult::CannotRead:
         throw platform::Error(transferError(source, destination, "Stream read error"));
     }
-    switch (platform::writeWholeFile(destination, bytes)) {
+    const platform::WriteResult result = platform::writeWholeFile(destination, bytes);
+    switch (result) {
     case platform::WriteResult::Written:
         return;
     case platform::WriteResult::CannotCreate:
         throw platform::Error(platform::cannotCreateText(destination));
     case platform::WriteResult::Refused:
-        throw platform::Error(platform::refusedUtf16(destination));
+    case platform::WriteResult::Unreadable:
+    case platform::WriteResult::NoBackup:
+        throw platform::Error(platform::refusalText(result, destination));
     case platform::WriteResult::CannotWrite:
         break;
     }

@@ -142,28 +142,13 @@ TEST(Exit, YesWritesToolFilesAndBothGameFilesInOrderThenEnds) {
     h.dir.write("game/error.log", "e\r\n");
     h.dir.write("app/quorrel.loc", "Old\r\n");
     const std::string game = startOnDemoGame(h);
-    const std::string app = h.dir.tool("app") + "\\";
-    EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
-                              " Read primary configuration file: ",
-                              "    " + h.toolFile("quorrel.ini"),
-                              " Log file is : ",
-                              "    " + app + "Quorrel.log",
-                              " Read documentation file :",
-                              "    " + h.toolFile("quorrel.txt"),
-                              "       Warning: documentation file not found",
-                              " Read hash file :",
-                              "    " + h.toolFile("quorrel.crc"),
-                              "       Warning: hash file not found",
-                              " Read location file :",
-                              "    " + h.toolFile("quorrel.loc"),
-                              " Set current working directory to :",
-                              "    " + game,
-                              "    OK: Zorv main configuration file (engine.ini) found",
-                              "    OK: Build settings file (BuildSettings.h) found",
-                              " Loading log files ...",
-                              "    Log file error.log loaded.",
-                              " Initialisation finished",
-                              ""}));
+    Lines expected = h.startupLines();
+    expected.insert(expected.end(), {" Set current working directory to :", "    " + game,
+                                     "    OK: Zorv main configuration file (engine.ini) found",
+                                     "    OK: Build settings file (BuildSettings.h) found",
+                                     " Loading log files ...", "    Log file error.log loaded.",
+                                     " Initialisation finished", ""});
+    EXPECT_EQ(h.log(), expected);
 
     QuitCounter quit(*h.form);
     h.form->m4Locations.clear();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -38,6 +39,9 @@ protected:
 TEST_F(DirectorySelection, TheActionShowsThePageAsksAndGivesTheTreeTheFocus) {
     ASSERT_FALSE(h.form->GameFound());
     ASSERT_TRUE(h.form->a4SearchZorvDirectory.enabled());
+    // The first start opened the page; the player went to another one, which hides it.
+    h.form->PageControl.setActiveIndex(0);
+    h.form->PageControlChange();
     ASSERT_FALSE(h.form->PageControl.tabVisible(page));
     int focusRequests = 0;
     QObject::connect(&h.form->stv4ZorvDirectory, &FolderTree::focusRequested,
@@ -166,6 +170,41 @@ TEST_F(DirectorySelection, AConfigurationThatCannotBeWrittenEndsTheHandling) {
     EXPECT_EQ(h.form->PageControl.activeIndex(), page);
     EXPECT_TRUE(h.form->PageControl.tabVisible(page));
     EXPECT_FALSE(h.form->GameFound());
+}
+
+TEST_F(DirectorySelection, TheSameFolderWrittenOtherwiseIsNoNewSelection) {
+    openPage();
+    const std::string game = h.makeGame("zorv");
+    h.form->stv4ZorvDirectory.userSelect(game);
+    ASSERT_EQ(h.dialogs.informations(), Lines{"Zorv found!"});
+    const std::size_t lines = h.log().size();
+    std::string slashes = game + "/";
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    for (const std::string& same : {game, game + "\\", slashes}) {
+        SCOPED_TRACE(same);
+        h.form->stv4ZorvDirectory.userSelect(same);
+        h.form->stv4ZorvDirectory.pointAt(same);
+    }
+    EXPECT_EQ(h.dialogs.informations().size(), 1u);
+    EXPECT_EQ(h.log().size(), lines);
+    // Another folder is a new selection.
+    h.dir.mkdir("zorv/sub");
+    h.form->stv4ZorvDirectory.userSelect(game + "\\sub");
+    EXPECT_EQ(h.form->m4ZorvDirectory.text(), game + "\\sub");
+}
+
+TEST_F(DirectorySelection, TheFirstStartOpensOnThePageWithoutABox) {
+    EXPECT_TRUE(h.form->PageControl.tabVisible(page));
+    EXPECT_EQ(h.form->PageControl.activeIndex(), page);
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Choose the folder where the game is installed (the folder that holds engine.exe).");
+    // A hint of the pointer replaces it for a while; without one it is back.
+    h.form->ApplicationHint.setText("a hint");
+    EXPECT_EQ(h.form->StatusBar.text(), "a hint");
+    h.form->ApplicationHint.setText("");
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Choose the folder where the game is installed (the folder that holds engine.exe).");
 }
 
 TEST_F(DirectorySelection, PointingTheTreeFromCodeRunsNothing) {

@@ -166,7 +166,9 @@ TEST_F(GameDirectoryCheck, CompleteDirectoryReadsSettingsLoadsLogsAndEnablesActi
     EXPECT_TRUE(h.form->inCheckedGameDirectory());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
-        EXPECT_EQ(action->enabled(), action->name() != "a4Disabled");
+        // The audit needs a table as well, and none is loaded here.
+        EXPECT_EQ(action->enabled(),
+                  action->name() != "a4Disabled" && action != &h.form->a4AuditGameFiles);
     }
 }
 
@@ -227,7 +229,9 @@ TEST(GameDirectoryAfterSuccess, FailedCheckOfAnotherDirectoryKeepsActionsButBloc
     EXPECT_TRUE(h.form->GameFound());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
-        EXPECT_EQ(action->enabled(), action->name() != "a4Disabled");
+        // The audit needs a table as well, and none is loaded here.
+        EXPECT_EQ(action->enabled(),
+                  action->name() != "a4Disabled" && action != &h.form->a4AuditGameFiles);
     }
 
     const std::size_t before = h.log().size();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -68,8 +69,11 @@ protected:
         return Lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     }
     Lines reportLines() const {
-        return {h.stamp() + " Generating report now ...", h.stamp() + "    Saving report ...",
-                "       reports\\2004-12-13-14-05-09.txt",
+        // The demo game comes without a hash table, and its error log names a file.
+        return {h.stamp() + " Generating report now ...",
+                "    Warning: the hash table is empty; no file of the report is compared with "
+                "the build",
+                h.stamp() + "    Saving report ...", "       reports\\2004-12-13-14-05-09.txt",
                 h.stamp() + " Report generated and saved"};
     }
     /// What a start adds from "loading logs" on, when the game wrote all three logs.
@@ -200,19 +204,47 @@ TEST_F(GameLaunch, RefusedSettingsStartNothing) {
     EXPECT_TRUE(h.form->ConfigChanged());
 }
 
-TEST_F(GameLaunch, AGameThatCannotBeStartedStillLoadsLogsAndReports) {
-    std::filesystem::remove(h.dir.native("game/engine.exe"));
-    h.dir.write("game/error.log", "COMPILE error - file: a.c; line: 1\r\nbad\r\n");
-    h.form->a4StartGame.execute();
-    Lines expected{h.stamp() + "    Starting game ...", "    loading logs ...",
-                   " Loading log files ...", "    Log file error.log loaded."};
-    for (const std::string& l : reportLines()) {
-        expected.push_back(l);
+TEST_F(GameLaunch, AGameThatCannotBeStartedSaysWhyAndMakesNoReport) {
+    struct Case {
+        const char* name;
+        /// What stands in the game folder as engine.exe; nullptr: nothing.
+        const char* engine;
+        const char* line;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"no engine.exe", nullptr,
+         "    Error: Game not found : ", "The game was not started: there is no"},
+        {"not a program", "plain text, no program", "    Error: Game could not be started : ",
+         "The game was not started: the system could not run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(h.dir.native("game/engine.exe"));
+        if (c.engine != nullptr) {
+            h.dir.write("game/engine.exe", c.engine);
+        }
+        h.dir.write("game/error.log", "COMPILE error - file: a.c; line: 1\r\nbad\r\n");
+        const std::string errorLogBefore = h.form->m4ErrorLog.text();
+        const std::string reportBefore = h.form->m4Report.text();
+        const int pageBefore = h.form->PageControl.activeIndex();
+        h.dialogs.forget();
+        before = h.log().size();
+        h.form->a4StartGame.execute();
+        const std::string engine = h.dir.tool("game") + "\\engine.exe";
+        EXPECT_EQ(added(), (Lines{h.stamp() + "    Starting game ...", c.line + engine}));
+        ASSERT_EQ(h.dialogs.informations().size(), 1u);
+        const std::string box = h.dialogs.informations()[0];
+        EXPECT_EQ(box.rfind(c.box, 0), 0u) << box;
+        EXPECT_NE(box.find(engine), std::string::npos) << box;
+        // The old logs are not taken for this run's: no loading, no report, no report file.
+        EXPECT_EQ(h.form->m4ErrorLog.text(), errorLogBefore);
+        EXPECT_EQ(h.form->m4Report.text(), reportBefore);
+        EXPECT_EQ(h.form->PageControl.activeIndex(), pageBefore);
+        EXPECT_FALSE(std::filesystem::exists(h.dir.native("game/reports")));
+        EXPECT_FALSE(h.form->gameRunning());
+        EXPECT_TRUE(h.form->a4StartGame.enabled());
     }
-    expected.push_back(h.stamp() + "    game stopped");
-    EXPECT_EQ(added(), expected);
-    EXPECT_TRUE(h.dialogs.shown().empty());
-    EXPECT_EQ(h.form->m4ErrorLog.text(), "COMPILE error - file: a.c; line: 1\r\nbad\r\n");
 }
 
 TEST_F(GameLaunch, WindowsGameRunsThroughTheConfiguredLauncher) {
@@ -237,7 +269,7 @@ TEST_F(GameLaunch, WindowsGameRunsThroughTheConfiguredLauncher) {
     EXPECT_EQ(added(), expected);
 }
 
-TEST_F(GameLaunch, AMissingLauncherIsNamedAndTheLogsStillFollow) {
+TEST_F(GameLaunch, AMissingLauncherIsNamedWithItsRemedyAndNoReportFollows) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows runs its own programs; the launcher serves other systems";
 #endif
@@ -245,14 +277,19 @@ TEST_F(GameLaunch, AMissingLauncherIsNamedAndTheLogsStillFollow) {
     h.writeConfig("[Zorv]\r\nZorvDirectory=" + game +
                   "\r\n[Main]\r\nLauncher=quorrel-no-launcher\r\n");
     h.form->a4StartGame.execute();
-    const Lines lines = added();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], h.stamp() + "    Starting game ...");
-    EXPECT_EQ(lines[1], "    Error: Launcher for Windows programs not found : quorrel-no-launcher");
-    EXPECT_EQ(lines[2], "    loading logs ...");
-    EXPECT_EQ(lines.back(), h.stamp() + "    game stopped");
-    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_EQ(added(),
+              (Lines{h.stamp() + "    Starting game ...",
+                     "    Error: Launcher for Windows programs not found : quorrel-no-launcher"}));
+    ASSERT_EQ(h.dialogs.informations().size(), 1u);
+    const std::string box = h.dialogs.informations()[0];
+    // What is missing, and both remedies: Wine, or the setting in this very file.
+    EXPECT_NE(box.find("\"quorrel-no-launcher\", was not found"), std::string::npos) << box;
+    EXPECT_NE(box.find("Install Wine"), std::string::npos) << box;
+    EXPECT_NE(box.find(h.toolFile("quorrel.ini")), std::string::npos) << box;
+    EXPECT_NE(box.find("[Main] as Launcher="), std::string::npos) << box;
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("game/launch.txt")));
+    EXPECT_FALSE(std::filesystem::exists(h.dir.native("game/reports")));
+    EXPECT_TRUE(h.form->m4Report.text().empty());
 }
 
 TEST_F(GameLaunch, LauncherDefaultsToWine) {
@@ -285,34 +322,80 @@ TEST_F(GameLaunch, AGameThatEndsInTheFirstWaitHandlesNoEvents) {
     EXPECT_EQ(h.eventTurns, 0);
 }
 
-TEST_F(GameLaunch, AStartDuringTheWaitRunsAnInnerWaitThatEndsFirst) {
+TEST_F(GameLaunch, DuringTheWaitNothingStartsOrChangesTheGamesFiles) {
     standIn();
+    h.dir.write("game/RunMe.bat", "@echo off\r\n");
     fake.queueEndingAtWait(3);
-    fake.queueEndingAtWait(2);
-    bool nested = false;
+    std::vector<std::pair<std::string, bool>> states;
+    bool tried = false;
     h.onEvents = [&] {
-        if (!nested) {
-            nested = true;
-            h.form->a4StartGame.execute();
+        if (tried) {
+            return;
+        }
+        tried = true;
+        EXPECT_TRUE(h.form->gameRunning());
+        for (Action* a : h.form->actions()) {
+            states.emplace_back(a->name(), a->enabled());
+        }
+        // Chosen anyway (a shortcut, a button that had not caught up yet): nothing happens.
+        h.form->a4StartGame.execute();
+        h.form->a4SaveSettings.execute();
+        h.form->a4DeLocalizeBat.execute();
+        h.form->a4SearchZorvDirectory.execute();
+    };
+    h.form->a4StartGame.execute();
+    EXPECT_EQ(fake.requests.size(), 1u);
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_TRUE(h.shell.requests.empty());
+    // The audit also needs a hash table, which this game has not.
+    const std::set<std::string> off = {"a4StartGame",      "a4SaveSettings",
+                                       "a4DeLocalizeBat",  "a4SearchZorvDirectory",
+                                       "a4AuditGameFiles", "a4Disabled"};
+    ASSERT_EQ(states.size(), h.form->actions().size());
+    for (const auto& [name, enabled] : states) {
+        EXPECT_EQ(enabled, off.count(name) == 0) << name;
+    }
+    // Once the game has ended, the report follows and every action is back.
+    EXPECT_EQ(h.log().back(), h.stamp() + "    game stopped");
+    EXPECT_FALSE(h.form->gameRunning());
+    for (Action* a : h.form->actions()) {
+        EXPECT_EQ(a->enabled(), a->name() != "a4Disabled" && a->name() != "a4AuditGameFiles")
+            << a->name();
+    }
+    EXPECT_EQ(fake.running, 0);
+}
+
+TEST_F(GameLaunch, QuittingDuringTheWaitAsksAndThenEndsWithoutAReport) {
+    standIn();
+    fake.queueEndingAtWait(1000);
+    const std::string stopQuestion = "The game is still running.\rStop waiting for it and quit? "
+                                     "The game runs on, and no report is made of this run.";
+    int turns = 0;
+    h.onEvents = [&] {
+        ++turns;
+        if (turns == 1) {
+            h.dialogs.answer(false); // No: the wait goes on
+            h.form->a4Exit.execute();
+            EXPECT_FALSE(h.form->quitRequested());
+        } else if (turns == 2) {
+            h.dialogs.answer(true);
+            h.form->a4Exit.execute();
+            EXPECT_TRUE(h.form->quitRequested());
         }
     };
     h.form->a4StartGame.execute();
-    ASSERT_EQ(fake.requests.size(), 2u);
-    Lines expected{h.stamp() + "    Starting game ...", h.stamp() + "    Starting game ..."};
-    const Lines after = {"    loading logs ...",
-                         " Loading log files ...",
-                         h.stamp() + " Generating report now ...",
-                         h.stamp() + "    Saving report ...",
-                         "       reports\\2004-12-13-14-05-09.txt",
-                         h.stamp() + " Report generated and saved",
-                         h.stamp() + "    game stopped"};
-    for (int game = 0; game < 2; ++game) {
-        expected.insert(expected.end(), after.begin(), after.end());
+    EXPECT_EQ(turns, 2);
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    for (const auto& shown : h.dialogs.shown()) {
+        EXPECT_EQ(shown.text, stopQuestion);
+        EXPECT_EQ(shown.defaultButton, Dialogs::Button::No);
     }
-    EXPECT_EQ(added(), expected);
-    // The outer wait goes on after the inner one: 1 + the inner 2 + 2 more.
-    EXPECT_EQ(fake.waits.size(), 5u);
-    EXPECT_EQ(fake.running, 0);
+    EXPECT_EQ(added(),
+              (Lines{h.stamp() + "    Starting game ...",
+                     h.stamp() + "    stopped waiting for the game; it runs on, no report is "
+                                 "made"}));
+    EXPECT_FALSE(std::filesystem::exists(h.dir.native("game/reports")));
+    EXPECT_FALSE(h.form->gameRunning());
 }
 
 } // namespace

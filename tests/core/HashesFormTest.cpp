@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -268,24 +269,64 @@ TEST_F(HashesForm, RestoreBringsBackTheBuildTableByteForByte) {
     EXPECT_EQ(h.log(), log);
 }
 
-TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFile) {
+TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {
     h.dir.write("app/quorrel.crc", "a\tb\t1\td\n");
     h.form->m4Hashes.setText("edited\r\n");
+    std::size_t before = h.log().size();
     h.form->a4RestoreBuildHashTableExecute();
     EXPECT_EQ(h.form->m4Hashes.text(), "a\tb\t1\td\r\n");
+    EXPECT_EQ(linesAfter(h.log(), before),
+              (Lines{"    Warning: No saved build hash table : " + h.toolFile("quorrel.crc_org"),
+                     "    Hash table reloaded from " + h.toolFile("quorrel.crc")}));
+    ASSERT_EQ(h.dialogs.informations().size(), 1u);
+    EXPECT_EQ(h.dialogs.informations()[0].rfind("There is no saved build hash table to restore:\r" +
+                                                    h.toolFile("quorrel.crc_org") +
+                                                    "\r\rThe hash table was reloaded from\r" +
+                                                    h.toolFile("quorrel.crc"),
+                                                0),
+              0u);
 
+    // Without the table file either: a box that says so, not the load's file error.
     std::filesystem::remove(hashFile());
-    EXPECT_THROW(
-        {
-            try {
-                h.form->a4RestoreBuildHashTableExecute();
-            } catch (const platform::Error& e) {
-                EXPECT_EQ(std::string(e.what()), "Cannot open file " + h.toolFile("quorrel.crc"));
-                throw;
-            }
-        },
-        platform::Error);
+    h.dialogs.forget();
+    before = h.log().size();
+    h.form->a4RestoreBuildHashTableExecute();
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    ASSERT_EQ(h.dialogs.informations().size(), 1u);
+    EXPECT_NE(h.dialogs.informations()[0].find("There is no hash table either:\r" +
+                                               h.toolFile("quorrel.crc")),
+              std::string::npos);
+    EXPECT_EQ(linesAfter(h.log(), before),
+              Lines{"    Error: Hash table not restored, no saved build hash table : " +
+                    h.toolFile("quorrel.crc_org")});
     EXPECT_EQ(h.form->m4Hashes.text(), "a\tb\t1\td\r\n");
+    EXPECT_FALSE(std::filesystem::exists(hashFile()));
+}
+
+TEST_F(HashesForm, ACancelledScanLeavesOneProtocolLine) {
+    h.dir.write("app/quorrel.crc", "kept\r\n");
+    h.form->m4Hashes.setText("kept\r\n");
+    const std::string build = makeBuild();
+    using Run = std::function<void()>;
+    const std::pair<const char*, Run> scans[] = {
+        {"local", [&] { h.form->a4GenerateLocalHashtableExecute(); }},
+        {"build",
+         [&] {
+             h.form->stv4Codebase.pointAt(build);
+             h.form->a4GenerateBuildHashTableExecute();
+         }},
+    };
+    for (const auto& [name, run] : scans) {
+        SCOPED_TRACE(name);
+        h.progress.cancelAtUpdate(1);
+        h.dialogs.answer(true);
+        const std::size_t before = h.log().size();
+        run();
+        EXPECT_EQ(linesAfter(h.log(), before),
+                  Lines{h.stamp() + "    hash scan cancelled; the hash table is unchanged"});
+        EXPECT_EQ(h.form->m4Hashes.text(), "kept\r\n");
+        EXPECT_EQ(readBytes(hashFile()), "kept\r\n");
+    }
 }
 
 TEST_F(HashesForm, DoubleClickShowsTheFolderTreeBesideThePane) {

@@ -11,6 +11,8 @@ const std::string copyQuestion =
     "directories as it is necessary for this build. Shall I copy all localized files to the "
     "proper directories?";
 const std::string changedLine = "    Configuration changed ...";
+/// The localized edition's batch file, in the demo game's folder.
+const char* const runMeBat = "game/RunMe.bat";
 
 Lines linesFrom(const FormHarness& h, std::size_t first) {
     const Lines all = h.log();
@@ -47,6 +49,7 @@ TEST(LocalizedFiles, TickingTheBoxMarksTheChangeAndOffersTheCopyOnlyWhileNotYetC
         FormHarness h;
         const std::string game =
             startOnDemoGame(h, c.tick ? demoHeader : "#define EURO 1\r\n#define FIRSTNAME \"N\"");
+        h.dir.write(runMeBat, "@echo off\r\n");
         TMainForm& f = *h.form;
         f.cb4EuroFiles.setChecked(c.copied); // no handler: no change
         ASSERT_FALSE(f.ConfigChanged());
@@ -84,6 +87,7 @@ TEST(LocalizedFiles, BeforeTheGameIsFoundTheBoxOnlyChanges) {
 TEST(LocalizedFiles, TheMenuEntryAsksEvenWhenCopiedAndTouchesNothingElse) {
     FormHarness h;
     h.dir.write("game/euro.!", "");
+    h.dir.write(runMeBat, "@echo off\r\n");
     const std::string game = startOnDemoGame(h);
     TMainForm& f = *h.form;
     ASSERT_TRUE(f.cb4EuroFiles.checked());
@@ -104,6 +108,7 @@ TEST(LocalizedFiles, TheMenuEntryAsksEvenWhenCopiedAndTouchesNothingElse) {
 
 TEST(LocalizedFiles, TheCopyIsRecordedInTheHeaderAndNotOfferedAgain) {
     FormHarness h;
+    h.dir.write(runMeBat, "@echo off\r\n");
     startOnDemoGame(h);
     h.dialogs.answer(true);
     h.form->cb4Euro.setChecked(true);
@@ -124,6 +129,7 @@ TEST(LocalizedFiles, TheCopyIsRecordedInTheHeaderAndNotOfferedAgain) {
 TEST(LocalizedFiles, TheBatchFileRunsThroughTheConfiguredLauncher) {
     FormHarness h;
     const std::string game = h.makeGame("game", demoHeader);
+    h.dir.write(runMeBat, "@echo off\r\n");
     h.writeConfig("[Main]\r\nLauncher=/opt/wine-stable/bin/wine64\r\n[Zorv]\r\nZorvDirectory=" +
                   game + "\r\n");
     h.form->FormCreate();
@@ -149,6 +155,58 @@ TEST(LocalizedFiles, ReadingAHeaderThatFlipsTheBoxNeitherMarksNorAsks) {
     // Attached again afterwards: the user's next click is handled.
     h.form->cb4Euro.setChecked(false);
     EXPECT_TRUE(h.form->ConfigChanged());
+}
+
+TEST(LocalizedFiles, ACopyThatCannotRunSaysWhyAndStaysUnmarked) {
+    struct Case {
+        const char* name;
+        bool batchFile; // RunMe.bat in the game folder
+        bool shellOpens;
+        std::size_t opened;
+        const char* line;
+        const char* box;
+        bool copiedAfter;
+    };
+    const Case cases[] = {
+        {"no batch file", false, true, 0,
+         "    Error: Localized files not copied, batch file not found : ",
+         "Nothing was copied: the game folder holds no RunMe.bat.", false},
+        {"nothing to run it", true, false, 1,
+         "    Error: Localized files not copied, batch file could not be run : ",
+         "Nothing was copied: RunMe.bat could not be run.", false},
+        {"started", true, true, 1, nullptr, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        if (c.batchFile) {
+            h.dir.write(runMeBat, "@echo off\r\n");
+        }
+        const std::string game = startOnDemoGame(h);
+        h.shell.opens = c.shellOpens;
+        TMainForm& f = *h.form;
+        ASSERT_FALSE(f.cb4EuroFiles.checked());
+        const std::size_t before = h.log().size();
+        h.dialogs.answer(true);
+        f.a4DeLocalizeBat.execute();
+        EXPECT_EQ(h.shell.requests.size(), c.opened);
+        EXPECT_EQ(f.cb4EuroFiles.checked(), c.copiedAfter);
+        if (c.line == nullptr) {
+            EXPECT_EQ(h.log().size(), before);
+            EXPECT_TRUE(h.dialogs.informations().empty());
+            continue;
+        }
+        EXPECT_EQ(linesFrom(h, before), Lines{c.line + game + "RunMe.bat"});
+        ASSERT_EQ(h.dialogs.informations().size(), 1u);
+        const std::string box = h.dialogs.informations()[0];
+        EXPECT_EQ(box.rfind(c.box, 0), 0u) << box;
+        EXPECT_NE(box.find(game + "RunMe.bat"), std::string::npos) << box;
+        if (!c.shellOpens) {
+            // The way to mend it: the launcher setting in the configuration in use.
+            EXPECT_NE(box.find(h.toolFile("quorrel.ini")), std::string::npos) << box;
+            EXPECT_NE(box.find("Launcher="), std::string::npos) << box;
+        }
+    }
 }
 
 } // namespace

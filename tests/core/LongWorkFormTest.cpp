@@ -58,22 +58,18 @@ protected:
     FormHarness h;
 };
 
-TEST_F(LongWorkForm, LocalScanCountsTheFilesThenReportsEachOfThemWithItsFolder) {
+TEST_F(LongWorkForm, LocalScanWalksOnceAndReportsEachFileWithItsFolder) {
     generateLocal();
     ASSERT_TRUE(h.dialogs.errors().empty());
     EXPECT_EQ(h.progress.titles, std::vector<std::string>{"Generating hash values"});
     EXPECT_EQ(h.progress.open, 0);
-    // program holds BuildSettings.h and the three files above: counted, then hashed.
+    // program holds BuildSettings.h and the three files above: one update for each, as it
+    // is hashed, and none before.
     const auto& updates = h.progress.updates;
-    ASSERT_EQ(updates.size(), 8u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(updates[i].done, 0u);
-        EXPECT_EQ(updates[i].found, i + 1);
-    }
+    ASSERT_EQ(updates.size(), 4u);
     std::set<std::string> folders;
-    for (std::size_t i = 4; i < 8; ++i) {
-        EXPECT_EQ(updates[i].done, i - 3);
-        EXPECT_EQ(updates[i].found, 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(updates[i].done, i + 1);
         folders.insert(updates[i].folder);
     }
     EXPECT_EQ(folders,
@@ -82,17 +78,57 @@ TEST_F(LongWorkForm, LocalScanCountsTheFilesThenReportsEachOfThemWithItsFolder) 
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), h.form->m4Hashes.text());
 }
 
+TEST_F(LongWorkForm, ScanEstimatesItsTotalFromWhatItKnowsAndShowsNoneOncePastIt) {
+    struct Case {
+        const char* name;
+        const char* table; // the hash pane before the scan
+        bool scannedBefore;
+        std::vector<std::size_t> totals; // told with files 1 to 4; 0: not known
+    };
+    const Case cases[] = {
+        {"no table, no earlier scan: not known", "", false, {0, 0, 0, 0}},
+        {"a table of 3 lines, then past it", "a\r\nb\r\nc\r\n", false, {3, 3, 3, 0}},
+        {"a table of 6 lines, never reached",
+         "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n",
+         false,
+         {6, 6, 6, 6}},
+        {"the earlier scan's count before the table's", "a\r\n", true, {4, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness fresh;
+        startOnDemoGame(fresh);
+        fresh.dir.write("game/program/Test.txt", "123456789");
+        fresh.dir.write("game/program/Ships/Ships.c", "abc");
+        fresh.dir.write("game/program/Ships/Sails/Sail.c", "sail");
+        if (c.scannedBefore) {
+            fresh.dialogs.answer(true);
+            fresh.form->guard([&] { fresh.form->a4GenerateLocalHashtableExecute(); });
+        }
+        fresh.form->m4Hashes.setText(c.table);
+        fresh.progress.updates.clear();
+        fresh.dialogs.answer(true);
+        fresh.form->guard([&] { fresh.form->a4GenerateLocalHashtableExecute(); });
+        ASSERT_TRUE(fresh.dialogs.errors().empty());
+        std::vector<std::size_t> totals;
+        for (const auto& update : fresh.progress.updates) {
+            totals.push_back(update.total);
+        }
+        EXPECT_EQ(totals, c.totals);
+    }
+}
+
 TEST_F(LongWorkForm, CancelledScanLeavesEveryFileAndPaneAsBefore) {
     struct Case {
         const char* name;
         bool build;
         std::size_t cancelAt;
     };
-    // Local: 4 files counted (updates 1-4), then hashed (5-8). Build: 2 files, updates 1-4.
+    // Local: 4 files, an update as each is hashed. Build: 2 files.
     const Case cases[] = {
-        {"local, while counting", false, 1},   {"local, first file hashed", false, 5},
-        {"local, last file hashed", false, 8}, {"build, while counting", true, 2},
-        {"build, last file hashed", true, 4},
+        {"local, first file hashed", false, 1}, {"local, third file hashed", false, 3},
+        {"local, last file hashed", false, 4},  {"build, first file hashed", true, 1},
+        {"build, last file hashed", true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +138,13 @@ TEST_F(LongWorkForm, CancelledScanLeavesEveryFileAndPaneAsBefore) {
         const std::size_t questions = h.dialogs.questions().size();
         c.build ? generateBuild() : generateLocal();
         EXPECT_EQ(h.progress.updates.size(), c.cancelAt) << "the work stops at the cancel";
-        EXPECT_TRUE(snapshot() == before);
+        // Everything as before, but for the one protocol line that says the scan was cancelled.
+        const std::string cancelled =
+            h.stamp() + "    hash scan cancelled; the hash table is unchanged\r\n";
+        Snapshot expected = before;
+        expected.logFile += cancelled;
+        expected.protocolPane += cancelled;
+        EXPECT_TRUE(snapshot() == expected);
         EXPECT_TRUE(h.dialogs.errors().empty());
         EXPECT_EQ(h.dialogs.questions().size(), questions + 1) << "no box after the cancel";
         EXPECT_EQ(h.progress.open, 0);
@@ -144,7 +186,7 @@ TEST_F(LongReportForm, ReportTellsEachErrorsFile) {
     ASSERT_EQ(h.progress.updates.size(), 2u);
     EXPECT_EQ(h.progress.updates[0].done, 0u);
     EXPECT_EQ(h.progress.updates[1].done, 1u);
-    EXPECT_EQ(h.progress.updates[1].found, 2u);
+    EXPECT_EQ(h.progress.updates[1].total, 2u);
     EXPECT_TRUE(reportSaved());
     EXPECT_NE(h.form->m4Report.text(), "earlier report\r\n");
 }

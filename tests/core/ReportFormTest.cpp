@@ -1,11 +1,13 @@
 #include "cli/ReportCommand.h"
 #include "platform/Paths.h"
+#include "report/Report.h"
 #include "report/ReportText.h"
 #include "support/FormHarness.h"
 #include "support/PackedDate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -214,23 +216,30 @@ TEST_F(ReportForm, ReportsBeingAFileFailsTheSaveAndKeepsThePane) {
 
     EXPECT_EQ(harness.dialogs.errors(),
               std::vector<std::string>{"Cannot create file reports\\2004-12-13-14-05-09.txt"});
-    EXPECT_EQ(form().m4Report.text(), lines({sep, "Error summary", sep, "File ....: program\\a.c",
-                                             "Line ....: 1", "Type ....: E", "Error ...: m",
-                                             "Count ...: 1", "Status ..: File is unchanged"}) +
-                                          logSections("E - f: a.c; l: 1\r\nm\r\n", "", ""));
+    // The table is empty: the note says so above the entries.
+    EXPECT_EQ(form().m4Report.text(),
+              lines({sep, "Error summary", std::string(report::emptyTableNote), sep,
+                     "File ....: program\\a.c", "Line ....: 1", "Type ....: E", "Error ...: m",
+                     "Count ...: 1", "Status ..: File is unchanged"}) +
+                  logSections("E - f: a.c; l: 1\r\nm\r\n", "", ""));
     EXPECT_EQ(readBytes(harness.dir.native("game/reports")), "not a directory");
     EXPECT_NE(form().PageControl.activeIndex(), form().PageControl.indexOf("ts4Report"));
     EXPECT_EQ(harness.log().back(), "       reports\\2004-12-13-14-05-09.txt");
 }
 
-TEST_F(ReportForm, TwoReportsInOneSecondShareTheFile) {
+TEST_F(ReportForm, TwoReportsInOneSecondKeepBothFiles) {
     form().m4ErrorLog.setText("first\r\n");
     analyse();
+    const std::string first = form().m4Report.text();
     form().m4ErrorLog.setText("second\r\n");
     analyse();
     EXPECT_TRUE(harness.dialogs.errors().empty());
-    EXPECT_EQ(readBytes(reportFile()), form().m4Report.text());
+    // The first report is never written over: the second takes the next free name.
+    EXPECT_EQ(readBytes(reportFile()), first);
+    EXPECT_EQ(readBytes(harness.dir.native("game/reports/2004-12-13-14-05-09 (2).txt")),
+              form().m4Report.text());
     EXPECT_NE(form().m4Report.text().find("Type ....: second"), std::string::npos);
+    EXPECT_EQ(harness.log().end()[-2], "       reports\\2004-12-13-14-05-09 (2).txt");
 }
 
 TEST_F(ReportForm, SummariseErrorLogGivesRecordTextsInAscendingOrder) {
@@ -270,6 +279,44 @@ TEST_F(ReportForm, CommandLineWritesTheBytesTheWindowSaves) {
     // The command line saves nothing.
     const auto reports = std::filesystem::directory_iterator(harness.dir.native("game/reports"));
     EXPECT_EQ(std::distance(reports, std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ReportForm, AnEmptyTableIsNamedOnceAboveTheEntriesAndInTheProtocol) {
+    struct Case {
+        const char* name;
+        std::string table;
+        std::string errorLog;
+        bool note;
+    };
+    const std::string named = "E - f: a.c; l: 1\r\nm\r\nF - f: b.c; l: 2\r\nn\r\n";
+    const Case cases[] = {
+        {"empty table, files named", "", named, true},
+        {"blank lines only", "\r\n\r\n", named, true},
+        {"a table", tableLine("program\\a.c", "11111111", 5, "t"), named, false},
+        {"no file named", "", "E - f: program\\; l: 1\r\nm\r\n", false},
+        {"no errors", "", "", false},
+    };
+    const std::string line =
+        "    Warning: the hash table is empty; no file of the report is compared with the build";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form().m4Hashes.setText(c.table);
+        form().m4ErrorLog.setText(c.errorLog);
+        const std::size_t before = harness.log().size();
+        analyse();
+        const std::string text = form().m4Report.text();
+        const auto at = text.find(report::emptyTableNote);
+        EXPECT_EQ(at != std::string::npos, c.note);
+        if (c.note) {
+            EXPECT_EQ(at, lines({sep, "Error summary"}).size()) << "right above the entries";
+            EXPECT_EQ(text.find(report::emptyTableNote, at + 1), std::string::npos);
+        }
+        const auto log = harness.log();
+        ASSERT_GT(log.size(), before + 1);
+        EXPECT_EQ(log[before + 1] == line, c.note);
+        EXPECT_EQ(std::count(log.begin(), log.end(), line),
+                  std::count_if(&cases[0], &c + 1, [](const Case& k) { return k.note; }));
+    }
 }
 
 } // namespace

@@ -77,31 +77,20 @@ TEST(Startup, MissingGameDirectoryAndToolFilesGiveTheirLines) {
     FormHarness h;
     h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("nogame") + "\r\n");
     h.form->FormCreate();
-    const std::string app = h.dir.tool("app") + "\\";
-    const Lines expected = {
-        h.stamp() + " Quorrel started",
-        " Read primary configuration file: ",
-        "    " + h.toolFile("quorrel.ini"),
-        " Log file is : ",
-        "    " + app + "Quorrel.log",
-        " Read documentation file :",
-        "    " + h.toolFile("quorrel.txt"),
-        "       Warning: documentation file not found",
-        " Read hash file :",
-        "    " + h.toolFile("quorrel.crc"),
-        "       Warning: hash file not found",
-        " Read location file :",
-        "    " + h.toolFile("quorrel.loc"),
-        "       Warning: location file not found",
-        " Error: Zorv directory specified in the configuration file does not exist :",
-        "    " + h.dir.tool("nogame") + "\\",
-        "",
-        "    Please select the Zorv directory manually",
-        "       Menue: File -> Select Zorv directory",
-        "",
-        " Initialisation finished",
-        "",
-    };
+    Lines expected = h.startupLines();
+    expected.insert(
+        expected.end(),
+        {
+            "       Warning: location file not found",
+            " Error: Zorv directory specified in the configuration file does not exist :",
+            "    " + h.dir.tool("nogame") + "\\",
+            "",
+            "    Please select the Zorv directory manually",
+            "       Menue: File -> Select Zorv directory",
+            "",
+            " Initialisation finished",
+            "",
+        });
     EXPECT_EQ(h.log(), expected);
     EXPECT_EQ(h.form->GameDirectory, h.dir.tool("nogame") + "\\");
     EXPECT_FALSE(h.form->GameFound());
@@ -293,12 +282,35 @@ TEST(Startup, SystemAndDirectoryTabsShowOnlyWithTheArgumentSystem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
         FormHarness h(c.arguments);
+        // Configured: a first start opens on the directory page (tested on its own).
+        h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("none") + "\r\n");
         h.form->FormCreate();
         const PageSet& pages = h.form->PageControl;
         EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4System")), c.visible);
         EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4ZorvDirectorySelect")), c.visible);
         EXPECT_TRUE(pages.tabVisible(pages.indexOf("ts4Report")));
         EXPECT_EQ(pages.activeIndex(), 0);
+    }
+}
+
+TEST(Startup, AFirstStartOpensOnTheDirectoryPageInEveryMode) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"system"}}) {
+        SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
+        FormHarness h(arguments);
+        int focusRequests = 0;
+        QObject::connect(&h.form->stv4ZorvDirectory, &FolderTree::focusRequested,
+                         [&] { ++focusRequests; });
+        h.form->FormCreate();
+        const PageSet& pages = h.form->PageControl;
+        const int directory = pages.indexOf("ts4ZorvDirectorySelect");
+        EXPECT_TRUE(pages.tabVisible(directory));
+        EXPECT_EQ(pages.activeIndex(), directory);
+        EXPECT_EQ(pages.tabVisible(pages.indexOf("ts4System")), !arguments.empty());
+        EXPECT_EQ(focusRequests, 1);
+        EXPECT_TRUE(h.dialogs.shown().empty());
+        EXPECT_EQ(h.form->StatusBar.text(), "Choose the folder where the game is installed (the "
+                                            "folder that holds engine.exe).");
     }
 }
 
@@ -330,15 +342,8 @@ TEST(Startup, OddConfigurationFilesAreReadWithoutHarm) {
 TEST(Startup, AToolFileThatCannotBeReadIsReportedAndStartupGoesOn) {
     FormHarness h;
     h.writeConfig("[Zorv]\r\nZorvDirectory=" + h.dir.tool("nogame") + "\r\n");
-#ifdef _WIN32
-    // Another program holds the file for writing and locks its bytes.
-    h.dir.write("app/quorrel.txt", "locked bytes");
-    const HeldFile held(h.dir.native("app/quorrel.txt"));
-    ASSERT_TRUE(held.held());
-#else
-    // Exists as a file but fails on the first read, whoever runs the test.
-    std::filesystem::create_symlink("/proc/self/mem", h.dir.path() / "app" / "quorrel.txt");
-#endif
+    const UnreadableFile unreadable(h.dir, "app/quorrel.txt");
+    ASSERT_TRUE(unreadable.ready());
     h.form->FormCreate();
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_EQ(h.dialogs.errors()[0], "Cannot open file " + h.toolFile("quorrel.txt"));

@@ -74,3 +74,32 @@ TEST(DateText, PictureWithTheLocaleTimeSeparator) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ValidPackedDate, OnlyDatesAndTimesThatExist) {
+    const auto bits = [](int year, int month, int day, int hour, int minute, int halfSeconds) {
+        return static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(year - 1980) << 25) |
+            (static_cast<std::uint32_t>(month) << 21) | (static_cast<std::uint32_t>(day) << 16) |
+            (static_cast<std::uint32_t>(hour) << 11) | (static_cast<std::uint32_t>(minute) << 5) |
+            static_cast<std::uint32_t>(halfSeconds));
+    };
+    const struct {
+        std::int32_t packed;
+        bool valid;
+    } cases[] = {
+        {bits(2004, 6, 15, 13, 45, 15), true},  {bits(2000, 2, 29, 0, 0, 0), true},
+        {bits(2107, 12, 31, 23, 59, 29), true}, {0, false},
+        {bits(1980, 0, 15, 0, 0, 0), false},    {bits(2004, 13, 1, 0, 0, 0), false},
+        {bits(2004, 6, 0, 0, 0, 0), false},     {bits(2004, 6, 31, 0, 0, 0), false},
+        {bits(2100, 2, 29, 0, 0, 0), false},    {bits(2004, 6, 15, 24, 0, 0), false},
+        {bits(2004, 6, 15, 0, 60, 0), false},   {bits(2004, 6, 15, 0, 0, 30), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hashes::isValidPackedDate(c.packed), c.valid) << c.packed;
+    }
+    EXPECT_TRUE(hashes::isValidPackedDate(hashes::packDate({2044, 1, 1, 0, 0, 0})));
+}
+
+} // namespace

@@ -159,16 +159,12 @@ TEST(ReadChunks, TheChunksMakeTheWholeFile) {
 TEST(ReadChunks, NoRegularFileGivesNothingAndNeverStalls) {
     TempDir dir;
     dir.mkdir("sub");
+    const UnreadableFile unreadable(dir, "unreadable");
+    ASSERT_TRUE(unreadable.ready());
 #ifdef _WIN32
-    // Another program holds the file for writing and locks its bytes.
-    dir.write("unreadable", "locked bytes");
-    const HeldFile held(dir.native("unreadable"));
-    ASSERT_TRUE(held.held());
     const auto names = {"missing", "sub", "unreadable"};
 #else
     ASSERT_EQ(::mkfifo(dir.native("pipe").c_str(), 0644), 0);
-    // Opens as a file but fails on the first read.
-    std::filesystem::create_symlink("/proc/self/mem", dir.path() / "unreadable");
     const auto names = {"missing", "sub", "pipe", "unreadable"};
 #endif
     for (const char* name : names) {

@@ -281,4 +281,33 @@ TEST(PathsOnWindows, NamesMatchWhateverTheirCaseAndDriveRootsExist) {
 
 #endif
 
+TEST(SamePathText, SeparatorsAndTheEndsSeparatorNeverMatterLetterCaseWhereTheSystemSays) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+        /// Equal only where the file system ignores letter case.
+        bool onlyIgnoringCase;
+    };
+    const Case cases[] = {
+        {"C:\\Games\\Zorv", "C:\\Games\\Zorv\\", true, false},
+        {"C:\\Games\\Zorv", "C:/Games/Zorv", true, false},
+        {"\\home\\jan\\zorv\\", "/home/jan/zorv", true, false},
+        {"\\", "/", true, false},
+        {"C:\\Games\\Zorv", "c:\\games\\ZORV\\", false, true},
+        {"C:\\Games\\Zorv", "C:\\Games\\Zorv2", false, false},
+        {"C:\\Games\\Zorv", "C:\\Games", false, false},
+        {"", "", true, false},
+        {"", "\\", false, false},
+        {"", "C:\\", false, false},
+    };
+    const bool ignoring = platform::namesIgnoreLetterCase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        const bool expected = c.same || (c.onlyIgnoringCase && ignoring);
+        EXPECT_EQ(platform::samePathText(c.a, c.b), expected);
+        EXPECT_EQ(platform::samePathText(c.b, c.a), expected);
+    }
+}
+
 } // namespace

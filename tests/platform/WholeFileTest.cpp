@@ -62,15 +62,8 @@ TEST(ReadWholeFile, GivesEveryByteOfFilesSmallAndLarge) {
 TEST(ReadWholeFile, TellsAFileThatCannotBeOpenedFromOneThatCannotBeRead) {
     TempDir dir;
     dir.mkdir("sub");
-#ifdef _WIN32
-    // Another program holds the file for writing and locks its bytes.
-    dir.write("unreadable", "locked bytes");
-    const HeldFile held(dir.native("unreadable"));
-    ASSERT_TRUE(held.held());
-#else
-    // Opens as a file but fails on the first read, whoever runs the test.
-    fs::create_symlink("/proc/self/mem", dir.path() / "unreadable");
-#endif
+    const UnreadableFile unreadable(dir, "unreadable");
+    ASSERT_TRUE(unreadable.ready());
     const struct {
         const char* name;
         ReadResult expected;
@@ -324,6 +317,8 @@ TEST(WriteWholeFile, ATemporaryFileOfAKilledSaveGoesAtTheNextSave) {
     TempDir dir;
     dir.write("quorrel.ini", "old");
     dir.write("quorrel.ini.0123456789abcdef.tmp", "half");
+    // Killed a while ago: a fresh one may be another tool's save going on.
+    setLocalMtime(dir.native("quorrel.ini.0123456789abcdef.tmp"), 2004, 12, 13, 14, 5, 8);
     // Names the tool never gives, and the temporaries of other files, stay.
     dir.write("quorrel.ini.backup.tmp", "mine");
     dir.write("other.ini.0123456789abcdef.tmp", "theirs");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,6 +175,59 @@ TEST_F(ReportSources, LookupsTakeTheTablesFirstLineOfAPathWithTabsInNames) {
     EXPECT_NE(text.find("Build CRC  : 11111111\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("22222222"), std::string::npos) << text;
 #endif
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportSources, AWrittenReportHasTheBytesOfTheGeneratedOneInPieces) {
+    setLocalMtime(dir.write("game/program/new.c", "123456789"), 2005, 1, 2, 3, 4, 6);
+    const std::string table =
+        tableLine("program\\new.c", "22222222", packed(2004, 6, 15, 13, 45, 30));
+    // From none to thousands of distinct errors, whose blocks fill several pieces; and an
+    // empty table, whose note comes above the entries.
+    const struct {
+        const char* name;
+        std::size_t distinct;
+        bool emptyTable;
+    } cases[] = {{"an empty log", 0, false},
+                 {"one error", 1, false},
+                 {"20,000 errors", 20000, false},
+                 {"an empty table", 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string errorLog;
+        for (std::size_t i = 0; i < c.distinct; ++i) {
+            errorLog += "T - x: " + std::string(i % 3 == 0 ? "new.c" : "other.c") +
+                        "; y: " + std::to_string(i) + "\r\nerror " + std::to_string(i % 7) + "\r\n";
+        }
+        const report::ReportSources sources{
+            errorLog, "compiled\r\n", "system", c.emptyTable ? std::string() : table, {}};
+        std::string written;
+        std::size_t largest = 0;
+        report::writeReport(sources, [&](std::string_view bytes) {
+            written += bytes;
+            if (bytes.data() != errorLog.data()) {
+                largest = std::max(largest, bytes.size());
+            }
+        });
+        EXPECT_EQ(written, report::generateReport(sources));
+        EXPECT_EQ(written.find(report::emptyTableNote) != std::string::npos, c.emptyTable);
+        // Nothing but the log itself comes in a piece much above a megabyte.
+        EXPECT_LE(largest, (std::size_t{1} << 20) + 4096);
+    }
+}
+
+TEST_F(ReportSources, AWrittenReportThatFailsWritesNothing) {
+    setLocalMtime(dir.write("game/program/bad.c", "x"), 2005, 1, 2, 3, 4, 6);
+    const std::string table = "program\\bad.c\t33333333\tnot a date\td\r\n";
+    const std::string log = "T - x: first.c; y: 1\r\nm\r\nU - x: bad.c; y: 2\r\nn\r\n";
+    std::string written;
+    EXPECT_THROW(report::writeReport({log, "", "", table, {}},
+                                     [&](std::string_view bytes) { written += bytes; }),
+                 platform::ConvertError);
+    EXPECT_EQ(written, "");
 }
 
 } // namespace

@@ -13,7 +13,7 @@ class FakeProgress final : public Progress {
 public:
     struct Update {
         std::size_t done;
-        std::size_t found;
+        std::size_t total;
         std::string folder;
     };
 
@@ -24,8 +24,8 @@ public:
         titles.push_back(title);
         ++open;
     }
-    bool update(std::size_t done, std::size_t found, const std::string& folder) override {
-        updates.push_back({done, found, folder});
+    bool update(std::size_t done, std::size_t total, const std::string& folder) override {
+        updates.push_back({done, total, folder});
         if (onUpdate) {
             onUpdate(updates.back());
         }

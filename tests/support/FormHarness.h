@@ -63,6 +63,24 @@ public:
         return lines;
     }
 
+    /// The protocol's first lines on a start that reads the configuration file and finds
+    /// neither the documentation nor the hash file, up to the name of the location file.
+    std::vector<std::string> startupLines() const {
+        return {stamp() + " Quorrel started",
+                " Read primary configuration file: ",
+                "    " + toolFile("quorrel.ini"),
+                " Log file is : ",
+                "    " + dir.tool("app") + "\\Quorrel.log",
+                " Read documentation file :",
+                "    " + toolFile("quorrel.txt"),
+                "       Warning: documentation file not found",
+                " Read hash file :",
+                "    " + toolFile("quorrel.crc"),
+                "       Warning: hash file not found",
+                " Read location file :",
+                "    " + toolFile("quorrel.loc")};
+    }
+
     /// The path the tool names one of its own files by, beside its executable ("quorrel.ini"):
     /// where letter case makes no difference to a name the whole path is lower-cased.
     std::string toolFile(const std::string& name) const {

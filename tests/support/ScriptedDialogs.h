@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
         /// Question: Yes or No; Choice: Yes, No or Cancel.
-        enum class Kind { Question, Choice, Information, Error } kind;
+        enum class Kind { Question, Choice, Information, Error, SaveFile } kind;
         std::string text;
         bool warning = false;
         /// The button that Enter would choose.
@@ -51,6 +52,20 @@ public:
     }
     void inform(const std::string& text) override { show({Shown::Kind::Information, text}); }
     void showError(const std::string& text) override { show({Shown::Kind::Error, text}); }
+    /// The save-file box records its suggested path as its text and answers with the path
+    /// queued by saveAs(), or as cancelled when none is queued.
+    std::optional<std::string> chooseSaveFile(const std::string& title,
+                                              const std::string& suggestedPath) override {
+        (void)title;
+        show({Shown::Kind::SaveFile, suggestedPath});
+        if (savePaths_.empty()) {
+            return std::nullopt;
+        }
+        std::string path = savePaths_.front();
+        savePaths_.pop_front();
+        return path;
+    }
+    void saveAs(std::string path) { savePaths_.push_back(std::move(path)); }
 
     const std::vector<Shown>& shown() const noexcept { return shown_; }
     std::vector<std::string> texts(Shown::Kind kind) const {
@@ -79,6 +94,7 @@ private:
 
     std::deque<bool> answers_;
     std::deque<Button> choices_;
+    std::deque<std::string> savePaths_;
     bool defaultAnswer_ = false;
     std::vector<Shown> shown_;
 };

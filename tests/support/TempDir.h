@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +166,37 @@ private:
     bool locked_;
 };
 #endif
+
+/// A file in a directory that opens but cannot be read while this lives. On Windows another
+/// program holds it for writing and locks its bytes, so that a reader which shares the file
+/// with readers only is refused at the open; elsewhere it is a link to /proc/self/mem, which
+/// opens as a file but fails on the first read, whoever runs the test.
+class UnreadableFile {
+public:
+    UnreadableFile(const TempDir& dir, std::string_view relative) {
+#ifdef _WIN32
+        dir.write(relative, "locked bytes");
+        held_ = std::make_unique<HeldFile>(dir.native(relative));
+        ready_ = held_->held();
+#else
+        const auto p = dir.path() / pathOf(std::string(relative));
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        std::filesystem::create_symlink("/proc/self/mem", p, ec);
+        ready_ = !ec;
+#endif
+    }
+    /// Whether the file is in place and unreadable as described.
+    bool ready() const {
+        return ready_;
+    }
+
+private:
+#ifdef _WIN32
+    std::unique_ptr<HeldFile> held_;
+#endif
+    bool ready_ = false;
+};
 
 /// The whole content of a file ("" when it cannot be read).
 inline std::string readBytes(const std::string& nativePath) {

@@ -1,18 +1,27 @@
 #include "core/controls/FolderTree.h"
 
+#include "platform/Paths.h"
+
 void FolderTree::pointAt(std::string path) {
-    if (path == selectedPath_) {
+    if (platform::samePathText(path, selectedPath_)) {
+        // The same folder: the tree has nothing to show anew; the path keeps the program's
+        // spelling.
+        selectedPath_ = std::move(path);
         return;
     }
     selectedPath_ = std::move(path);
+    nameable_ = true;
     emit stateChanged();
 }
 
-void FolderTree::userSelect(std::string path) {
-    if (path == selectedPath_) {
+void FolderTree::userSelect(std::string path, bool nameable) {
+    // The folder selected already, however its path is written (the form points the tree at
+    // the game directory with a separator at its end): the selection has not changed.
+    if (platform::samePathText(path, selectedPath_) && nameable == nameable_) {
         return;
     }
     selectedPath_ = std::move(path);
+    nameable_ = nameable;
     emit stateChanged();
     emit selectionChanged();
 }

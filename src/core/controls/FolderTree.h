@@ -16,8 +16,11 @@ public:
     const std::string& selectedPath() const noexcept { return selectedPath_; }
     /// Opens the tree down to the folder and selects it, without the selection handling.
     void pointAt(std::string path);
-    /// The user selected a folder.
-    void userSelect(std::string path);
+    /// The user selected a folder. Not nameable: a name on its path holds a character that
+    /// the tool's paths take for a separator, so that the path text names another folder.
+    void userSelect(std::string path, bool nameable = true);
+    /// False when the selected folder cannot be named by its path text.
+    bool selectedPathNameable() const noexcept { return nameable_; }
 
     bool visible() const noexcept { return visible_; }
     void setVisible(bool visible);
@@ -39,6 +42,7 @@ signals:
 
 private:
     std::string selectedPath_;
+    bool nameable_ = true;
     bool visible_ = true;
     int width_ = 200;
     bool focus_ = false;

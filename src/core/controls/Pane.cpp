@@ -89,6 +89,21 @@ std::string_view Pane::lastLine() const {
 }
 
 void Pane::addLine(std::string_view line) {
+    appendLine(line);
+    emit changed();
+}
+
+void Pane::addLines(std::span<const std::string> lines) {
+    if (lines.empty()) {
+        return;
+    }
+    for (const std::string& line : lines) {
+        appendLine(line);
+    }
+    emit changed();
+}
+
+void Pane::appendLine(std::string_view line) {
     const std::size_t oldSize = text_.size();
     if (!text_.empty() && !endsWithBreak(text_)) {
         text_ += crlf;
@@ -109,7 +124,6 @@ void Pane::addLine(std::string_view line) {
             lineStarts_.push_back(start);
         }
     }
-    emit changed();
 }
 
 void Pane::setLines(const std::vector<std::string>& lines) {

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ public:
 
     /// Appends a line (which may be empty) as the new last line.
     void addLine(std::string_view line);
+    /// Appends the lines as addLine does one by one, with one changed() for all of them
+    /// (none when there are none).
+    void addLines(std::span<const std::string> lines);
     /// Replaces the text with these lines.
     void setLines(const std::vector<std::string>& lines);
     void clear();
@@ -56,6 +60,8 @@ signals:
 private:
     void ensureIndex() const;
     void replaced();
+    /// addLine without its notification.
+    void appendLine(std::string_view line);
 
     std::string text_;
     std::uint64_t revision_ = 0;

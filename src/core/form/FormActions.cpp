@@ -79,6 +79,13 @@ std::vector<ActionEntry> actionTable() {
          &F::a4LoadConfigExecute},
         {&F::a4SaveConfig, design("a4SaveConfig", "&Save configuration", 1),
          &F::a4SaveConfigExecute},
+        // Tag 1: its state is not the game's alone, it needs a table as well (updateAuditState).
+        {&F::a4AuditGameFiles, design("a4AuditGameFiles", "Audit game files", 1),
+         &F::a4AuditGameFilesExecute},
+        {&F::a4OpenReportsFolder, design("a4OpenReportsFolder", "Open reports folder", 0),
+         &F::a4OpenReportsFolderExecute},
+        {&F::a4SaveReportAs, design("a4SaveReportAs", "Save report as...", 0),
+         &F::a4SaveReportAsExecute},
         {&F::a4Disabled, disabledDesign(), nullptr},
     };
 }

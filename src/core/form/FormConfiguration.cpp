@@ -1,4 +1,5 @@
 #include "core/form/TMainForm.h"
+#include "game/GameLaunch.h"
 
 void TMainForm::OnConfigChange() {
     if (!gameFound_ || configChanged_) {
@@ -47,6 +48,10 @@ void TMainForm::ReadConfiguration() {
 }
 
 void TMainForm::a4ExitExecute() {
+    if (gameRunning_ &&
+        !dialogs().confirm(std::string(game::StopWaitingQuestion), false, Dialogs::Button::No)) {
+        return;
+    }
     if (configChanged_) {
         switch (dialogs().ask("The configuration was changed."
                               "\r"
@@ -65,6 +70,8 @@ void TMainForm::a4ExitExecute() {
         }
     }
     quitRequested_ = true;
+    // The wait for the game ends without a report; the game itself runs on.
+    stopWaiting_ = gameRunning_;
     emit quit();
 }
 

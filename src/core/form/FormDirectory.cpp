@@ -4,10 +4,18 @@
 #include "platform/Paths.h"
 #include "util/_4str32.h"
 
+std::string unnameableFolderText(std::string_view path) {
+    return "This folder cannot be chosen: a name on its path holds a backslash (\\), which "
+           "this tool takes for a separator, so that its path would name another folder."
+           "\r" +
+           std::string(path);
+}
+
 void TMainForm::a4SearchZorvDirectoryExecute() {
     const int page = PageControl.indexOf("ts4ZorvDirectorySelect");
     PageControl.setTabVisible(page, true);
     PageControl.setActiveIndex(page);
+    searchGames();
     dialogs().inform("Please select the directory where Zorv is installed.");
     // The tree is the page's one control that takes input.
     stv4ZorvDirectory.takeFocus();
@@ -15,6 +23,17 @@ void TMainForm::a4SearchZorvDirectoryExecute() {
 
 void TMainForm::stv4ZorvDirectoryChange() {
     const std::string path = stv4ZorvDirectory.selectedPath();
+    if (gameRunning_) {
+        // The logs of the running game are read from the game directory once it ends.
+        StatusBar.setText("The game's folder cannot change while the game is running.");
+        return;
+    }
+    if (!stv4ZorvDirectory.selectedPathNameable()) {
+        cb4ZorvDirectory.setChecked(false);
+        m4ZorvDirectory.setText(path);
+        dialogs().inform(unnameableFolderText(path));
+        return;
+    }
     const std::string engine = game::engineInFolder(path);
     if (!engine.empty() && platform::fileExists(engine)) {
         GameDirectory = NormalizePath(path, "\\");
@@ -29,6 +48,8 @@ void TMainForm::stv4ZorvDirectoryChange() {
         }
         addLog("    Zorv found in " + GameDirectory);
         CheckGameDirectory();
+        // The first start's guidance has done its job once the game is found.
+        SetStatusText();
     } else {
         cb4ZorvDirectory.setChecked(false);
     }

@@ -10,6 +10,9 @@ void TMainForm::CheckGameDirectory() {
     // Until this check has succeeded, the panes may hold another directory's files.
     checkedGameDirectory_.clear();
     platform::setCurrentDirectory(GameDirectory);
+    // A save of the game's files that a kill interrupted is mended before they are read.
+    recoverInterruptedSaves(".");
+    recoverInterruptedSaves("program");
     const game::GameCheck result = game::firstMissingGameFile(
         [](std::string_view path) { return platform::fileExists(path); });
     if (result == game::GameCheck::NoEngine || result == game::GameCheck::NoEngineIni) {
@@ -40,6 +43,13 @@ void TMainForm::UpdateActionStates() {
             action->setEnabled(gameFound_);
         }
     }
+    // While the game runs, nothing may change its files or the directory its logs are read
+    // from, and a second start would wait inside the first.
+    for (Action* action : {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat}) {
+        action->setEnabled(gameFound_ && !gameRunning_);
+    }
+    a4SearchZorvDirectory.setEnabled(!gameRunning_);
+    updateAuditState();
 }
 
 void TMainForm::LoadLogFiles() {

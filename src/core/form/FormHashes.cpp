@@ -1,13 +1,15 @@
 #include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
 #include "hashes/HashTable.h"
-#include "platform/DirectoryWalk.h"
 #include "platform/Paths.h"
 #include "util/_4files.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr std::string_view scanCancelledText =
+    "    hash scan cancelled; the hash table is unchanged";
 
 std::string referenceCopyOf(const std::string& hashFileName) {
     return platform::changeExtension(hashFileName, ".crc_org");
@@ -31,29 +33,29 @@ private:
 struct ScanResult {
     std::string table;
     std::vector<std::string> protocol;
+    std::size_t files = 0;
 };
 
-// The files below the directory, counted by the walk that the scan takes, so that progress
-// can say how many there are to do. Reads no content.
-std::size_t countFiles(const std::string& directory, LongWork& work) {
-    std::size_t found = 0;
-    if (!work.watched()) {
-        return found;
-    }
-    platform::walkFiles(
-        directory, [](platform::FileContent&) { return std::string(); },
-        [&](platform::WalkedFile& file) { work.step(0, ++found, file.path); });
-    return found;
-}
-
-hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t found) {
-    return [&result, &work, found, done = std::size_t{0}](const hashes::ScannedFile& file,
-                                                          std::string_view line) mutable {
+// The progress of a walk whose total is only estimated: the estimate while the walk is
+// within it, and "not known" (a busy bar) once the walk has gone past it.
+hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t estimate) {
+    return [&result, &work, estimate](const hashes::ScannedFile& file, std::string_view line) {
         result.protocol.push_back(hashes::scanProtocolLine(file));
         result.table += line;
         result.table += "\r\n";
-        work.step(++done, std::max(done, found), file.path);
+        ++result.files;
+        work.step(result.files, result.files <= estimate ? estimate : 0, file.path);
     };
+}
+
+// How many files a scan of the folder will table, as far as is known before it starts: the
+// count of the folder's last scan this run, else the table it will replace, which has a line
+// per file; 0 when there is neither.
+std::size_t estimatedFiles(const TMainForm& form, const std::string& folder) {
+    if (const std::size_t last = form.lastScanCount(folder); last != 0) {
+        return last;
+    }
+    return form.m4Hashes.lineCount();
 }
 
 // A drive, the root or a network share: the tree's top items, which hold far more than a
@@ -78,23 +80,22 @@ using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const has
 // Scans below the root with progress; only a scan that ends adds the protocol's start line
 // (when given), a protocol line per file (and per file left out or folder not opened), and
 // fills the hash pane with the table. Raises WorkCancelled when the user cancels.
-void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root,
-                      std::string_view countRoot, Scan scan, const std::string& startLine) {
+void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root, Scan scan,
+                      const std::string& startLine) {
     LongWork work(form.environment().progress, title);
     ScanResult result;
-    const std::size_t found = countFiles(std::string(countRoot), work);
+    if (!startLine.empty()) {
+        result.protocol.push_back(startLine);
+    }
     scan(
-        root, form.locale(), intoResult(result, work, found),
+        root, form.locale(), intoResult(result, work, estimatedFiles(form, root)),
         [&result](const hashes::ScannedFile& file) {
             result.protocol.push_back(hashes::skippedProtocolLine(file));
         },
         [&result](std::string_view message) { result.protocol.emplace_back(message); });
-    if (!startLine.empty()) {
-        form.addLog(startLine);
-    }
-    for (const std::string& line : result.protocol) {
-        form.addLog(line);
-    }
+    form.rememberScanCount(root, result.files);
+    form.addLogLines(result.protocol);
+    result.protocol = {};
     const SuspendedUpdates suspended(form.m4Hashes);
     form.m4Hashes.setText(std::move(result.table));
 }
@@ -107,9 +108,10 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
         return;
     }
     try {
-        scanWithProgress(*this, "Generating hash values", "program", "program",
-                         hashes::scanLocalTable, timeStamp() + "    generate hash values");
+        scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
+                         timeStamp() + "    generate hash values");
     } catch (const WorkCancelled&) {
+        addLogEvent(scanCancelledText);
         return;
     }
     m4Hashes.saveToFile(files_.hashFileName);
@@ -121,6 +123,10 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
     // Without a selection the scan would run over a whole drive.
     if (folder.empty()) {
         dialogs().inform("Please select the folder of the build first.");
+        return;
+    }
+    if (!stv4Codebase.selectedPathNameable()) {
+        dialogs().inform(unnameableFolderText(folder));
         return;
     }
     if (isTopFolder(folder)) {
@@ -136,10 +142,10 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         return;
     }
     try {
-        scanWithProgress(*this, "Generating build hash values", folder,
-                         hashes::buildScanRoot(folder), hashes::scanBuildTable,
+        scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
                          timeStamp() + "    generate build hash values");
     } catch (const WorkCancelled&) {
+        addLogEvent(scanCancelledText);
         return;
     }
     m4Hashes.saveToFile(files_.hashFileName);
@@ -148,8 +154,31 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
 }
 
 void TMainForm::a4RestoreBuildHashTableExecute() {
-    FileCopy(referenceCopyOf(files_.hashFileName), files_.hashFileName);
+    const std::string reference = referenceCopyOf(files_.hashFileName);
+    // Something that is there but no regular file is named by the copy's or the load's error.
+    if (platform::entryExists(reference)) {
+        FileCopy(reference, files_.hashFileName);
+        m4Hashes.loadFromFile(files_.hashFileName);
+        return;
+    }
+    // Nothing to restore: the pane goes back to the table file, and the user learns why the
+    // build's table did not come back (and how it is made), or that there is no table at all.
+    const std::string howToSave =
+        "\r\rThe build hash table is saved when build hash values are generated: double-click "
+        "the table on the Hashes page, choose the build's folder in the tree and press Gen. "
+        "hashes.";
+    if (!platform::entryExists(files_.hashFileName)) {
+        addLog("    Error: Hash table not restored, no saved build hash table : " + reference);
+        dialogs().inform("There is no saved build hash table to restore:\r" + reference +
+                         "\r\rThere is no hash table either:\r" + files_.hashFileName +
+                         "\rEdit -> Generate local hashes makes one." + howToSave);
+        return;
+    }
     m4Hashes.loadFromFile(files_.hashFileName);
+    addLog("    Warning: No saved build hash table : " + reference);
+    addLog("    Hash table reloaded from " + files_.hashFileName);
+    dialogs().inform("There is no saved build hash table to restore:\r" + reference +
+                     "\r\rThe hash table was reloaded from\r" + files_.hashFileName + howToSave);
 }
 
 void TMainForm::m4HashesDblClick() {
@@ -172,6 +201,22 @@ void TMainForm::stv4CodebaseExit() {
         tb4GenerateBuildHashTable = &a4Disabled;
         emit toolButtonChanged();
     }
+}
+
+namespace {
+// A folder named relative to the current directory is another folder after a change of it.
+std::string scanKey(const std::string& folder) {
+    return platform::currentDirectory() + '\n' + folder;
+}
+} // namespace
+
+std::size_t TMainForm::lastScanCount(const std::string& folder) const {
+    const auto known = scanCounts_.find(scanKey(folder));
+    return known == scanCounts_.end() ? 0 : known->second;
+}
+
+void TMainForm::rememberScanCount(const std::string& folder, std::size_t files) {
+    scanCounts_[scanKey(folder)] = files;
 }
 
 std::int32_t TMainForm::LookupBuildFileDate(std::string_view path) const {

@@ -1,11 +1,15 @@
 #include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
 #include "report/Report.h"
 #include "report/ReportText.h"
 
 namespace {
+
+constexpr std::string_view emptyTableLine =
+    "    Warning: the hash table is empty; no file of the report is compared with the build";
 
 // Everything the report action does before it saves: fills the report pane from the log
 // panes and the hash table and adds the opening protocol line. A table date that is not a
@@ -14,6 +18,9 @@ namespace {
 void buildReport(TMainForm& form) {
     std::string text;
     report::appendHeading(text);
+    // The report says so above its entries; the protocol too.
+    const bool emptyTable =
+        report::tableIsEmpty(form.m4Hashes.text()) && report::looksUpFiles(form.m4ErrorLog.text());
     const std::string opening = form.timeStamp() + " Generating report now ...";
     const report::ReportSources sources{form.m4ErrorLog.text(), form.m4CompileLog.text(),
                                         form.m4SystemLog.text(), form.m4Hashes.text(),
@@ -32,6 +39,9 @@ void buildReport(TMainForm& form) {
         throw;
     }
     form.addLog(opening);
+    if (emptyTable) {
+        form.addLog(emptyTableLine);
+    }
     form.m4Report.setText(std::move(text));
 }
 
@@ -46,6 +56,13 @@ std::vector<std::string> TMainForm::SummariseErrorLog() const {
 }
 
 void TMainForm::a4AnalyseExecute() {
+    // The summary of a large log takes far more than the report that the pane keeps.
+    struct Released {
+        Released() = default;
+        Released(const Released&) = delete;
+        Released& operator=(const Released&) = delete;
+        ~Released() { platform::releaseFreeMemory(); }
+    } released;
     try {
         buildReport(*this);
     } catch (const WorkCancelled&) {
@@ -58,9 +75,46 @@ void TMainForm::a4AnalyseExecute() {
         // A failure shows as the save's error, which names the report file.
         platform::createDirectories("reports");
     }
-    const std::string path = "reports\\" + stamp + ".txt";
+    // Made new, never through a link or over a file that is there: the name is the next
+    // free one.
+    const std::string path = platform::freeFileName("reports\\" + stamp + ".txt");
     addLog("       " + path);
-    m4Report.saveToFile(path);
+    platform::createNewFile(path, m4Report.savedBytes());
+    lastReportPath_ = platform::joinPath(platform::currentDirectory(), path);
+    // Where the report is, until the next hint takes the bar.
+    StatusBar.setText("Report saved: " + lastReportPath_);
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
     addLogEvent(" Report generated and saved");
+}
+
+void TMainForm::a4OpenReportsFolderExecute() {
+    const std::string folder = platform::joinPath(platform::currentDirectory(), "reports");
+    if (!platform::directoryExists(folder)) {
+        dialogs().inform("No report has been saved yet: there is no folder\r" + folder +
+                         "\r\rEdit -> Generate report makes one.");
+        return;
+    }
+    if (env_.shell == nullptr || !env_.shell->open({folder, std::string(), std::string()})) {
+        addLog("    Error: Reports folder could not be opened : " + folder);
+        dialogs().inform("The reports folder could not be opened: no file manager was found.\r" +
+                         folder);
+    }
+}
+
+void TMainForm::a4SaveReportAsExecute() {
+    if (report::tableIsEmpty(m4Report.text())) {
+        dialogs().inform("There is no report to save yet: Edit -> Generate report makes one.");
+        return;
+    }
+    const std::string suggested =
+        lastReportPath_.empty()
+            ? platform::joinPath(platform::currentDirectory(), "reports\\report.txt")
+            : lastReportPath_;
+    const std::optional<std::string> target = dialogs().chooseSaveFile("Save report as", suggested);
+    if (!target) {
+        return;
+    }
+    m4Report.saveToFile(*target);
+    addLogEvent("    Report saved as " + *target);
+    StatusBar.setText("Report saved: " + *target);
 }

@@ -52,7 +52,7 @@ std::string refusalText(const std::vector<settings::Setting>& unsound) {
 void TMainForm::ReadBuildSettings() {
     // Read before anything is set, so that a header that cannot be read changes nothing.
     const std::string header = platform::readFile(game::BuildSettingsHeader);
-    m4BuildSettings.setText(header);
+    showFileInPane(m4BuildSettings, buildSettingsOnDisk_, game::BuildSettingsHeader, header);
     for (const std::string_view line : splitLines(header)) {
         for (const settings::SettingValue& value : settings::readHeaderLine(line)) {
             switch (value.setting) {
@@ -87,7 +87,7 @@ void TMainForm::ReadBuildSettings() {
         cb4EuroFiles.setChecked(true);
     }
     const std::string ini = platform::readFile(game::EngineIni);
-    m4EngineIni.setText(ini);
+    showFileInPane(m4EngineIni, engineIniOnDisk_, game::EngineIni, ini);
     for (const std::string_view line : splitLines(ini)) {
         if (settings::isTraceLine(line)) {
             cb4Debug.setChecked(settings::traceWanted(line));
@@ -165,27 +165,66 @@ bool TMainForm::writeSettings() {
         dialogs().inform(refusalText(unsound));
         return false;
     }
+    // The game (or an editor) may have changed a file since its pane was read: its changes
+    // are kept unless the player edited the pane and chooses the pane's text.
     const std::string_view header = game::BuildSettingsHeader;
-    m4BuildSettings.saveToFile(header);
     {
-        const std::string written = platform::readFile(header);
-        platform::writeFile(header,
-                            joinLines(settings::applySettings(splitLines(written), values)));
+        const std::string base = saveBase(m4BuildSettings, buildSettingsOnDisk_, header);
+        platform::writeFile(header, joinLines(settings::applySettings(splitLines(base), values)));
     }
-    m4BuildSettings.loadFromFile(header);
+    showFileInPane(m4BuildSettings, buildSettingsOnDisk_, header, platform::readFile(header));
 
     const std::string_view ini = game::EngineIni;
-    m4EngineIni.saveToFile(ini);
     {
-        const std::string written = platform::readFile(ini);
+        const std::string base = saveBase(m4EngineIni, engineIniOnDisk_, ini);
         platform::writeFile(
-            ini, joinLines(settings::applyTraceSwitch(splitLines(written), cb4Debug.checked())));
+            ini, joinLines(settings::applyTraceSwitch(splitLines(base), cb4Debug.checked())));
     }
-    m4EngineIni.loadFromFile(ini);
+    showFileInPane(m4EngineIni, engineIniOnDisk_, ini, platform::readFile(ini));
     savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +
                    checkedGameDirectory_;
     StatusBar.setText(savedStatus_);
     return true;
+}
+
+void TMainForm::showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path,
+                               std::string bytes) {
+    copy.stamp = platform::stampOf(path, bytes);
+    pane.setText(std::move(bytes));
+    copy.paneRevision = pane.revision();
+    copy.known = true;
+}
+
+std::string TMainForm::saveBase(Pane& pane, DiskCopy& copy, std::string_view path) {
+    std::string onDisk;
+    if (!copy.known || platform::readWholeFile(path, onDisk) != platform::ReadResult::Read ||
+        platform::stampOf(path, onDisk) == copy.stamp) {
+        return pane.savedBytes();
+    }
+    const bool edited = pane.revision() != copy.paneRevision;
+    if (edited && dialogs().confirm(std::string(path) +
+                                        " was changed on disk since it was read, and its pane "
+                                        "was edited too."
+                                        "\r"
+                                        "Replace the file with the pane's text? No keeps the "
+                                        "file as it is on disk and applies only the settings.",
+                                    true, Dialogs::Button::No)) {
+        addLog("    " + std::string(path) + " changed on disk, replaced by the edited pane");
+        return pane.savedBytes();
+    }
+    addLog("    " + std::string(path) + " changed on disk, read again before the save");
+    return onDisk;
+}
+
+void TMainForm::refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path) {
+    std::string onDisk;
+    if (!copy.known || pane.revision() != copy.paneRevision ||
+        platform::readWholeFile(path, onDisk) != platform::ReadResult::Read ||
+        platform::stampOf(path, onDisk) == copy.stamp) {
+        return;
+    }
+    addLog("    " + std::string(path) + " changed on disk, read again");
+    showFileInPane(pane, copy, path, std::move(onDisk));
 }
 
 void TMainForm::forgetSavedStatus() {
@@ -200,7 +239,8 @@ void TMainForm::cb4EuroClick() {
     }
     // Marked before the question, so that the choice counts as a change whatever the answer.
     OnConfigChange();
-    if (cb4Euro.checked() && !cb4EuroFiles.checked()) {
+    // While the game runs its files are left alone; the copy can be chosen afterwards.
+    if (cb4Euro.checked() && !cb4EuroFiles.checked() && !gameRunning_) {
         a4DeLocalizeBatExecute();
     }
 }
@@ -212,10 +252,25 @@ void TMainForm::a4DeLocalizeBatExecute() {
                            false)) {
         return;
     }
-    // The batch file runs on its own; whether it could be started is not looked at.
-    if (env_.shell != nullptr) {
-        env_.shell->open(
-            {std::string(localizedFilesBatch), platform::currentDirectory(), launcherProgram()});
+    // The batch file runs on its own and tells nothing back; the copy is marked as done only
+    // once it was there and could be started, so that a copy that never ran is offered again.
+    const std::string batch = platform::joinPath(platform::currentDirectory(), "RunMe.bat");
+    if (!platform::fileExists(localizedFilesBatch)) {
+        addLog("    Error: Localized files not copied, batch file not found : " + batch);
+        dialogs().inform("Nothing was copied: the game folder holds no RunMe.bat.\r" + batch +
+                         "\r\rThe localized files are marked as copied once it has run.");
+        return;
+    }
+    const bool opened = env_.shell != nullptr &&
+                        env_.shell->open({std::string(localizedFilesBatch),
+                                          platform::currentDirectory(), launcherProgram()});
+    if (!opened) {
+        addLog("    Error: Localized files not copied, batch file could not be run : " + batch);
+        dialogs().inform("Nothing was copied: RunMe.bat could not be run.\r" + batch +
+                         "\r\rNo program to run it was found. Install Wine, or name the "
+                         "program that runs Windows programs in\r" +
+                         files_.configFileName + "\runder [Main] as Launcher=<its path>.");
+        return;
     }
     cb4EuroFiles.setChecked(true);
 }

@@ -1,5 +1,6 @@
 #include "core/FileSet.h"
 #include "core/form/TMainForm.h"
+#include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "util/_4str32.h"
@@ -12,7 +13,12 @@ void TMainForm::FormCreate() {
     deriveFileNames();
     m4Log.clear();
     addLogEvent(" Quorrel started");
-    if (!platform::fileExists(files_.configFileName)) {
+    // A game folder that takes no new file has its backups kept beside the tool.
+    const std::string toolFolder = platform::directoryPart(env_.executablePath);
+    platform::setBackupFolder(toolFolder);
+    recoverInterruptedSaves(toolFolder);
+    firstStart_ = !platform::fileExists(files_.configFileName);
+    if (firstStart_) {
         addLog(" Error: Configuration file " + files_.configFileName + " not found!");
     } else {
         readConfiguration();
@@ -27,6 +33,19 @@ void TMainForm::FormCreate() {
     PageControl.setTabVisible(PageControl.indexOf("ts4ZorvDirectorySelect"), system);
     UpdateActionStates();
     setConfigChanged(false);
+    offerFoundGames();
+    if (firstStart_) {
+        showTheWayToTheGame();
+    }
+}
+
+void TMainForm::showTheWayToTheGame() {
+    // What Select Zorv directory shows, without its box: the player sees at once what to do.
+    const int page = PageControl.indexOf("ts4ZorvDirectorySelect");
+    PageControl.setTabVisible(page, true);
+    PageControl.setActiveIndex(page);
+    SetStatusText();
+    stv4ZorvDirectory.takeFocus();
 }
 
 void TMainForm::deriveFileNames() {
@@ -124,6 +143,25 @@ void TMainForm::checkConfiguredGameDirectory() {
     }
     addLog(" Initialisation finished");
     addLog("");
+}
+
+void TMainForm::recoverInterruptedSaves(std::string_view folder) {
+    for (const platform::RecoveredSave& save : platform::recoverInterruptedSaves(folder)) {
+        switch (save.outcome) {
+        case platform::RecoveredSave::Outcome::Restored:
+            addLog("    Restored " + save.path + " from the backup of an interrupted save");
+            break;
+        case platform::RecoveredSave::Outcome::Removed:
+            addLog("    Removed the backup of an interrupted save of " + save.path +
+                   ", the file is whole");
+            break;
+        case platform::RecoveredSave::Outcome::Failed:
+            addLog("    Error: " + save.path +
+                   " could not be restored from the backup of an interrupted save, which is "
+                   "kept");
+            break;
+        }
+    }
 }
 
 void TMainForm::writeStartupBlock() {

@@ -1,5 +1,6 @@
 #include "core/form/TMainForm.h"
 #include "core/form/WindowDesign.h"
+#include "game/GameLaunch.h"
 
 namespace {
 using namespace window_design;
@@ -9,10 +10,22 @@ constexpr int toolBarItemCount = 8;
 // What the tool bar's border, the separators and the bar's own indent take.
 constexpr int toolBarFrame = 22;
 
+constexpr std::string_view goldRejectedStatus =
+    "Gold takes a whole number only: digits, with a minus sign in front for a debt.";
+
 } // namespace
 
 void TMainForm::SetStatusText() {
-    StatusBar.setText(ApplicationHint.text());
+    const std::string& hint = ApplicationHint.text();
+    // Whenever no hint is shown, the bar says what goes on: the game runs, or (at a first
+    // start, until the game is found) what the player has to do first.
+    if (hint.empty() && gameRunning_) {
+        StatusBar.setText(std::string(game::GameRunningStatus));
+    } else if (hint.empty() && firstStart_ && !gameFound_) {
+        StatusBar.setText(std::string(game::ChooseGameFolderStatus));
+    } else {
+        StatusBar.setText(hint);
+    }
 }
 
 void TMainForm::a4DefaultSizeExecute() {
@@ -44,4 +57,8 @@ void TMainForm::a4AdvancedModeExecute() {
 
 void TMainForm::PageControlChange() {
     PageControl.setTabVisible(PageControl.indexOf("ts4ZorvDirectorySelect"), systemMode());
+}
+
+void TMainForm::e4StartGoldRejected() {
+    StatusBar.setText(std::string(goldRejectedStatus));
 }

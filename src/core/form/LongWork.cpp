@@ -14,13 +14,13 @@ LongWork::~LongWork() {
     }
 }
 
-void LongWork::step(std::size_t done, std::size_t found, std::string_view path) {
+void LongWork::step(std::size_t done, std::size_t total, std::string_view path) {
     if (progress_ == nullptr) {
         return;
     }
     // The folder is what a user recognises; the file changes too fast to read.
     const std::string folder(platform::folderOf(path));
-    if (!progress_->update(done, found, folder)) {
+    if (!progress_->update(done, total, folder)) {
         throw WorkCancelled{};
     }
 }

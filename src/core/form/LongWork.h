@@ -18,12 +18,9 @@ public:
     LongWork& operator=(const LongWork&) = delete;
     ~LongWork();
 
-    /// False when nobody is shown the progress: counting what is to do is then wasted.
-    bool watched() const noexcept { return progress_ != nullptr; }
-
-    /// Reports done of found files, the current one at path; raises WorkCancelled when the
-    /// user asked to cancel.
-    void step(std::size_t done, std::size_t found, std::string_view path);
+    /// Reports done of about total files (0: not known), the current one at path; raises
+    /// WorkCancelled when the user asked to cancel.
+    void step(std::size_t done, std::size_t total, std::string_view path);
 
 private:
     Progress* progress_;

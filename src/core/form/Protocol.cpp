@@ -1,6 +1,10 @@
 #include "core/form/Protocol.h"
 
+#include "util/LineList.h"
+
+#include <algorithm>
 #include <exception>
+#include <span>
 
 Protocol::Protocol(Pane& pane, Dialogs& dialogs, const platform::Clock& clock,
                    const platform::LocaleFormat& locale)
@@ -20,7 +24,58 @@ void Protocol::addEvent(std::string_view text) {
     pane_.addLine(line);
 }
 
+void Protocol::addLines(const std::vector<std::string>& lines, const std::string& logFileName) {
+    if (lines.empty()) {
+        return;
+    }
+    bool written = false;
+    {
+        // The bytes each line would have added to the file on its own.
+        std::size_t size = 0;
+        for (const std::string& line : lines) {
+            size += line.size() + 2;
+        }
+        std::string bytes;
+        bytes.reserve(size);
+        for (const std::string& line : lines) {
+            if (hasOnlyCrLfBreaks(line)) {
+                bytes += line;
+            } else {
+                bytes += normalizeLineBreaks(line);
+            }
+            bytes += "\r\n";
+        }
+        try {
+            file_.append(logFileName, bytes);
+            written = true;
+            noted_ = false;
+        } catch (const std::exception&) {
+            // Each line tries again below and tells what went wrong as it always has.
+        }
+    }
+    if (!written) {
+        for (const std::string& line : lines) {
+            add(line);
+        }
+        return;
+    }
+    struct Written {
+        bool& flag;
+        explicit Written(bool& f) : flag(f) { flag = true; }
+        Written(const Written&) = delete;
+        Written& operator=(const Written&) = delete;
+        ~Written() { flag = false; }
+    } inFile(batchWritten_);
+    const std::span<const std::string> all(lines);
+    for (std::size_t start = 0; start < all.size(); start += batchLines) {
+        pane_.addLines(all.subspan(start, std::min(batchLines, all.size() - start)));
+    }
+}
+
 void Protocol::writeLastLine(const std::string& logFileName) {
+    if (batchWritten_) {
+        return;
+    }
     std::string bytes(pane_.lastLine());
     bytes += "\r\n";
     try {

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The run's protocol: the lines of its pane and their copy in the log file. A line that
 /// cannot reach the file is shown as an error, once per operation, and noted in the pane
@@ -24,7 +25,17 @@ public:
     /// Adds a line made of the time stamp and the text.
     void addEvent(std::string_view text);
 
-    /// Appends the pane's last line to the log file.
+    /// Adds the lines of one operation (a scan's protocol) and appends them to the log file
+    /// in one write before any of them is shown: one open file and one check of the log for
+    /// the whole run, where a line at a time would cost more than the line. The pane takes
+    /// them in batches of batchLines, one change each, so that its views catch up in a few
+    /// steps. When the file cannot take them, each line goes its own way as add() and
+    /// writeLastLine() take it, errors and notes included.
+    void addLines(const std::vector<std::string>& lines, const std::string& logFileName);
+    static constexpr std::size_t batchLines = 4096;
+
+    /// Appends the pane's last line to the log file; nothing while addLines() has written
+    /// the lines it adds.
     void writeLastLine(const std::string& logFileName);
     /// Appends the pane's whole text to the log file in one write.
     void writeAll(const std::string& logFileName);
@@ -54,6 +65,8 @@ private:
     int operationDepth_ = 0;
     /// The current operation has shown that the log file cannot be written.
     bool errorShown_ = false;
+    /// addLines() is handing the pane lines that are in the file already.
+    bool batchWritten_ = false;
     /// The pane says that the log file is not being written, and no line got through since.
     bool noted_ = false;
 };

@@ -43,6 +43,7 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
     e4StartHarbour.setEnabled(false);
     m4ZorvDirectory.setEnabled(false);
     cb4ZorvDirectory.setEnabled(false);
+    a4AuditGameFiles.setEnabled(false);
     connectHandlers();
 }
 
@@ -73,6 +74,10 @@ void TMainForm::addLogEvent(std::string_view text) {
     protocol_.addEvent(text);
 }
 
+void TMainForm::addLogLines(const std::vector<std::string>& lines) {
+    protocol_.addLines(lines, files_.logFileName);
+}
+
 void TMainForm::OnLogChange() {
     // A line that cannot be written is shown as an error; the operation that added it goes on.
     protocol_.writeLastLine(files_.logFileName);
@@ -91,4 +96,6 @@ void TMainForm::connectHandlers() {
     // do not run it.
     connect(&cb4StartLocation, &ComboBox::selected, this,
             [this] { guard([this] { cb4StartLocationSelect(); }); });
+    connect(&m4Hashes, &Pane::changed, this, &TMainForm::updateAuditState);
+    connectFoundGames();
 }

@@ -15,11 +15,13 @@
 #include "core/services/ProcessStarter.h"
 #include "core/services/Progress.h"
 #include "platform/DateTime.h"
+#include "platform/Files.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,13 @@ struct FormEnvironment {
     /// Shows the progress of scans and reports and lets the user cancel them; without one,
     /// they run to their end unseen.
     Progress* progress = nullptr;
+    /// Finds the game's folders on this computer, best first, the configured one (given)
+    /// first; without one, nothing is searched.
+    std::function<std::vector<std::string>(const std::string& configured)> findGames;
 };
+
+/// The text of the box that refuses a folder whose path cannot name it.
+std::string unnameableFolderText(std::string_view path);
 
 /// The one window of the tool as a model: every field and control it holds, and every
 /// operation that the window's events run. It knows no widget; the view binds to it.
@@ -135,6 +143,9 @@ public:
     Action a4MinSize;
     Action a4LoadConfig;
     Action a4SaveConfig;
+    Action a4AuditGameFiles;
+    Action a4OpenReportsFolder;
+    Action a4SaveReportAs;
     Action a4Disabled;
 
     /// Every action, in the order of the window's action list.
@@ -146,6 +157,9 @@ public:
     void addLog(std::string_view line);
     /// Adds a protocol line made of the time stamp and the text.
     void addLogEvent(std::string_view text);
+    /// Adds an operation's run of protocol lines, each as addLog would and with the same
+    /// bytes in the log file, written there in one go.
+    void addLogLines(const std::vector<std::string>& lines);
     /// The time stamp of protocol lines: the current local date and time as default text.
     std::string timeStamp() const;
     void OnLogChange();
@@ -176,6 +190,8 @@ public:
     /// The program that runs the game where Windows programs do not run by themselves:
     /// [Main] Launcher= of the configuration in use, "wine" when it names none.
     std::string launcherProgram() const;
+    /// True from the start of the game until its end (or until the user stops waiting).
+    bool gameRunning() const noexcept { return gameRunning_; }
 
     // --- Build settings and locations ----------------------------------------------------
     void ReadBuildSettings();
@@ -203,12 +219,37 @@ public:
     void m4HashesDblClick();
     void stv4CodebaseEnter();
     void stv4CodebaseExit();
+    /// The files that the last finished scan of the folder (a path as the scan took it,
+    /// relative to the current directory) put into its table this run; 0 when none.
+    std::size_t lastScanCount(const std::string& folder) const;
+    void rememberScanCount(const std::string& folder, std::size_t files);
     std::int32_t LookupBuildFileDate(std::string_view path) const;
     std::string LookupBuildChecksum(std::string_view path) const;
+
+    // --- Audit of the game files ---------------------------------------------------------
+    /// Sorts every file of the script tree against the table in the hash pane and shows and
+    /// saves the result as a report.
+    void a4AuditGameFilesExecute();
+    /// The audit can run when the game was found and the hash pane holds a table.
+    void updateAuditState();
+
+    // --- Games found on this computer ---------------------------------------------------
+    /// The folders where the game was found, best first; the user's choice of one is taken
+    /// as a choice of that folder in stv4ZorvDirectory.
+    ComboBox lb4FoundGames;
+    /// True once the search has run (an empty list then means that nothing was found).
+    bool foundGamesSearched() const noexcept { return foundGamesSearched_; }
+    /// Runs the search (FormEnvironment::findGames) into lb4FoundGames.
+    void searchGames();
+    void lb4FoundGamesSelect();
 
     // --- Report --------------------------------------------------------------------------
     std::vector<std::string> SummariseErrorLog() const;
     void a4AnalyseExecute();
+    /// The full path of the report saved last; empty before the first.
+    const std::string& lastReportPath() const noexcept { return lastReportPath_; }
+    void a4OpenReportsFolderExecute();
+    void a4SaveReportAsExecute();
 
     // --- Window behaviour -----------------------------------------------------------------
     /// The application's current hint (the long hint under the pointer or of the highlighted
@@ -223,6 +264,8 @@ public:
     void FormShow(int toolBarWidth);
     void a4AdvancedModeExecute();
     void PageControlChange();
+    /// The Gold box refused a typed character: the status bar says what it takes.
+    void e4StartGoldRejected();
 
     // --- Services ------------------------------------------------------------------------
     /// Runs an event handler as the top-level error handler does: an error's message is
@@ -246,6 +289,8 @@ signals:
     void toolButtonChanged();
     /// ConfigChanged() turned to the value given.
     void configChangedChanged(bool changed);
+    /// gameRunning() turned to the value given.
+    void gameRunningChanged(bool running);
 
 private:
     void deriveFileNames();
@@ -267,8 +312,35 @@ private:
     void setUpActions();
     /// Connects the event handlers of the controls other than the actions.
     void connectHandlers();
+    void connectFoundGames();
+    /// At a first start, without a configured game, the games found are offered.
+    void offerFoundGames();
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
+    void setGameRunning(bool running);
+    /// Tells the user in a box and the protocol why the game did not start.
+    void reportStartFailure(platform::Process::Failure failure, const std::string& program);
+    /// Opens the first start on the directory page, with the status bar saying what to do.
+    void showTheWayToTheGame();
+    /// Puts back or clears away what saves that were killed left in the folder, with a
+    /// protocol line for each file.
+    void recoverInterruptedSaves(std::string_view folder);
+
+    /// A game file shown in a pane, as it was when the pane last took it from the disk.
+    struct DiskCopy {
+        platform::FileStamp stamp;
+        std::uint64_t paneRevision = 0;
+        bool known = false;
+    };
+    /// Shows the file's bytes in the pane and remembers them as the file's.
+    void showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path, std::string bytes);
+    /// What the settings are applied to when the file is saved: the pane, or the file as it
+    /// is on disk when something else changed it since it was read and the pane was not
+    /// edited (or the user keeps the file's version).
+    std::string saveBase(Pane& pane, DiskCopy& copy, std::string_view path);
+    /// Reads the file again into its pane when it changed on disk and the pane was not
+    /// edited since it was read.
+    void refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path);
 
     FormEnvironment env_;
     FileSet files_;
@@ -277,8 +349,21 @@ private:
     std::string checkedGameDirectory_;
     std::vector<Action*> actions_;
     Protocol protocol_;
+    /// The tabled files of each folder's last scan, by the folder's full path.
+    std::map<std::string, std::size_t> scanCounts_;
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;
     bool quitRequested_ = false;
+    bool foundGamesSearched_ = false;
+    bool gameRunning_ = false;
+    /// Started without a configuration file: the player is guided to the game's folder.
+    bool firstStart_ = false;
+    /// The user chose to quit while the game runs: the wait ends without a report.
+    bool stopWaiting_ = false;
+    /// Why the last RunAndWait started nothing.
+    platform::Process::Failure startFailure_ = platform::Process::Failure::None;
+    std::string lastReportPath_;
+    DiskCopy buildSettingsOnDisk_;
+    DiskCopy engineIniOnDisk_;
 };

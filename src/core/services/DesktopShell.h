@@ -18,7 +18,7 @@ public:
 
     virtual ~DesktopShell() = default;
 
-    /// Opens the file and returns at once. Whether anything could be started is not told:
-    /// the form never learns what the opened program does.
-    virtual void open(const Request& request) = 0;
+    /// Opens the file and returns at once; false when nothing could be started (no program
+    /// to run or open it). What the opened program then does is not told.
+    virtual bool open(const Request& request) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 /// The modal boxes the tool shows. Texts are 8-bit; a "\r" in them is a line break.
@@ -22,4 +23,8 @@ public:
     virtual void inform(const std::string& text) = 0;
     /// The error box of the top-level error handler.
     virtual void showError(const std::string& text) = 0;
+    /// Asks where to save a file, starting at the suggested path (tool's path form); the
+    /// chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> chooseSaveFile(const std::string& title,
+                                                      const std::string& suggestedPath) = 0;
 };

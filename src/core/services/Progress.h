@@ -11,7 +11,8 @@ public:
     virtual ~Progress() = default;
 
     virtual void start(const std::string& title) = 0;
-    /// done of found files, working in the folder. False once the user asked to cancel.
-    virtual bool update(std::size_t done, std::size_t found, const std::string& folder) = 0;
+    /// done files of about total (0 when the total is not known), working in the folder.
+    /// False once the user asked to cancel.
+    virtual bool update(std::size_t done, std::size_t total, const std::string& folder) = 0;
     virtual void finish() = 0;
 };

@@ -2,11 +2,11 @@
 
 #include "platform/Shell.h"
 
-void SystemShell::open(const Request& request) {
+bool SystemShell::open(const Request& request) {
     platform::ShellOpen open;
     open.file = request.file;
     open.directory = request.directory;
     open.ownerWindow = ownerWindow_;
     open.launcher = request.launcher;
-    platform::openWithDefaultAction(open);
+    return platform::openWithDefaultAction(open);
 }

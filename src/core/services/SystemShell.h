@@ -10,7 +10,7 @@ public:
     /// The window that owns what the shell shows; a native window handle, 0 for none.
     void setOwnerWindow(std::uintptr_t window) noexcept { ownerWindow_ = window; }
 
-    void open(const Request& request) override;
+    bool open(const Request& request) override;
 
 private:
     std::uintptr_t ownerWindow_ = 0;

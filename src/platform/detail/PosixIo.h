@@ -5,8 +5,10 @@
 #include "platform/FileContent.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,11 +54,22 @@ bool appendWhole(int fd, std::string_view bytes);
 /// The error of a failed append to the file, carrying the system's error code.
 InOutError appendError(std::string_view path, int code);
 
+/// True when the file may take the protocol's lines: a regular file or a character device.
+bool fitsLog(const struct stat& st);
+
+/// The error of an append to a file that is no regular file and no device.
+InOutError notALogFile(std::string_view path);
+
 /// True when any write permission bit is set; without one a file counts as read-only,
 /// for root as well.
 constexpr bool hasWriteBit(mode_t mode) {
     return (mode & 0222) != 0;
 }
+
+/// False when the folder that holds or would hold the file has no write permission bit:
+/// such a folder takes no new file, for root as well, as a file without one counts as
+/// read-only, so that a read-only game folder fails the same way for everyone.
+bool folderTakesNewFiles(const std::string& nativeFile);
 
 } // namespace platform::posix
 

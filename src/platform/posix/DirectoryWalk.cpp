@@ -1,5 +1,6 @@
 #include "platform/DirectoryWalk.h"
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/detail/OrderedReads.h"
 #include "platform/posix/WalkDirectory.h"
@@ -62,6 +63,7 @@ public:
             ::close(fd);
             return;
         }
+        noteFoldersAbove(fd);
         walk(std::make_shared<Directory>(fd, st, native, openDirectories_), start);
         finishPending();
     }
@@ -125,10 +127,38 @@ private:
         return directory.reopen(::open(directory.native().c_str(), flags));
     }
 
+    // The folders that hold the start, up to the root: a link to one of them would walk
+    // the start again, and everything beside it.
+    void noteFoldersAbove(int start) {
+        int fd = ::openat(start, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd >= 0) {
+            struct stat st {};
+            const bool known =
+                ::fstat(fd, &st) != 0 ||
+                std::any_of(above_.begin(), above_.end(), [&](const std::pair<dev_t, ino_t>& d) {
+                    return d.first == st.st_dev && d.second == st.st_ino;
+                });
+            if (known) {
+                break;
+            }
+            above_.emplace_back(st.st_dev, st.st_ino);
+            const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = parent;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+
     bool isAncestor(const struct stat& st) const {
-        return std::any_of(ancestors_.begin(), ancestors_.end(), [&](const Directory* d) {
-            return d->device() == st.st_dev && d->inode() == st.st_ino;
-        });
+        return std::any_of(ancestors_.begin(), ancestors_.end(),
+                           [&](const Directory* d) {
+                               return d->device() == st.st_dev && d->inode() == st.st_ino;
+                           }) ||
+               std::any_of(above_.begin(), above_.end(), [&](const std::pair<dev_t, ino_t>& d) {
+                   return d.first == st.st_dev && d.second == st.st_ino;
+               });
     }
 
     enum class Descent { Walked, NotADirectory, Loop, LostParent };
@@ -229,6 +259,9 @@ private:
             ~Pop() { stack.pop_back(); }
         } pop{ancestors_};
         for (const Entry& e : entries) {
+            if (isSaveTemporaryName(e.name)) {
+                continue; // a save's file for a while, no part of the tree
+            }
             bool isDirectory = e.type == DT_DIR;
             bool link = e.type == DT_LNK;
             bool regular = false;
@@ -253,6 +286,11 @@ private:
             entryPath += path;
             entryPath += '\\';
             entryPath += nameFromNative(e.name);
+            if (!nameableNative(e.name)) {
+                publish(directory, e.name, false, false, size, std::move(entryPath), modified,
+                        false);
+                continue;
+            }
             if (isDirectory || link) {
                 const Descent descent = descend(directory, path, e.name.c_str(), link, entryPath);
                 if (descent == Descent::LostParent) {
@@ -268,8 +306,10 @@ private:
     }
 
     void publish(const std::shared_ptr<Directory>& directory, std::string_view name, bool link,
-                 bool regular, std::int64_t size, std::string path, std::int64_t modified) {
+                 bool regular, std::int64_t size, std::string path, std::int64_t modified,
+                 bool nameable = true) {
         reads_.queue([&](EntryInDirectory& entry, WalkedFile& file) {
+            file.nameable = nameable;
             entry.directory = directory;
             entry.name.assign(name);
             entry.link = link;
@@ -286,6 +326,7 @@ private:
     // Before the reads, whose waiting jobs count themselves out of it when they go.
     std::atomic<int> openDirectories_{0};
     std::vector<Directory*> ancestors_; // the walk's path down the tree, the current one last
+    std::vector<std::pair<dev_t, ino_t>> above_; // the folders that hold the start
     dev_t devicesFileSystem_ = 0;
     bool hasDevicesFileSystem_ = false;
     detail::OrderedReads<EntryInDirectory> reads_;

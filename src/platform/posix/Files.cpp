@@ -2,7 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/detail/NativeFile.h"
 #include "platform/detail/PosixIo.h"
+#include "platform/detail/SafeSave.h"
 #include "platform/detail/TemporaryFiles.h"
 
 #include <cerrno>
@@ -11,14 +13,17 @@
 #include <utility>
 
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
-using detail::isTemporaryOf;
 using detail::temporaryNameBeside;
 using posix::FileDescriptor;
 
@@ -82,11 +87,9 @@ bool isReadOnly(std::string_view path) {
     return ::stat(toNative(path).c_str(), &st) == 0 && !posix::hasWriteBit(st.st_mode);
 }
 
-namespace {
+namespace detail {
 
-// A save that was killed leaves its temporary file behind; the next save of that file
-// takes it away.
-void removeLeftTemporaries(const std::string& native) {
+void removeStaleTemporaries(const std::string& native) {
     const std::size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
     const std::string target = slash == std::string::npos ? native : native.substr(slash + 1);
@@ -94,46 +97,29 @@ void removeLeftTemporaries(const std::string& native) {
     if (dir == nullptr) {
         return;
     }
+    // A save holds a lock on its temporary file while it writes it; a minute's age more
+    // keeps the file of a save that has only just created it.
+    constexpr std::int64_t minute = 60LL * 1000000000;
+    const std::int64_t now = nativeNow();
     while (const dirent* entry = ::readdir(dir)) {
-        if (isTemporaryOf(entry->d_name, target)) {
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        if (!isTemporaryOf(entry->d_name, target)) {
+            continue;
         }
+        FileDescriptor fd(
+            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - (static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) <
+                minute ||
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
 }
 
-// Writes the bytes over the file's own, keeping its name, links, owner and permissions;
-// on failure the old bytes are put back as far as the system lets them.
-WriteResult rewriteInPlace(const std::string& native, std::string_view bytes,
-                           std::string_view old) {
-    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        return WriteResult::CannotCreate;
-    }
-    const auto written = [&](std::string_view content) {
-        return ::lseek(fd.get(), 0, SEEK_SET) == 0 && posix::writeAll(fd.get(), content) &&
-               ::ftruncate(fd.get(), static_cast<off_t>(content.size())) == 0 &&
-               ::fsync(fd.get()) == 0;
-    };
-    if (written(bytes)) {
-        return ::close(fd.release()) == 0 ? WriteResult::Written : WriteResult::CannotWrite;
-    }
-    // Put back what was there; should that fail as well, the failure is all there is to say.
-    static_cast<void>(written(old));
-    return WriteResult::CannotWrite;
-}
-
-// A folder without any write permission bit takes no new file, for root as well, as a file
-// without one counts as read-only: a read-only game folder fails the same way for everyone.
-bool folderTakesNewFiles(const std::string& native) {
-    const std::size_t slash = native.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) != 0 || posix::hasWriteBit(st.st_mode);
-}
-
-} // namespace
+} // namespace detail
 
 WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     std::string native = toNative(path);
@@ -155,11 +141,16 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     if (exists && (!S_ISREG(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
         return WriteResult::CannotCreate;
     }
-    removeLeftTemporaries(native);
+    detail::removeStaleTemporaries(native);
     // A file that may be written but not read (write permission alone) is replaced
-    // without a look at what it held.
+    // without a look at what it held; it is never rewritten in place, where a failure or a
+    // kill could be mended only with its old bytes.
     std::string old;
-    if (exists && readWholeFile(fromNative(native), old) == ReadResult::Read) {
+    const bool oldRead = exists && readWholeFile(fromNative(native), old) == ReadResult::Read;
+    const auto rewriteInPlace = [&] {
+        return oldRead ? detail::rewriteKeepingBackup(native, bytes, old) : WriteResult::Unreadable;
+    };
+    if (oldRead) {
         if (isUtf16Text(old)) {
             return WriteResult::Refused;
         }
@@ -169,10 +160,10 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     }
     if (exists && st.st_nlink > 1) {
         // A new file would part the names that share this one.
-        return rewriteInPlace(native, bytes, old);
+        return rewriteInPlace();
     }
-    if (!folderTakesNewFiles(native)) {
-        return exists ? rewriteInPlace(native, bytes, old) : WriteResult::CannotCreate;
+    if (!posix::folderTakesNewFiles(native)) {
+        return exists ? rewriteInPlace() : WriteResult::CannotCreate;
     }
     std::string temp;
     FileDescriptor fd;
@@ -185,8 +176,10 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     }
     if (fd.get() < 0) {
         // A folder that takes no new file may still hold a file that can be written.
-        return exists ? rewriteInPlace(native, bytes, old) : WriteResult::CannotCreate;
+        return exists ? rewriteInPlace() : WriteResult::CannotCreate;
     }
+    // Held while the file is written, so that another tool's clean-up leaves it alone.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
     if (!exists) {
         // A new file gets the usual permissions, as if it had been created directly.
         const mode_t mask = ::umask(0);
@@ -198,7 +191,7 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
         // it is instead.
         fd.reset(-1);
         ::unlink(temp.c_str());
-        return rewriteInPlace(native, bytes, old);
+        return rewriteInPlace();
     }
     const bool ok = posix::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const int closed = ::close(fd.release());
@@ -226,6 +219,15 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (fd.get() < 0) {
         fail(errno);
     }
+    // Only a file or a device such as /dev/null: a pipe's stalled reader would hold the
+    // window in the write.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        fail(errno);
+    }
+    if (!posix::fitsLog(st)) {
+        throw posix::notALogFile(path);
+    }
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         fail(errno);
@@ -236,6 +238,27 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (::close(fd.release()) != 0) {
         fail(errno);
     }
+}
+
+void checkLogTarget(std::string_view path) {
+    const std::string native = toNative(path);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+        return; // created as a regular file by the first append
+    }
+    if (S_ISDIR(st.st_mode)) {
+        throw posix::appendError(path, EISDIR);
+    }
+    if (!posix::fitsLog(st)) {
+        throw posix::notALogFile(path);
+    }
+}
+
+void releaseFreeMemory() noexcept {
+#if defined(__GLIBC__)
+    // glibc keeps freed small blocks in its arenas for reuse; trimming unmaps their pages.
+    ::malloc_trim(0);
+#endif
 }
 
 void reserveLarge(std::string& text, std::size_t size) {

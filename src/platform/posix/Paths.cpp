@@ -186,6 +186,10 @@ std::string nameFromNative(std::string_view nativeName) {
     return std::string(nativeName);
 }
 
+bool nameableNative(std::string_view nativePath) {
+    return nativePath.find('\\') == std::string_view::npos;
+}
+
 std::string fromNative(std::string_view nativePath) {
     std::string path;
     path.reserve(nativePath.size());

@@ -42,6 +42,24 @@ bool appendWhole(int fd, std::string_view bytes) {
     return false;
 }
 
+bool folderTakesNewFiles(const std::string& nativeFile) {
+    const std::size_t slash = nativeFile.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : nativeFile.substr(0, slash));
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) != 0 || hasWriteBit(st.st_mode);
+}
+
+bool fitsLog(const struct stat& st) {
+    return S_ISREG(st.st_mode) || S_ISCHR(st.st_mode);
+}
+
+InOutError notALogFile(std::string_view path) {
+    return InOutError("I/O error " + std::to_string(EINVAL) +
+                          " (neither a file nor a device): " + std::string(path),
+                      EINVAL);
+}
+
 InOutError appendError(std::string_view path, int code) {
     return InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
                           "): " + std::string(path),

@@ -298,11 +298,19 @@ bool isWindowsProgram(std::string_view path) {
     return ok && head[0] == 'M' && head[1] == 'Z';
 }
 
+void ignoreBrokenPipes() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
 std::string findOnPath(std::string_view name) {
     if (name.empty()) {
         return {};
     }
     if (name.find_first_of("\\/") != std::string_view::npos) {
+        // Never a path relative to the current directory, which is the game's.
+        if (!isPathSeparator(name.front())) {
+            return {};
+        }
         const std::string native = absoluteNative(name);
         return isProgramFile(native) ? fromNative(native) : std::string();
     }

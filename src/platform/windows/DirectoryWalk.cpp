@@ -1,7 +1,9 @@
 #include "platform/DirectoryWalk.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/detail/NativeFile.h"
 #include "platform/detail/OrderedReads.h"
 #include "platform/detail/WindowsIo.h"
 
@@ -48,7 +50,7 @@ void walkDirectory(const std::string& directory, Reads& reads, const WalkOptions
                    std::vector<std::string>& above) {
     above.push_back(directory);
     const bool listed = listDirectory(directory, [&](const DirectoryEntry& entry) {
-        if (isDotEntry(entry.name)) {
+        if (isDotEntry(entry.name) || isSaveTemporaryName(entry.name)) {
             return;
         }
         std::string path = directory + "\\" + entry.name;
@@ -84,7 +86,19 @@ void walkFiles(std::string_view directory, const ContentReader& read,
     // One thread: helpers would sleep on atomic waits, which the MinGW C++ library (GCC 12)
     // builds on a shared pool that can miss a wake-up and stall the walk for good.
     Reads reads(read, visit, 0, window);
+    // The folders that hold the start count as above it: a link to the drive's root must
+    // not walk the start again and everything beside it.
     std::vector<std::string> above;
+    std::string folder =
+        fromNative(detail::nativeAbsolute(toNative(std::string(directory) + "\\")));
+    while (true) {
+        const std::string parent(folderOf(withoutTrailingSeparators(folder)));
+        if (parent.empty() || parent == withoutTrailingSeparators(folder)) {
+            break;
+        }
+        above.push_back(parent + "\\");
+        folder = parent;
+    }
     walkDirectory(std::string(directory), reads, options, above);
     reads.finishPending();
 }

@@ -3,6 +3,8 @@
 #include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/detail/NativeFile.h"
+#include "platform/detail/SafeSave.h"
 #include "platform/detail/TemporaryFiles.h"
 #include "platform/detail/WindowsIo.h"
 
@@ -88,28 +90,6 @@ bool isReadOnly(std::string_view path) {
 
 namespace {
 
-// A save that was killed leaves its temporary file behind; the next save of that file
-// takes it away.
-void removeLeftTemporaries(const std::string& native) {
-    WIN32_FIND_DATAA found{};
-    // The pattern only narrows the listing: Windows lets "?" match no character before a
-    // dot, so every name is checked for the exact form.
-    const std::string pattern = native + ".*.tmp";
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    const std::size_t slash = native.find_last_of("\\/:");
-    const std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
-    const std::string target = native.substr(folder.size());
-    do {
-        if (isTemporaryOf(lowerCase(found.cFileName), lowerCase(target))) {
-            DeleteFileA((folder + found.cFileName).c_str());
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
 // The path with its last name as the folder spells it: a file saved under a name of other
 // letter case keeps the name it has.
 std::string spelledAsOnDisk(const std::string& native) {
@@ -138,28 +118,38 @@ bool writeAllTo(HANDLE h, std::string_view bytes) {
     return true;
 }
 
-// Writes the bytes over the file's own, keeping its name, links and attributes; on failure
-// the old bytes are put back as far as the system lets them.
-WriteResult rewriteInPlace(const std::string& native, std::string_view bytes,
-                           std::string_view old) {
-    FileHandle h(CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid()) {
-        return WriteResult::CannotCreate;
+} // namespace
+
+namespace detail {
+
+void removeStaleTemporaries(const std::string& native) {
+    WIN32_FIND_DATAA found{};
+    // The pattern only narrows the listing: Windows lets "?" match no character before a
+    // dot, so every name is checked for the exact form.
+    const std::string pattern = native + ".*.tmp";
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
     }
-    const auto written = [&](std::string_view content) {
-        LARGE_INTEGER zero{};
-        return SetFilePointerEx(h.get(), zero, nullptr, FILE_BEGIN) &&
-               writeAllTo(h.get(), content) && SetEndOfFile(h.get()) && FlushFileBuffers(h.get());
-    };
-    if (written(bytes)) {
-        return h.close() ? WriteResult::Written : WriteResult::CannotWrite;
-    }
-    static_cast<void>(written(old));
-    return WriteResult::CannotWrite;
+    const std::size_t slash = native.find_last_of("\\/:");
+    const std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
+    const std::string target = native.substr(folder.size());
+    // A save holds its temporary file open without sharing, so that deleting it fails while
+    // it is written; a minute's age more keeps the file of a save that has only just begun.
+    constexpr std::int64_t minute = 60LL * 1000000000;
+    const std::int64_t now = nativeNow();
+    do {
+        std::int64_t modified = 0;
+        const std::string path = folder + found.cFileName;
+        if (isTemporaryOf(lowerCase(found.cFileName), lowerCase(target)) &&
+            nativeModified(path, modified) && now - modified >= minute) {
+            DeleteFileA(path.c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
-} // namespace
+} // namespace detail
 
 WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     if (toNative(path).empty() || isReadOnly(path) || directoryExists(path)) {
@@ -167,11 +157,17 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     }
     const bool exists = fileExists(path);
     const std::string native = exists ? spelledAsOnDisk(toNative(path)) : toNative(path);
-    removeLeftTemporaries(native);
+    detail::removeStaleTemporaries(native);
     std::string old;
     DWORD links = 1;
+    // A file that could not be read whole is never rewritten in place, where a failure or
+    // a kill could be mended only with its old bytes.
+    const bool oldRead = exists && readWholeFile(path, old) == ReadResult::Read;
+    const auto rewriteInPlace = [&] {
+        return oldRead ? detail::rewriteKeepingBackup(native, bytes, old) : WriteResult::Unreadable;
+    };
     if (exists) {
-        if (readWholeFile(path, old) == ReadResult::Read) {
+        if (oldRead) {
             if (isUtf16Text(old)) {
                 return WriteResult::Refused;
             }
@@ -188,7 +184,7 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     }
     if (links > 1) {
         // A new file would part the names that share this one.
-        return rewriteInPlace(native, bytes, old);
+        return rewriteInPlace();
     }
     std::string temp;
     FileHandle h(INVALID_HANDLE_VALUE);
@@ -199,7 +195,7 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
     }
     if (!h.valid()) {
         // A folder that takes no new file may still hold a file that can be written.
-        return exists ? rewriteInPlace(native, bytes, old) : WriteResult::CannotCreate;
+        return exists ? rewriteInPlace() : WriteResult::CannotCreate;
     }
     bool ok = writeAllTo(h.get(), bytes);
     ok = FlushFileBuffers(h.get()) && ok;
@@ -250,6 +246,12 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (!h.valid()) {
         throw appendError(path, GetLastError());
     }
+    // Only a file or a device such as NUL: a pipe's stalled reader would hold the window in
+    // the write.
+    const DWORD type = GetFileType(h.get());
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_CHAR) {
+        throw appendError(path, ERROR_INVALID_FUNCTION);
+    }
     LARGE_INTEGER zero{};
     LARGE_INTEGER before{};
     const bool ok =
@@ -266,6 +268,24 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (!ok) {
         throw appendError(path, code);
     }
+}
+
+void checkLogTarget(std::string_view path) {
+    const std::string native = toNative(path);
+    FileHandle h(CreateFileA(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid()) {
+        return; // none yet, or one the append will report
+    }
+    const DWORD type = GetFileType(h.get());
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_CHAR) {
+        throw appendError(path, ERROR_INVALID_FUNCTION);
+    }
+}
+
+void releaseFreeMemory() noexcept {
+    // The process heap gives back the free pages it can.
+    ::HeapCompact(::GetProcessHeap(), 0);
 }
 
 void reserveLarge(std::string& text, std::size_t size) {

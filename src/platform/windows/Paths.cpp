@@ -17,6 +17,10 @@ std::string nameFromNative(std::string_view nativeName) {
     return std::string(nativeName);
 }
 
+bool nameableNative(std::string_view /*nativePath*/) {
+    return true; // "\" separates names here and is in none
+}
+
 std::string fromNative(std::string_view nativePath) {
     std::string path(nativePath);
     for (char& c : path) {

@@ -114,12 +114,22 @@ std::vector<std::string> programFileNames(std::string_view name) {
 }
 } // namespace
 
+void ignoreBrokenPipes() {
+    // A broken pipe is an error code on Windows already.
+}
+
 std::string findOnPath(std::string_view name) {
     if (name.empty()) {
         return {};
     }
     const std::vector<std::string> candidates = programFileNames(name);
     if (name.find_first_of("\\/:") != std::string_view::npos) {
+        // Never a path relative to the current directory, which is the game's.
+        const bool absolute = isPathSeparator(name.front()) ||
+                              (name.size() >= 3 && name[1] == ':' && isPathSeparator(name[2]));
+        if (!absolute) {
+            return {};
+        }
         for (const std::string& c : candidates) {
             if (isProgramFile(toNative(c))) {
                 return fromNative(absoluteNative(c));

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# "Generate local hashes" in the window (offscreen, real panes, the window's progress
+# dialog) against quorrel-cli hash-table --game on the same tree, interleaved in one run, at
+# 30,000 and 300,000 files (fixed seed). The window's figure is its own: from the action to
+# the table written and the views caught up; the command line's is its whole run. Goal: the
+# window's median at most 1.25 times the command line's, with the log file holding every
+# protocol line (the window bench fails otherwise). The page cache is warm in every run.
+#
+# Usage: bench/window-scan.sh [build-dir] [tree-dir]
+#   build-dir  default build/release (cmake --preset release && cmake --build --preset release)
+#   tree-dir   where the trees are made, default /tmp/quorrel-trees; never inside the repo.
+#              Trees that exist are reused; KEEP_TREES=1 keeps them afterwards.
+#   RUNS=5 runs of each per tree; SIZES="30000 300000" the trees' file counts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+trees="${2:-/tmp/quorrel-trees}"
+runs="${RUNS:-5}"
+sizes="${SIZES:-30000 300000}"
+
+cli="$build/src/cli/quorrel-cli"
+maker="$build/bench/hashes/quorrel-make-game-tree"
+window="$build/bench/ui/quorrel-bench-window-hashes"
+for exe in "$cli" "$maker" "$window"; do
+  [ -x "$exe" ] || { echo "build $exe first (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
+done
+case "$(realpath -m "$trees")/" in
+  "$(pwd)"/*) echo "tree-dir must lie outside the repository" >&2; exit 2 ;;
+esac
+
+mkdir -p "$trees"
+if [ "${KEEP_TREES:-0}" != 1 ]; then
+  trap 'for n in $sizes; do rm -rf "$trees/window-$n"; done' EXIT
+fi
+
+for n in $sizes; do
+  tree="$trees/window-$n"
+  # Small script files as a game has them: about 5 KB each on average.
+  [ -d "$tree" ] || "$maker" "$tree" "$n" $(( n / 200 ))
+  echo "== $n files: $(find "$tree/program" -type f | wc -l) in program, $(du -sh "$tree" | cut -f1)"
+  # One warm-up of each, then the runs interleaved so that both see the same machine.
+  QT_QPA_PLATFORM=offscreen "$window" "$tree" >/dev/null 2>&1
+  "$cli" hash-table --game "$tree" >/dev/null
+  results=()
+  for ((i = 1; i <= runs; i++)); do
+    line=$(QT_QPA_PLATFORM=offscreen "$window" "$tree" 2>/dev/null)
+    win=$(awk '{print $2}' <<<"$line")
+    start=$(date +%s%N)
+    "$cli" hash-table --game "$tree" >/dev/null
+    end=$(date +%s%N)
+    cl=$(( (end - start) / 1000000 ))
+    echo "  run $i: window $win ms, quorrel-cli $cl ms  ($line)"
+    results+=("$win $cl")
+  done
+  printf '%s\n' "${results[@]}" | python3 -c '
+import statistics, sys
+rows = [tuple(map(int, l.split())) for l in sys.stdin if l.strip()]
+w = statistics.median(r[0] for r in rows)
+c = statistics.median(r[1] for r in rows)
+print(f"  median: window {w:.0f} ms, quorrel-cli {c:.0f} ms, window/cli = {w / c:.2f}x (goal <= 1.25x)")
+'
+done

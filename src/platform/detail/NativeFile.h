@@ -1,0 +1,61 @@
+#pragma once
+
+// The few file operations that the layer's portable save and recovery code is built on, one
+// implementation per system; not for use above the platform layer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::detail {
+
+/// A file open for writing. Every call reports success; none raises.
+class NativeFile {
+public:
+    NativeFile() = default;
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+    virtual ~NativeFile() = default;
+
+    /// Writes all bytes at the current position.
+    virtual bool write(std::string_view bytes) = 0;
+    /// Goes back to the start.
+    virtual bool rewind() = 0;
+    /// Ends the file at this size.
+    virtual bool truncate(std::uint64_t size) = 0;
+    /// Waits until what was written is on the disk.
+    virtual bool sync() = 0;
+    /// Closes the file; false when closing reports a late failure.
+    virtual bool close() = 0;
+};
+
+/// Opens an existing regular file for writing, never creating one; null when it cannot.
+std::unique_ptr<NativeFile> openForRewrite(const std::string& native);
+/// Creates a file that did not exist, never through a link and never over an existing
+/// entry, readable and writable by its owner alone; null when it cannot (errorExists tells
+/// whether the name was taken).
+std::unique_ptr<NativeFile> createNewFile(const std::string& native, bool* nameTaken = nullptr);
+/// Creates a file as createNewFile does, with the permissions a new file usually gets.
+std::unique_ptr<NativeFile> createNewSharedFile(const std::string& native,
+                                                bool* nameTaken = nullptr);
+/// Removes the file (not a folder); false when it is still there.
+bool removeNativeFile(const std::string& native);
+/// The names in the folder ("" is the current one), without "." and "..".
+std::vector<std::string> namesInFolder(const std::string& nativeFolder);
+/// The folder part of a native path, with its separator ("" for none).
+std::string nativeFolderOf(const std::string& native);
+/// The folder and the name joined in the system's form.
+std::string nativeJoin(const std::string& nativeFolder, std::string_view name);
+/// The size and modification time (nanoseconds since 1970) of a regular file; false when
+/// there is none.
+bool nativeStatus(const std::string& native, std::uint64_t& size, std::int64_t& modified);
+/// The modification time of an entry (not followed through a link), nanoseconds since 1970.
+bool nativeModified(const std::string& native, std::int64_t& modified);
+/// The current time, nanoseconds since 1970, as file times count it.
+std::int64_t nativeNow();
+/// The native path made absolute against the current directory.
+std::string nativeAbsolute(const std::string& native);
+
+} // namespace platform::detail

@@ -1,0 +1,159 @@
+#include "platform/detail/NativeFile.h"
+
+#include "platform/detail/WindowsIo.h"
+
+#include <algorithm>
+
+#include <windows.h>
+
+namespace platform::detail {
+
+namespace {
+
+using windows::FileHandle;
+
+class HandleFile final : public NativeFile {
+public:
+    explicit HandleFile(HANDLE h) : h_(h) {}
+    bool write(std::string_view bytes) override {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+            DWORD written = 0;
+            if (!WriteFile(h_.get(), bytes.data() + done, chunk, &written, nullptr) ||
+                written != chunk) {
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+    bool rewind() override {
+        LARGE_INTEGER zero{};
+        return SetFilePointerEx(h_.get(), zero, nullptr, FILE_BEGIN) != 0;
+    }
+    bool truncate(std::uint64_t size) override {
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(size);
+        return SetFilePointerEx(h_.get(), at, nullptr, FILE_BEGIN) && SetEndOfFile(h_.get());
+    }
+    bool sync() override { return FlushFileBuffers(h_.get()) != 0; }
+    bool close() override { return h_.close(); }
+
+private:
+    FileHandle h_;
+};
+
+std::unique_ptr<NativeFile> created(const std::string& native, bool* nameTaken) {
+    // CREATE_NEW fails on any existing entry, a link included, which it never follows.
+    const HANDLE h = CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (nameTaken != nullptr) {
+        const DWORD code = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        *nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+    }
+    return h == INVALID_HANDLE_VALUE ? nullptr : std::make_unique<HandleFile>(h);
+}
+
+std::int64_t nanosecondsOf(const FILETIME& time) {
+    // 100-nanosecond units since 1601.
+    const std::int64_t units = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    return (units - 116444736000000000LL) * 100;
+}
+
+} // namespace
+
+std::unique_ptr<NativeFile> openForRewrite(const std::string& native) {
+    const HANDLE h = CreateFileA(native.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    return std::make_unique<HandleFile>(h);
+}
+
+std::unique_ptr<NativeFile> createNewFile(const std::string& native, bool* nameTaken) {
+    return created(native, nameTaken);
+}
+
+std::unique_ptr<NativeFile> createNewSharedFile(const std::string& native, bool* nameTaken) {
+    return created(native, nameTaken);
+}
+
+bool removeNativeFile(const std::string& native) {
+    return DeleteFileA(native.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+std::vector<std::string> namesInFolder(const std::string& nativeFolder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(nativeJoin(nativeFolder, "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::string_view name = found.cFileName;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::string nativeFolderOf(const std::string& native) {
+    const std::size_t slash = native.find_last_of("\\/:");
+    return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+}
+
+std::string nativeJoin(const std::string& nativeFolder, std::string_view name) {
+    if (nativeFolder.empty()) {
+        return std::string(name);
+    }
+    std::string path = nativeFolder;
+    if (path.back() != '\\' && path.back() != '/' && path.back() != ':') {
+        path += '\\';
+    }
+    path += name;
+    return path;
+}
+
+bool nativeStatus(const std::string& native, std::uint64_t& size, std::int64_t& modified) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(native.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    modified = nanosecondsOf(data.ftLastWriteTime);
+    return true;
+}
+
+bool nativeModified(const std::string& native, std::int64_t& modified) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(native.c_str(), GetFileExInfoStandard, &data)) {
+        return false;
+    }
+    modified = nanosecondsOf(data.ftLastWriteTime);
+    return true;
+}
+
+std::int64_t nativeNow() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return nanosecondsOf(now);
+}
+
+std::string nativeAbsolute(const std::string& native) {
+    const DWORD size = GetFullPathNameA(native.c_str(), 0, nullptr, nullptr);
+    std::string full(size, '\0');
+    const DWORD n = size == 0 ? 0 : GetFullPathNameA(native.c_str(), size, full.data(), nullptr);
+    return n > 0 && n < size ? full.substr(0, n) : native;
+}
+
+} // namespace platform::detail

@@ -1,0 +1,66 @@
+#include "ui/FoundGamesList.h"
+
+#include "core/form/TMainForm.h"
+#include "ui/Unicode.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A few rows: the list offers a handful of folders, the tree below stays the main control.
+constexpr int visibleRows = 4;
+
+} // namespace
+
+FoundGamesList::FoundGamesList(TMainForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(2);
+    layout->addWidget(new QLabel(QStringLiteral("Games found on this computer")));
+    list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("lb4FoundGames"));
+    list_->setFixedHeight(list_->fontMetrics().height() * visibleRows + 2 * list_->frameWidth() +
+                          4);
+    layout->addWidget(list_);
+    // A click or Enter chooses; moving through the list alone does not, so that passing a
+    // folder never writes the configuration.
+    connect(list_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { choose(list_->row(item)); });
+    connect(list_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { choose(list_->row(item)); });
+    refresh();
+}
+
+void FoundGamesList::choose(int row) {
+    if (row < 0 || form_.lb4FoundGames.items().empty()) {
+        return;
+    }
+    form_.guard([&] { form_.lb4FoundGames.choose(row); });
+}
+
+void FoundGamesList::refresh() {
+    setVisible(form_.foundGamesSearched());
+    const auto& items = form_.lb4FoundGames.items();
+    QStringList rows;
+    for (const std::string& folder : items) {
+        rows << toUnicode(folder);
+    }
+    if (items.empty()) {
+        rows << QStringLiteral("No game was found on this computer: please select its folder "
+                               "in the tree below.");
+    }
+    QStringList shown;
+    for (int i = 0; i < list_->count(); ++i) {
+        shown << list_->item(i)->text();
+    }
+    if (shown == rows) {
+        return;
+    }
+    list_->clear();
+    list_->addItems(rows);
+    if (items.empty()) {
+        list_->item(0)->setFlags(Qt::NoItemFlags);
+    }
+}

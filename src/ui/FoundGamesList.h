@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QListWidget;
+class TMainForm;
+
+/// The short list of the folders where the game was found on this computer, above the
+/// folder tree of the directory page. Choosing one is choosing that folder in the tree.
+class FoundGamesList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FoundGamesList(TMainForm& form, QWidget* parent = nullptr);
+
+    QListWidget* list() const noexcept { return list_; }
+    /// Brings the list in line with the form's.
+    void refresh();
+
+private:
+    void choose(int row);
+
+    TMainForm& form_;
+    QListWidget* list_ = nullptr;
+};

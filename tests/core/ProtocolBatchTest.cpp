@@ -1,0 +1,123 @@
+#include "core/form/Protocol.h"
+#include "support/FormHarness.h"
+#include "util/_4files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines numbered(std::size_t count) {
+    Lines lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        lines.push_back("    0123abcd : program\\file " + std::to_string(i) + ".c");
+    }
+    return lines;
+}
+
+// What an operation added to a text, with the form's own temporary folder named DIR, so
+// that two forms' texts compare.
+std::string addedSince(const std::string& text, std::size_t before, const FormHarness& h) {
+    std::string added = text.substr(before);
+    const std::string dir = h.dir.tool("");
+    for (auto at = added.find(dir); at != std::string::npos; at = added.find(dir, at)) {
+        added.replace(at, dir.size(), "DIR");
+    }
+    return added;
+}
+
+// A started form whose protocol goes to app/Quorrel.log; it notes where its pane and log
+// file stand, so that what an operation adds can be compared.
+struct StartedForm {
+    FormHarness h;
+    std::size_t paneBefore = 0;
+    std::size_t fileBefore = 0;
+    StartedForm() {
+        h.form->FormCreate();
+        paneBefore = h.form->m4Log.text().size();
+        fileBefore = logFile().size();
+    }
+    std::string logFile() const { return readBytes(h.dir.native("app/Quorrel.log")); }
+    std::string paneAdded() const { return addedSince(h.form->m4Log.text(), paneBefore, h); }
+    std::string fileAdded() const { return addedSince(logFile(), fileBefore, h); }
+};
+
+TEST(ProtocolBatch, BatchedLinesLeaveThePaneAndTheLogFileAsLinesAddedOneByOne) {
+    struct Case {
+        const char* name;
+        Lines lines;
+        std::size_t changes; // the pane's notifications for the batched lines
+    };
+    const Case cases[] = {
+        {"one line", {"    1 : a"}, 1},
+        {"empty lines, tabs and high bytes", {"", "\ta\tb\t", "\xe4\xf6\xfc", ""}, 1},
+        {"exactly one batch", numbered(Protocol::batchLines), 1},
+        {"more than two batches", numbered((2 * Protocol::batchLines) + 1), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedForm single;
+        StartedForm batched;
+        for (const std::string& line : c.lines) {
+            single.h.form->guard([&] { single.h.form->addLog(line); });
+        }
+        std::size_t changes = 0;
+        QObject::connect(&batched.h.form->m4Log, &Pane::changed, [&changes] { ++changes; });
+        batched.h.form->guard([&] { batched.h.form->addLogLines(c.lines); });
+
+        ASSERT_EQ(single.paneAdded(), single.fileAdded());
+        EXPECT_TRUE(batched.paneAdded() == single.paneAdded());
+        EXPECT_TRUE(batched.fileAdded() == single.fileAdded());
+        EXPECT_TRUE(batched.logFile().ends_with(c.lines.back() + "\r\n"));
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_TRUE(batched.h.dialogs.errors().empty());
+    }
+}
+
+TEST(ProtocolBatch, TheLogFileHoldsEveryLineThePaneShowsAlsoWhereALineHoldsBreaks) {
+    StartedForm form;
+    const std::string before = form.logFile();
+    const std::string paneBefore = form.h.form->m4Log.text();
+    form.h.form->guard([&] { form.h.form->addLogLines({"first", "two\nlines", "cr\ronly"}); });
+    const std::string added = "first\r\ntwo\r\nlines\r\ncr\r\nonly\r\n";
+    EXPECT_EQ(form.h.form->m4Log.text(), paneBefore + added);
+    EXPECT_EQ(form.logFile(), before + added);
+}
+
+TEST(ProtocolBatch, ALogFileThatCannotTakeTheLinesGetsWhatLinesOneByOneGet) {
+    const auto started = [](FormHarness& h) {
+        h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("ro.log") + "\r\n");
+        h.dir.write("ro.log", "kept\r\n");
+        h.dir.makeReadOnly("ro.log");
+        h.form->FormCreate();
+    };
+    FormHarness single;
+    FormHarness batched;
+    started(single);
+    started(batched);
+    const std::size_t before = single.form->m4Log.text().size();
+    ASSERT_EQ(batched.form->m4Log.text().size(), before);
+    const Lines lines = numbered(10);
+    single.form->guard([&] {
+        for (const std::string& line : lines) {
+            single.form->addLog(line);
+        }
+    });
+    batched.form->guard([&] { batched.form->addLogLines(lines); });
+
+    // The pane holds the lines and the one note that the file misses them, one box tells why.
+    EXPECT_EQ(addedSince(batched.form->m4Log.text(), before, batched),
+              addedSince(single.form->m4Log.text(), before, single));
+    EXPECT_EQ(batched.form->m4Log.lastLine(), lines.back());
+    ASSERT_EQ(batched.dialogs.errors().size(), 2u); // start-up's and this operation's
+    ASSERT_EQ(single.dialogs.errors().size(), 2u);
+    EXPECT_EQ(addedSince(batched.dialogs.errors()[1], 0, batched),
+              addedSince(single.dialogs.errors()[1], 0, single));
+    EXPECT_EQ(readBytes(batched.dir.native("ro.log")), "kept\r\n");
+}
+
+} // namespace
