@@ -77,6 +77,20 @@ game::SearchPlaces linuxPlaces(const TempDir& dir, std::map<std::string, std::st
     return places;
 }
 
+// A path as Steam writes it into libraryfolders.vdf: in quotes, where a backslash escapes the
+// next character, so that each backslash of a Windows path is doubled. Written as it stands,
+// "C:\users\..." would read as "C:users...".
+std::string vdfString(const std::string& path) {
+    std::string text = "\"";
+    for (const char c : path) {
+        if (c == '\\' || c == '"') {
+            text += '\\';
+        }
+        text += c;
+    }
+    return text + "\"";
+}
+
 std::vector<std::string> directories(const std::vector<game::FoundGame>& games) {
     std::vector<std::string> folders;
     for (const auto& g : games) {
@@ -97,11 +111,11 @@ struct LinuxHome {
         makeGame(dir, "mnt/Library2/steamapps/compatdata/4711/pfx/drive_c/Games/Zorv Proton", 2012);
         dir.write(steam + "/steamapps/libraryfolders.vdf",
                   "\"libraryfolders\"\n{\n"
-                  "\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
-                      dir.native(steam) +
-                      "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"4711\"\t\t\"123\"\n\t\t}\n\t}\n"
-                      "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
-                      dir.native("mnt/Library2") + "\"\n\t}\n}\n");
+                  "\t\"0\"\n\t{\n\t\t\"path\"\t\t" +
+                      vdfString(dir.native(steam)) +
+                      "\n\t\t\"apps\"\n\t\t{\n\t\t\t\"4711\"\t\t\"123\"\n\t\t}\n\t}\n"
+                      "\t\"1\"\n\t{\n\t\t\"path\"\t\t" +
+                      vdfString(dir.native("mnt/Library2")) + "\n\t}\n}\n");
         makeGame(dir,
                  "home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/"
                  "Zorv Flatpak",
@@ -113,10 +127,6 @@ struct LinuxHome {
 };
 
 TEST(GameFinder, FindsTheGameInEveryPlaceOfALinuxHomeNewestFirst) {
-#ifdef _WIN32
-    GTEST_SKIP() << "known failure under Wine: fewer folders of the fake Linux home are found "
-                    "(3 of 5); not yet explained";
-#endif
     LinuxHome home;
     const TempDir& dir = home.dir;
     const auto found = game::findGames(linuxPlaces(dir, {{"WINEPREFIX", dir.tool("prefix")}}));
@@ -133,10 +143,6 @@ TEST(GameFinder, FindsTheGameInEveryPlaceOfALinuxHomeNewestFirst) {
 }
 
 TEST(GameFinder, TheConfiguredGameComesFirst) {
-#ifdef _WIN32
-    GTEST_SKIP() << "known failure under Wine: fewer folders of the fake Linux home are found "
-                    "(3 of 5); not yet explained";
-#endif
     LinuxHome home;
     const TempDir& dir = home.dir;
     const std::string configured = dir.tool("home/.wine/drive_c/Program Files/Maker/Zorv");
@@ -232,13 +238,9 @@ TEST(GameFinder, WindowsPlacesComeFromTheRegistryTheDrivesAndProgramFiles) {
     makeGame(dir, "D/Games/Zorv", 2007);
     // Deeper than one level below Program Files: not looked at.
     makeGame(dir, "ProgramFiles/Maker/Deep", 2008);
-    std::string escaped;
-    for (const char c : dir.tool("D/SteamLibrary")) {
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    }
     dir.write("Steam/steamapps/libraryfolders.vdf",
-              "\"LibraryFolders\"\r\n{\r\n\t\"TimeNextStatsReport\"\t\t\"1\"\r\n\t\"1\"\t\t\"" +
-                  escaped + "\"\r\n}\r\n");
+              "\"LibraryFolders\"\r\n{\r\n\t\"TimeNextStatsReport\"\t\t\"1\"\r\n\t\"1\"\t\t" +
+                  vdfString(dir.tool("D/SteamLibrary")) + "\r\n}\r\n");
 
     FakeRegistry registry;
     const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -305,10 +307,6 @@ TEST(SteamLibraryFolders, ReadsBothFormsAndRefusesWhatIsNoList) {
 }
 
 TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
-#ifdef _WIN32
-    GTEST_SKIP() << "known failure under Wine: fewer folders of the fake Linux home are found "
-                    "(3 of 5); not yet explained";
-#endif
     LinuxHome home;
     const TempDir& dir = home.dir;
     std::ostringstream out;
@@ -320,13 +318,20 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(err.str(), "");
 
+    // A home with no game and a Steam library list that makes no sense: nothing found, and
+    // the list is named only when asked to.
     TempDir empty;
-    empty.mkdir("home");
+    empty.write("home/.steam/steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { \"path");
+    std::string named =
+        "quorrel-cli: find-games: " + empty.tool("home/.steam/steam/steamapps/libraryfolders.vdf") +
+        ": not a list of Steam libraries; skipped\n";
+    // Where links can be made, a prefix that leads nowhere is named as well, before it.
     std::error_code ec;
     std::filesystem::create_directory_symlink(empty.path() / "gone", empty.path() / "home/.wine",
                                               ec);
-    if (ec) {
-        GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    if (!ec) {
+        named = "quorrel-cli: find-games: " + empty.tool("home/.wine") +
+                ": a link that leads nowhere\n" + named;
     }
     std::ostringstream none;
     std::ostringstream quietErr;
@@ -335,8 +340,8 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     EXPECT_EQ(quietErr.str(), "") << "without --verbose nothing is named";
     std::ostringstream verboseErr;
     EXPECT_EQ(runFindGamesCommand({"--verbose"}, none, verboseErr, linuxPlaces(empty), {}), 1);
-    EXPECT_EQ(verboseErr.str(), "quorrel-cli: find-games: " + empty.tool("home/.wine") +
-                                    ": a link that leads nowhere\n");
+    EXPECT_EQ(none.str(), "");
+    EXPECT_EQ(verboseErr.str(), named);
     std::ostringstream usageErr;
     EXPECT_EQ(runFindGamesCommand({"--all"}, none, usageErr, linuxPlaces(empty), {}), 2);
     EXPECT_NE(usageErr.str().find("usage: quorrel-cli find-games"), std::string::npos);
