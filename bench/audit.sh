@@ -14,24 +14,14 @@
 #              bench/hash-scan.sh); never inside the repo. KEEP_TREES=1 keeps them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
-trees="${2:-/tmp/quorrel-trees}"
+# shellcheck source=bench/lib.sh
+. bench/lib.sh
+tree_bench_args "$@"
 runs="${RUNS:-10}"
-
-cli="$build/src/cli/quorrel-cli"
-maker="$build/bench/hashes/quorrel-make-game-tree"
-for exe in "$cli" "$maker"; do
-  [ -x "$exe" ] || { echo "build $exe first (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
-done
-case "$(realpath -m "$trees")/" in
-  "$(pwd)"/*) echo "tree-dir must lie outside the repository" >&2; exit 2 ;;
-esac
-command -v hyperfine >/dev/null || { echo "hyperfine is needed" >&2; exit 2; }
-
-mkdir -p "$trees"
-if [ "${KEEP_TREES:-0}" != 1 ]; then
-  trap 'rm -rf "$trees/small" "$trees/large" "$trees"/*.crc "$trees"/audit-*.json' EXIT
-fi
+need_built "$cli" "$maker"
+need_tools hyperfine
+remove_trees() { rm -rf "$trees/small" "$trees/large" "$trees"/*.crc "$trees"/audit-*.json; }
+use_trees remove_trees
 
 compare() { # name files megabytes
   local tree="$trees/$1"

@@ -10,26 +10,16 @@
 #              Trees that exist are reused; KEEP_TREES=1 keeps them afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
-trees="${2:-/tmp/quorrel-trees}"
+# shellcheck source=bench/lib.sh
+. bench/lib.sh
+tree_bench_args "$@"
 runs="${RUNS:-10}"
-
-cli="$build/src/cli/quorrel-cli"
 floor="$build/bench/hashes/quorrel-read-floor"
-maker="$build/bench/hashes/quorrel-make-game-tree"
 form="$build/bench/hashes/quorrel-bench-form-hashes"
-for exe in "$cli" "$floor" "$maker" "$form"; do
-  [ -x "$exe" ] || { echo "build $exe first (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
-done
-case "$(realpath -m "$trees")/" in
-  "$(pwd)"/*) echo "tree-dir must lie outside the repository" >&2; exit 2 ;;
-esac
-command -v hyperfine >/dev/null || { echo "hyperfine is needed" >&2; exit 2; }
-
-mkdir -p "$trees"
-if [ "${KEEP_TREES:-0}" != 1 ]; then
-  trap 'rm -rf "$trees/small" "$trees/large" "$trees"/*.list "$trees"/*.json' EXIT
-fi
+need_built "$cli" "$floor" "$maker" "$form"
+need_tools hyperfine
+remove_trees() { rm -rf "$trees/small" "$trees/large" "$trees"/*.list "$trees"/*.json; }
+use_trees remove_trees
 
 make_tree() { # name files megabytes
   if [ ! -d "$trees/$1" ]; then

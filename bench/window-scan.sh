@@ -13,25 +13,15 @@
 #   RUNS=5 runs of each per tree; SIZES="30000 300000" the trees' file counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/release}"
-trees="${2:-/tmp/quorrel-trees}"
+# shellcheck source=bench/lib.sh
+. bench/lib.sh
+tree_bench_args "$@"
 runs="${RUNS:-5}"
 sizes="${SIZES:-30000 300000}"
-
-cli="$build/src/cli/quorrel-cli"
-maker="$build/bench/hashes/quorrel-make-game-tree"
 window="$build/bench/ui/quorrel-bench-window-hashes"
-for exe in "$cli" "$maker" "$window"; do
-  [ -x "$exe" ] || { echo "build $exe first (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
-done
-case "$(realpath -m "$trees")/" in
-  "$(pwd)"/*) echo "tree-dir must lie outside the repository" >&2; exit 2 ;;
-esac
-
-mkdir -p "$trees"
-if [ "${KEEP_TREES:-0}" != 1 ]; then
-  trap 'for n in $sizes; do rm -rf "$trees/window-$n"; done' EXIT
-fi
+need_built "$cli" "$maker" "$window"
+remove_trees() { for n in $sizes; do rm -rf "$trees/window-$n"; done; }
+use_trees remove_trees
 
 for n in $sizes; do
   tree="$trees/window-$n"
@@ -45,18 +35,9 @@ for n in $sizes; do
   for ((i = 1; i <= runs; i++)); do
     line=$(QT_QPA_PLATFORM=offscreen "$window" "$tree" 2>/dev/null)
     win=$(awk '{print $2}' <<<"$line")
-    start=$(date +%s%N)
-    "$cli" hash-table --game "$tree" >/dev/null
-    end=$(date +%s%N)
-    cl=$(( (end - start) / 1000000 ))
+    cl=$(elapsed_ms "$cli" hash-table --game "$tree")
     echo "  run $i: window $win ms, quorrel-cli $cl ms  ($line)"
     results+=("$win $cl")
   done
-  printf '%s\n' "${results[@]}" | python3 -c '
-import statistics, sys
-rows = [tuple(map(int, l.split())) for l in sys.stdin if l.strip()]
-w = statistics.median(r[0] for r in rows)
-c = statistics.median(r[1] for r in rows)
-print(f"  median: window {w:.0f} ms, quorrel-cli {c:.0f} ms, window/cli = {w / c:.2f}x (goal <= 1.25x)")
-'
+  printf '%s\n' "${results[@]}" | window_medians " (goal <= 1.25x)"
 done

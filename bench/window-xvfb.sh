@@ -10,17 +10,15 @@
 #   bench/window-scan.sh with KEEP_TREES=1). RUNS=5.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/lib.sh
+. bench/lib.sh
 build="$(realpath "${1:-build/release}")"
 tree="$(realpath "${2:-/tmp/quorrel-trees/window-30000}")"
 runs="${RUNS:-5}"
 app="$build/src/app/quorrel"
 cli="$build/src/cli/quorrel-cli"
-for exe in "$app" "$cli"; do
-  [ -x "$exe" ] || { echo "build $exe first" >&2; exit 2; }
-done
-for tool in xvfb-run openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
-done
+need_built "$app" "$cli"
+need_tools xvfb-run openbox xdotool
 [ -d "$tree/program" ] || { echo "no tree at $tree" >&2; exit 2; }
 # The files that make the tree a game the window accepts.
 cp -n examples/demo-game/engine.exe examples/demo-game/engine.ini "$tree/" 2>/dev/null || true
@@ -64,18 +62,9 @@ results=()
 for ((i = 1; i <= runs; i++)); do
   rm -f "$work/app/quorrel.log" "$work/app/quorrel.crc"
   win=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$work/app/quorrel" "$work/app/quorrel.log")
-  start=$(date +%s%N)
-  "$cli" hash-table --game "$tree" >/dev/null
-  end=$(date +%s%N)
-  cl=$(( (end - start) / 1000000 ))
+  cl=$(elapsed_ms "$cli" hash-table --game "$tree")
   lines=$(grep -c . "$work/app/quorrel.crc" || true)
   echo "  run $i: window $win ms, quorrel-cli $cl ms (table: $lines lines)"
   results+=("$win $cl")
 done
-printf '%s\n' "${results[@]}" | python3 -c '
-import statistics, sys
-rows = [tuple(map(int, l.split())) for l in sys.stdin if l.strip()]
-w = statistics.median(r[0] for r in rows)
-c = statistics.median(r[1] for r in rows)
-print(f"  median: window {w:.0f} ms, quorrel-cli {c:.0f} ms, window/cli = {w / c:.2f}x")
-'
+printf '%s\n' "${results[@]}" | window_medians ""

@@ -19,15 +19,8 @@ version=$(sed -n 's/^project(quorrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 kinds=("$@")
 ((${#kinds[@]})) || kinds=(linux windows)
 
-status=0
-check() {
-  if eval "$2"; then
-    echo "  ok: $1"
-  else
-    echo "  FAILED: $1" >&2
-    status=1
-  fi
-}
+# shellcheck source=scripts/lib/checks.sh
+. scripts/lib/checks.sh
 
 check_linux() {
   local deb="dist/quorrel_${version}_amd64.deb" tmp f

@@ -19,6 +19,8 @@ work=$(readlink -f "$2")
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=scripts/lib/wine.sh
 . "$here/../../scripts/lib/wine.sh"
+# shellcheck source=scripts/lib/checks.sh
+. "$here/../../scripts/lib/checks.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -27,16 +29,6 @@ unset DISPLAY WAYLAND_DISPLAY
 user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1)
 app="$user_dir/AppData/Local/Programs/Quorrel"
 menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quorrel"
-
-status=0
-check() {
-  if eval "$2"; then
-    echo "  ok: $1"
-  else
-    echo "  FAILED: $1" >&2
-    status=1
-  fi
-}
 
 echo "Silent install and uninstall of $(basename "$setup") under Wine:"
 "$wine" "$setup" /S

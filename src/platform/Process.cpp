@@ -23,6 +23,16 @@ Process::Process(Process&& other) noexcept {
     *this = std::move(other);
 }
 
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        release();
+        failure_ = std::exchange(other.failure_, Failure::NotStarted);
+        ended_ = std::exchange(other.ended_, false);
+        handles_ = std::exchange(other.handles_, Handles{});
+    }
+    return *this;
+}
+
 Process::~Process() {
     release();
 }

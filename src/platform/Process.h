@@ -53,14 +53,19 @@ public:
     void release() noexcept;
 
 private:
+    /// The system's hold on the started program; a default one holds nothing.
+    struct Handles {
+#ifdef _WIN32
+        void* process = nullptr;
+#else
+        int pid = -1;
+        int pidfd = -1;
+#endif
+    };
+
     Failure failure_ = Failure::NotStarted;
     bool ended_ = false;
-#ifdef _WIN32
-    void* handle_ = nullptr;
-#else
-    int pid_ = -1;
-    int pidfd_ = -1;
-#endif
+    Handles handles_;
 };
 
 /// Makes a write to a pipe whose reader went away fail as an error, instead of ending the

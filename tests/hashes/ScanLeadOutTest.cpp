@@ -1,5 +1,6 @@
 #include "hashes/HashScan.h"
 #include "hashes/HashTable.h"
+#include "support/ScannedFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,7 @@ using hashes::ScannedFile;
 std::vector<ScannedFile> scanBoth(const std::string& directory, bool portable) {
     hashes::ScanOptions options;
     options.portable = portable;
-    std::vector<ScannedFile> files;
-    hashes::scanTree(
-        directory, [&](const ScannedFile& f) { files.push_back(f); }, options);
-    return files;
-}
-
-std::vector<std::string> pathsOf(const std::vector<ScannedFile>& files) {
-    std::vector<std::string> paths;
-    for (const ScannedFile& f : files) {
-        paths.push_back(f.path);
-    }
-    return paths;
+    return scan(directory, options);
 }
 
 TEST(ScanLeadOut, TheSavesTemporaryFilesAreNoPartOfTheTree) {

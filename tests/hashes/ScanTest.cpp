@@ -3,6 +3,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/DirectoryWalk.h"
 #include "platform/Paths.h"
+#include "support/ScannedFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +26,6 @@ namespace {
 
 using hashes::ScannedFile;
 using hashes::ScanOptions;
-
-std::vector<ScannedFile> scan(const std::string& directory, ScanOptions options = {}) {
-    std::vector<ScannedFile> files;
-    hashes::scanTree(
-        directory, [&](const ScannedFile& f) { files.push_back(f); }, options);
-    return files;
-}
-
-std::vector<std::string> pathsOf(const std::vector<ScannedFile>& files) {
-    std::vector<std::string> paths;
-    for (const auto& f : files) {
-        paths.push_back(f.path);
-    }
-    return paths;
-}
 
 // The ways of scanning that must give the same result.
 const std::vector<std::pair<std::string, ScanOptions>> modes = {

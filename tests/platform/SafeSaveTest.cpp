@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/SaveSteps.h"
+#include "support/ErrorMessage.h"
 #include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
@@ -40,15 +41,6 @@ using platform::WriteResult;
         text += tag + " line " + std::to_string(i) + "\r\n";
     }
     return text;
-}
-
-std::string messageOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const platform::Error& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 #ifndef _WIN32

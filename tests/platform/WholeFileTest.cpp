@@ -1,5 +1,6 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "support/ErrorMessage.h"
 #include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,15 +187,6 @@ TEST(WriteWholeFile, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(readBytes(dir.native("table")), "old");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"table"});
 #endif
-}
-
-std::string messageOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const platform::Error& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 // The file's number on its volume, which a replacement by a new file changes.

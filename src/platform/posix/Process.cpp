@@ -28,17 +28,6 @@ namespace platform {
 
 using detail::absoluteNative;
 
-Process& Process::operator=(Process&& other) noexcept {
-    if (this != &other) {
-        release();
-        failure_ = std::exchange(other.failure_, Failure::NotStarted);
-        ended_ = std::exchange(other.ended_, false);
-        pid_ = std::exchange(other.pid_, -1);
-        pidfd_ = std::exchange(other.pidfd_, -1);
-    }
-    return *this;
-}
-
 namespace {
 
 /// The command line's words, as a POSIX program receives them.
@@ -212,22 +201,22 @@ Process Process::start(const ProcessStart& request) {
     if (pid < 0) {
         return process;
     }
-    process.pid_ = pid;
-    process.pidfd_ = openPidfd(pid);
+    process.handles_.pid = pid;
+    process.handles_.pidfd = openPidfd(pid);
     process.failure_ = Failure::None;
     return process;
 }
 
 bool Process::hasEnded() {
-    if (ended_ || pid_ < 0) {
+    if (ended_ || handles_.pid < 0) {
         return true;
     }
     pid_t r;
     do {
-        r = ::waitpid(pid_, nullptr, WNOHANG);
+        r = ::waitpid(handles_.pid, nullptr, WNOHANG);
     } while (r < 0 && errno == EINTR);
     // ECHILD: someone else reaped it (or children are reaped by the system); it is gone.
-    ended_ = r == pid_ || (r < 0 && errno == ECHILD);
+    ended_ = r == handles_.pid || (r < 0 && errno == ECHILD);
     return ended_;
 }
 
@@ -243,15 +232,15 @@ bool Process::waitForEnd(std::chrono::milliseconds timeout) {
         if (left.count() <= 0) {
             return hasEnded();
         }
-        if (pidfd_ >= 0) {
-            pollfd watched{pidfd_, POLLIN, 0};
+        if (handles_.pidfd >= 0) {
+            pollfd watched{handles_.pidfd, POLLIN, 0};
             const int n = ::poll(&watched, 1, static_cast<int>(left.count()));
             if (n > 0) {
                 return hasEnded();
             }
             if (n < 0 && errno != EINTR) {
-                ::close(pidfd_);
-                pidfd_ = -1;
+                ::close(handles_.pidfd);
+                handles_.pidfd = -1;
             }
             continue;
         }
@@ -266,13 +255,13 @@ bool Process::waitForEnd(std::chrono::milliseconds timeout) {
 }
 
 void Process::release() noexcept {
-    if (pidfd_ >= 0) {
-        ::close(pidfd_);
-        pidfd_ = -1;
+    if (handles_.pidfd >= 0) {
+        ::close(handles_.pidfd);
+        handles_.pidfd = -1;
     }
-    if (pid_ >= 0 && !hasEnded()) {
+    if (handles_.pid >= 0 && !hasEnded()) {
         // Nobody waits for it any more; it is reaped when it ends.
-        const pid_t pid = pid_;
+        const pid_t pid = handles_.pid;
         try {
             std::thread([pid] {
                 while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -282,7 +271,7 @@ void Process::release() noexcept {
             // Without a thread it stays a zombie until the tool ends.
         }
     }
-    pid_ = -1;
+    handles_.pid = -1;
 }
 
 bool isWindowsProgram(std::string_view path) {

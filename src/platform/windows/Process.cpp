@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -15,16 +14,6 @@
 namespace platform {
 
 using detail::absoluteNative;
-
-Process& Process::operator=(Process&& other) noexcept {
-    if (this != &other) {
-        release();
-        failure_ = std::exchange(other.failure_, Failure::NotStarted);
-        ended_ = std::exchange(other.ended_, false);
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
 
 Process Process::start(const ProcessStart& request) {
     Process process;
@@ -43,18 +32,18 @@ Process Process::start(const ProcessStart& request) {
         return process;
     }
     CloseHandle(info.hThread);
-    process.handle_ = info.hProcess;
+    process.handles_.process = info.hProcess;
     process.failure_ = Failure::None;
     return process;
 }
 
 bool Process::waitForEnd(std::chrono::milliseconds timeout) {
-    if (ended_ || handle_ == nullptr) {
+    if (ended_ || handles_.process == nullptr) {
         return true;
     }
     const auto ms =
         static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(timeout.count(), 0));
-    ended_ = WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0;
+    ended_ = WaitForSingleObject(handles_.process, ms) == WAIT_OBJECT_0;
     return ended_;
 }
 
@@ -63,9 +52,9 @@ bool Process::hasEnded() {
 }
 
 void Process::release() noexcept {
-    if (handle_ != nullptr) {
-        CloseHandle(handle_);
-        handle_ = nullptr;
+    if (handles_.process != nullptr) {
+        CloseHandle(handles_.process);
+        handles_.process = nullptr;
     }
 }
 
