@@ -202,8 +202,12 @@ TEST_F(ReportSources, AWrittenReportHasTheBytesOfTheGeneratedOneInPieces) {
             errorLog += "T - x: " + std::string(i % 3 == 0 ? "new.c" : "other.c") +
                         "; y: " + std::to_string(i) + "\r\nerror " + std::to_string(i % 7) + "\r\n";
         }
-        const report::ReportSources sources{
-            errorLog, "compiled\r\n", "system", c.emptyTable ? std::string() : table, {}};
+        const report::ReportSources sources{errorLog,
+                                            "compiled\r\n",
+                                            "system",
+                                            c.emptyTable ? std::string_view()
+                                                         : std::string_view(table),
+                                            {}};
         std::string written;
         std::size_t largest = 0;
         report::writeReport(sources, [&](std::string_view bytes) {
