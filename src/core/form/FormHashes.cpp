@@ -30,6 +30,9 @@ private:
 
 // A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
 // leaves the pane, the protocol and the files as they were.
+// A table line: a path of a few folders, its checksum and its date.
+constexpr std::size_t estimatedTableLineBytes = 96;
+
 struct ScanResult {
     std::string table;
     std::vector<std::string> protocol;
@@ -87,8 +90,13 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
     if (!startLine.empty()) {
         result.protocol.push_back(startLine);
     }
+    // Room for the lines the estimate promises, so that the table and the protocol are not
+    // copied into ever larger blocks as they grow.
+    const std::size_t estimate = estimatedFiles(form, root);
+    result.protocol.reserve(result.protocol.size() + estimate + 1);
+    result.table.reserve(estimate * estimatedTableLineBytes);
     scan(
-        root, form.locale(), intoResult(result, work, estimatedFiles(form, root)),
+        root, form.locale(), intoResult(result, work, estimate),
         [&result](const hashes::ScannedFile& file) {
             result.protocol.push_back(hashes::skippedProtocolLine(file));
         },
