@@ -7,7 +7,6 @@
 #include "report/ReportText.h"
 #include "util/_4files.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
