@@ -129,6 +129,9 @@ void appendFile(std::string_view path, std::string_view bytes);
 /// Reserves room for a text of this size that is about to be filled; large buffers are
 /// backed by huge pages where the system offers them, since page faults dominate there.
 void reserveLarge(std::string& text, std::size_t size);
+/// Reserves room for a text that grows toward a size not known in advance: large pages
+/// where the system offers them, and only the pages that the text reaches are taken.
+void reserveGrowing(std::string& text, std::size_t size);
 /// Gives the memory that the program has freed back to the system where the allocator
 /// keeps it otherwise: after work that held far more than the program keeps.
 void releaseFreeMemory() noexcept;

@@ -20,7 +20,7 @@ void QtProgress::start(const std::string& title) {
     sinceRefresh_.start();
 }
 
-bool QtProgress::update(std::size_t done, std::size_t total, const std::string& folder) {
+bool QtProgress::update(std::size_t done, std::size_t total, std::string_view folder) {
     if (cancelled_) {
         return false;
     }

@@ -17,7 +17,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void start(const std::string& title) override;
-    bool update(std::size_t done, std::size_t total, const std::string& folder) override;
+    bool update(std::size_t done, std::size_t total, std::string_view folder) override;
     void finish() override;
 
     /// Whether the dialog is shown now.

@@ -1,5 +1,7 @@
 #include "util/LineList.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,6 +49,41 @@ std::string normalizeLineBreaks(std::string text) {
         }
     }
     return result;
+}
+
+void appendLine(std::string& text, std::string_view line) {
+    if (hasOnlyCrLfBreaks(line)) {
+        text += line;
+    } else {
+        text += normalizeLineBreaks(std::string(line));
+    }
+    text += "\r\n";
+}
+
+LineBlock::LineBlock(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) {
+        size += line.size() + 2;
+    }
+    reserve(size);
+    for (const std::string& line : lines) {
+        add(line);
+    }
+}
+
+void LineBlock::reserve(std::size_t bytes) {
+    platform::reserveGrowing(text_, bytes);
+}
+
+void LineBlock::add(std::string_view line) {
+    // Grown here rather than by the string: four times as large each time, so that a run
+    // of megabytes is copied a third of its size in all rather than once more, and the
+    // room it never reaches is never taken from the system (reserve() asks for it so).
+    const std::size_t needed = text_.size() + line.size() + 2;
+    if (needed > text_.capacity()) {
+        reserve(std::max(needed, 4 * text_.capacity()));
+    }
+    appendLine(text_, line);
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {

@@ -50,13 +50,11 @@ TEST(ProtocolBatch, BatchedLinesLeaveThePaneAndTheLogFileAsLinesAddedOneByOne) {
     struct Case {
         const char* name;
         Lines lines;
-        std::size_t changes; // the pane's notifications for the batched lines
     };
     const Case cases[] = {
-        {"one line", {"    1 : a"}, 1},
-        {"empty lines, tabs and high bytes", {"", "\ta\tb\t", "\xe4\xf6\xfc", ""}, 1},
-        {"exactly one batch", numbered(Protocol::batchLines), 1},
-        {"more than two batches", numbered((2 * Protocol::batchLines) + 1), 3},
+        {"one line", {"    1 : a"}},
+        {"empty lines, tabs and high bytes", {"", "\ta\tb\t", "\xe4\xf6\xfc", ""}},
+        {"a scan's worth", numbered(10000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +71,8 @@ TEST(ProtocolBatch, BatchedLinesLeaveThePaneAndTheLogFileAsLinesAddedOneByOne) {
         EXPECT_TRUE(batched.paneAdded() == single.paneAdded());
         EXPECT_TRUE(batched.fileAdded() == single.fileAdded());
         EXPECT_TRUE(batched.logFile().ends_with(c.lines.back() + "\r\n"));
-        EXPECT_EQ(changes, c.changes);
+        // One notification for the whole run, however many lines it has.
+        EXPECT_EQ(changes, 1u);
         EXPECT_TRUE(batched.h.dialogs.errors().empty());
     }
 }

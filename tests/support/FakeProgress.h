@@ -24,8 +24,8 @@ public:
         titles.push_back(title);
         ++open;
     }
-    bool update(std::size_t done, std::size_t total, const std::string& folder) override {
-        updates.push_back({done, total, folder});
+    bool update(std::size_t done, std::size_t total, std::string_view folder) override {
+        updates.push_back({done, total, std::string(folder)});
         if (onUpdate) {
             onUpdate(updates.back());
         }

@@ -3,6 +3,8 @@
 #include "platform/Files.h"
 #include "util/LineList.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::string_view crlf = "\r\n";
 
@@ -32,6 +34,12 @@ std::string Pane::savedBytes() const {
 }
 
 void Pane::saveToFile(std::string_view path) const {
+    // A text that ends with its break is written as it stands: a table of many megabytes
+    // needs no copy.
+    if (text_.empty() || endsWithBreak(text_)) {
+        platform::writeFile(path, text_);
+        return;
+    }
     platform::writeFile(path, savedBytes());
 }
 
@@ -93,32 +101,46 @@ void Pane::addLine(std::string_view line) {
     emit changed();
 }
 
-void Pane::addLines(std::span<const std::string> lines) {
+void Pane::addLines(std::string lines) {
     if (lines.empty()) {
         return;
     }
-    for (const std::string& line : lines) {
-        appendLine(line);
+    const std::size_t start = startOfNewLine();
+    const std::size_t added = lines.size();
+    if (text_.capacity() - start < added && lines.capacity() - added >= start) {
+        lines.insert(0, text_);
+        text_.swap(lines);
+    } else {
+        if (text_.capacity() - start < added) {
+            platform::reserveLarge(text_, std::max(start + added, 2 * text_.capacity()));
+        }
+        text_ += lines;
+    }
+    ++revision_;
+    if (indexValid_) {
+        for (std::size_t begin = start; begin < start + added;) {
+            lineStarts_.push_back(begin);
+            begin = text_.find(crlf, begin) + crlf.size();
+        }
     }
     emit changed();
 }
 
-void Pane::appendLine(std::string_view line) {
-    const std::size_t oldSize = text_.size();
+std::size_t Pane::startOfNewLine() {
     if (!text_.empty() && !endsWithBreak(text_)) {
         text_ += crlf;
+        // The last line has grown by its break: the index no longer fits.
+        indexValid_ = false;
     }
-    const std::size_t start = text_.size();
-    // A pane's whole text (a log added to the report) is already in form: no copy.
-    if (hasOnlyCrLfBreaks(line)) {
-        text_ += line;
-    } else {
-        text_ += normalizeLineBreaks(std::string(line));
-    }
-    text_ += crlf;
+    return text_.size();
+}
+
+void Pane::appendLine(std::string_view line) {
+    const std::size_t start = startOfNewLine();
+    ::appendLine(text_, line);
     ++revision_;
     if (indexValid_) {
-        if (oldSize != start || line.find_first_of("\r\n") != std::string_view::npos) {
+        if (line.find_first_of("\r\n") != std::string_view::npos) {
             indexValid_ = false;
         } else {
             lineStarts_.push_back(start);

@@ -3,7 +3,6 @@
 #include <QObject>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +35,11 @@ public:
 
     /// Appends a line (which may be empty) as the new last line.
     void addLine(std::string_view line);
-    /// Appends the lines as addLine does one by one, with one changed() for all of them
-    /// (none when there are none).
-    void addLines(std::span<const std::string> lines);
+    /// Appends whole lines, as addLine does one by one, with one changed() for all of them
+    /// (none when there are none). The text is a line block's: its breaks are CR LF, and
+    /// it ends with one. Where the pane's text fits into the room left behind the lines,
+    /// their memory becomes the pane's: a run of many megabytes is not copied.
+    void addLines(std::string lines);
     /// Replaces the text with these lines.
     void setLines(const std::vector<std::string>& lines);
     void clear();
@@ -62,6 +63,8 @@ private:
     void replaced();
     /// addLine without its notification.
     void appendLine(std::string_view line);
+    /// Ends the last line with a break where it has none; returns where a new line starts.
+    std::size_t startOfNewLine();
 
     std::string text_;
     std::uint64_t revision_ = 0;

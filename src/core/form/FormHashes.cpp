@@ -2,6 +2,7 @@
 #include "core/form/TMainForm.h"
 #include "hashes/HashTable.h"
 #include "platform/Paths.h"
+#include "util/LineList.h"
 #include "util/_4files.h"
 
 #include <algorithm>
@@ -28,14 +29,17 @@ private:
     Pane& pane_;
 };
 
-// A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
-// leaves the pane, the protocol and the files as they were.
 // A table line: a path of a few folders, its checksum and its date.
 constexpr std::size_t estimatedTableLineBytes = 96;
+// A protocol line: four blanks, a checksum, " : " and the path.
+constexpr std::size_t estimatedProtocolLineBytes = 80;
 
+// A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
+// leaves the pane, the protocol and the files as they were. Both texts are whole lines, as
+// the hash pane and the protocol take them.
 struct ScanResult {
-    std::string table;
-    std::vector<std::string> protocol;
+    LineBlock table;
+    LineBlock protocol;
     std::size_t files = 0;
 };
 
@@ -43,9 +47,8 @@ struct ScanResult {
 // within it, and "not known" (a busy bar) once the walk has gone past it.
 hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t estimate) {
     return [&result, &work, estimate](const hashes::ScannedFile& file, std::string_view line) {
-        result.protocol.push_back(hashes::scanProtocolLine(file));
-        result.table += line;
-        result.table += "\r\n";
+        result.protocol.add(hashes::scanProtocolLine(file));
+        result.table.add(line);
         ++result.files;
         work.step(result.files, result.files <= estimate ? estimate : 0, file.path);
     };
@@ -87,25 +90,24 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
                       const std::string& startLine) {
     LongWork work(form.environment().progress, title);
     ScanResult result;
-    if (!startLine.empty()) {
-        result.protocol.push_back(startLine);
-    }
     // Room for the lines the estimate promises, so that the table and the protocol are not
     // copied into ever larger blocks as they grow.
     const std::size_t estimate = estimatedFiles(form, root);
-    result.protocol.reserve(result.protocol.size() + estimate + 1);
+    result.protocol.reserve((estimate + 2) * estimatedProtocolLineBytes);
     result.table.reserve(estimate * estimatedTableLineBytes);
+    if (!startLine.empty()) {
+        result.protocol.add(startLine);
+    }
     scan(
         root, form.locale(), intoResult(result, work, estimate),
         [&result](const hashes::ScannedFile& file) {
-            result.protocol.push_back(hashes::skippedProtocolLine(file));
+            result.protocol.add(hashes::skippedProtocolLine(file));
         },
-        [&result](std::string_view message) { result.protocol.emplace_back(message); });
+        [&result](std::string_view message) { result.protocol.add(message); });
     form.rememberScanCount(root, result.files);
-    form.addLogLines(result.protocol);
-    result.protocol = {};
+    form.addLogLines(std::move(result.protocol));
     const SuspendedUpdates suspended(form.m4Hashes);
-    form.m4Hashes.setText(std::move(result.table));
+    form.m4Hashes.setText(result.table.release());
 }
 
 } // namespace

@@ -19,8 +19,7 @@ void LongWork::step(std::size_t done, std::size_t total, std::string_view path) 
         return;
     }
     // The folder is what a user recognises; the file changes too fast to read.
-    const std::string folder(platform::folderOf(path));
-    if (!progress_->update(done, total, folder)) {
+    if (!progress_->update(done, total, platform::folderOf(path))) {
         throw WorkCancelled{};
     }
 }

@@ -2,9 +2,7 @@
 
 #include "util/LineList.h"
 
-#include <algorithm>
 #include <exception>
-#include <span>
 
 Protocol::Protocol(Pane& pane, Dialogs& dialogs, const platform::Clock& clock,
                    const platform::LocaleFormat& locale)
@@ -25,40 +23,24 @@ void Protocol::addEvent(std::string_view text) {
 }
 
 void Protocol::addLines(const std::vector<std::string>& lines, const std::string& logFileName) {
+    addLines(LineBlock(lines), logFileName);
+}
+
+void Protocol::addLines(LineBlock lines, const std::string& logFileName) {
     if (lines.empty()) {
         return;
     }
-    bool written = false;
-    {
-        // The bytes each line would have added to the file on its own.
-        std::size_t size = 0;
-        for (const std::string& line : lines) {
-            size += line.size() + 2;
-        }
-        std::string bytes;
-        bytes.reserve(size);
-        for (const std::string& line : lines) {
-            if (hasOnlyCrLfBreaks(line)) {
-                bytes += line;
-            } else {
-                bytes += normalizeLineBreaks(line);
-            }
-            bytes += "\r\n";
-        }
-        try {
-            file_.append(logFileName, bytes);
-            written = true;
-            noted_ = false;
-        } catch (const std::exception&) {
-            // Each line tries again below and tells what went wrong as it always has.
-        }
-    }
-    if (!written) {
-        for (const std::string& line : lines) {
+    try {
+        file_.append(logFileName, lines.text());
+        noted_ = false;
+    } catch (const std::exception&) {
+        // Each line tries again and tells what went wrong as it always has.
+        for (const std::string_view line : splitLines(lines.text())) {
             add(line);
         }
         return;
     }
+    // The pane's change must not write the lines a second time.
     struct Written {
         bool& flag;
         explicit Written(bool& f) : flag(f) { flag = true; }
@@ -66,10 +48,7 @@ void Protocol::addLines(const std::vector<std::string>& lines, const std::string
         Written& operator=(const Written&) = delete;
         ~Written() { flag = false; }
     } inFile(batchWritten_);
-    const std::span<const std::string> all(lines);
-    for (std::size_t start = 0; start < all.size(); start += batchLines) {
-        pane_.addLines(all.subspan(start, std::min(batchLines, all.size() - start)));
-    }
+    pane_.addLines(lines.release());
 }
 
 void Protocol::writeLastLine(const std::string& logFileName) {

@@ -4,6 +4,7 @@
 #include "core/services/Dialogs.h"
 #include "platform/AppendingFile.h"
 #include "platform/DateTime.h"
+#include "util/LineList.h"
 
 #include <string>
 #include <string_view>
@@ -28,11 +29,11 @@ public:
     /// Adds the lines of one operation (a scan's protocol) and appends them to the log file
     /// in one write before any of them is shown: one open file and one check of the log for
     /// the whole run, where a line at a time would cost more than the line. The pane takes
-    /// them in batches of batchLines, one change each, so that its views catch up in a few
-    /// steps. When the file cannot take them, each line goes its own way as add() and
-    /// writeLastLine() take it, errors and notes included.
+    /// them all at once, with one change, and keeps their memory. When the file cannot take
+    /// them, each line goes its own way as add() and writeLastLine() take it, errors and
+    /// notes included.
+    void addLines(LineBlock lines, const std::string& logFileName);
     void addLines(const std::vector<std::string>& lines, const std::string& logFileName);
-    static constexpr std::size_t batchLines = 4096;
 
     /// Appends the pane's last line to the log file; nothing while addLines() has written
     /// the lines it adds.

@@ -78,6 +78,10 @@ void TMainForm::addLogLines(const std::vector<std::string>& lines) {
     protocol_.addLines(lines, files_.logFileName);
 }
 
+void TMainForm::addLogLines(LineBlock lines) {
+    protocol_.addLines(std::move(lines), files_.logFileName);
+}
+
 void TMainForm::OnLogChange() {
     // A line that cannot be written is shown as an error; the operation that added it goes on.
     protocol_.writeLastLine(files_.logFileName);

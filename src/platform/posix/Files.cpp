@@ -261,37 +261,55 @@ void releaseFreeMemory() noexcept {
 #endif
 }
 
-void reserveLarge(std::string& text, std::size_t size) {
-    text.reserve(size);
-    // Large buffers are filled page by page, and on virtual machines every page fault is
-    // costly: very large ones ask for huge pages where the kernel grants them on request,
-    // and large ones get their pages in one call where the kernel knows how (Linux 5.14 on;
-    // elsewhere the call fails and the pages come one by one as before).
-    constexpr std::size_t page = 4096;
-    constexpr std::size_t huge = 2u << 20;
-    const auto wholeUnits = [&text](std::size_t unit) {
-        char* const data = text.data();
-        const std::size_t skip = (unit - reinterpret_cast<std::uintptr_t>(data) % unit) % unit;
-        const std::size_t length =
-            text.capacity() > skip ? (text.capacity() - skip) & ~(unit - 1) : 0;
-        return std::pair<char*, std::size_t>(data + skip, length);
-    };
+namespace {
+
+// The part of the text's capacity that lies in whole units of the given size.
+std::pair<char*, std::size_t> wholeUnits(std::string& text, std::size_t unit) {
+    char* const data = text.data();
+    const std::size_t skip = (unit - reinterpret_cast<std::uintptr_t>(data) % unit) % unit;
+    const std::size_t length = text.capacity() > skip ? (text.capacity() - skip) & ~(unit - 1) : 0;
+    return {data + skip, length};
+}
+
+constexpr std::size_t pageSize = 4096;
+constexpr std::size_t hugePageSize = 2u << 20;
+
+// Very large buffers ask for huge pages where the kernel grants them on request: a fault
+// per 2 MB instead of per 4 KB.
+void preferHugePages([[maybe_unused]] std::string& text) {
 #if defined(MADV_HUGEPAGE)
-    if (text.capacity() >= 4 * huge) {
-        const auto [start, length] = wholeUnits(huge);
+    if (text.capacity() >= 4 * hugePageSize) {
+        const auto [start, length] = wholeUnits(text, hugePageSize);
         if (length > 0) {
             ::madvise(start, length, MADV_HUGEPAGE);
         }
     }
 #endif
+}
+
+} // namespace
+
+void reserveLarge(std::string& text, std::size_t size) {
+    text.reserve(size);
+    // Large buffers are filled page by page, and on virtual machines every page fault is
+    // costly: very large ones ask for huge pages, and large ones get their pages in one
+    // call where the kernel knows how (Linux 5.14 on; elsewhere the call fails and the
+    // pages come one by one as before).
+    preferHugePages(text);
 #if defined(MADV_POPULATE_WRITE)
-    if (text.capacity() >= 64 * page) {
-        const auto [start, length] = wholeUnits(page);
+    if (text.capacity() >= 64 * pageSize) {
+        const auto [start, length] = wholeUnits(text, pageSize);
         if (length > 0) {
             ::madvise(start, length, MADV_POPULATE_WRITE);
         }
     }
 #endif
+}
+
+void reserveGrowing(std::string& text, std::size_t size) {
+    text.reserve(size);
+    // Only the pages the text fills are ever taken: room it never reaches costs nothing.
+    preferHugePages(text);
 }
 
 } // namespace platform

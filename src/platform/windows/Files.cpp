@@ -292,4 +292,8 @@ void reserveLarge(std::string& text, std::size_t size) {
     text.reserve(size);
 }
 
+void reserveGrowing(std::string& text, std::size_t size) {
+    text.reserve(size);
+}
+
 } // namespace platform
