@@ -29,10 +29,25 @@ private:
     Pane& pane_;
 };
 
-// A table line: a path of a few folders, its checksum and its date.
-constexpr std::size_t estimatedTableLineBytes = 96;
-// A protocol line: four blanks, a checksum, " : " and the path.
-constexpr std::size_t estimatedProtocolLineBytes = 80;
+// The bytes a scan's lines take per file. A table line is the path and 42 bytes more (the
+// checksum, the packed and the written date, three tabs, the break); a protocol line is the
+// path and 17 more (four blanks, the checksum, " : ", the break). The paths' length is taken
+// from the table the scan will replace where there is one.
+struct LineBytes {
+    std::size_t table;
+    std::size_t protocol;
+};
+
+LineBytes estimatedLineBytes(const Pane& table) {
+    constexpr std::size_t tableExtra = 42;
+    constexpr std::size_t protocolExtra = 17;
+    constexpr std::size_t typicalPath = 56;
+    std::size_t path = typicalPath;
+    if (const std::size_t lines = table.lineCount(); lines != 0) {
+        path = std::max(table.text().size() / lines, tableExtra) - tableExtra;
+    }
+    return {path + tableExtra, path + protocolExtra};
+}
 
 // A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
 // leaves the pane, the protocol and the files as they were. Both texts are whole lines, as
@@ -90,11 +105,14 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
                       const std::string& startLine) {
     LongWork work(form.environment().progress, title);
     ScanResult result;
-    // Room for the lines the estimate promises, so that the table and the protocol are not
-    // copied into ever larger blocks as they grow.
+    // Room for the lines the estimate promises and a quarter more, so that the table and the
+    // protocol are not copied into larger blocks as they grow; room they do not reach costs
+    // no memory.
     const std::size_t estimate = estimatedFiles(form, root);
-    result.protocol.reserve((estimate + 2) * estimatedProtocolLineBytes);
-    result.table.reserve(estimate * estimatedTableLineBytes);
+    const std::size_t room = estimate + (estimate / 4) + 2;
+    const LineBytes lineBytes = estimatedLineBytes(form.m4Hashes);
+    result.protocol.reserve(room * lineBytes.protocol);
+    result.table.reserve(room * lineBytes.table);
     if (!startLine.empty()) {
         result.protocol.add(startLine);
     }
