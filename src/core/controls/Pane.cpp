@@ -112,7 +112,7 @@ void Pane::addLines(std::string lines) {
         text_.swap(lines);
     } else {
         if (text_.capacity() - start < added) {
-            platform::reserveLarge(text_, std::max(start + added, 2 * text_.capacity()));
+            platform::reserveGrowing(text_, std::max(start + added, 2 * text_.capacity()));
         }
         text_ += lines;
     }
