@@ -139,6 +139,11 @@ void FolderTreeView::currentFolderChanged(const QModelIndex& current) {
         return;
     }
     inView_ = QPersistentModelIndex();
+    // A click makes the folder current before it selects it: the row is marked now, so that
+    // a box the choice shows does not stand beside the folder chosen before.
+    if (!selectionModel()->isSelected(current)) {
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    }
     const std::string native =
         QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(current))).toStdString();
     const std::string path = platform::fromNative(native);

@@ -67,8 +67,15 @@ TEST_F(SystemModeSelection, OneClickOnTheGameFolderHandlesItOnceAndEnterAgainDoe
     ASSERT_TRUE(tree->viewport()->rect().contains(rect.center()));
     ASSERT_EQ(tree->indexAt(rect.center()), QModelIndex(index));
 
+    // While "Zorv found!" is shown, the tree marks the folder clicked, not the one before.
+    std::vector<bool> markedAtBox;
+    harness.dialogs.onShown = [&](const ScriptedDialogs::Shown&) {
+        markedAtBox.push_back(tree->selectionModel()->isSelected(index));
+    };
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
     settleWindow();
+    harness.dialogs.onShown = nullptr;
+    EXPECT_EQ(markedAtBox, std::vector<bool>{true});
     EXPECT_EQ(harness.dialogs.informations(), Lines{"Zorv found!"});
     EXPECT_EQ(count(harness.log(), "    Zorv found in " + game + "\\"), 1u);
     EXPECT_EQ(count(harness.log(), " Set current working directory to :"), 1u);
