@@ -100,12 +100,6 @@ FileStamp stampOf(std::string_view path, std::string_view bytes);
 /// The file's stamp now: its status, and its content when it can be read.
 FileStamp currentStamp(std::string_view path);
 
-/// Raises InOutError unless the file is one the protocol may append to: a regular file or
-/// a character device (such as /dev/null), or none yet. A pipe or a socket could stall the
-/// window in a write or end the tool when its reader goes away. Cheap enough to run once per
-/// operation.
-void checkLogTarget(std::string_view path);
-
 /// The file's bytes. Raises "Cannot open file <path>" when it cannot be opened or read, with
 /// the reason added when it is not a regular file.
 std::string readFile(std::string_view path);

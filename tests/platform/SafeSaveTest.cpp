@@ -234,12 +234,7 @@ TEST(LogTarget, APipeWithAStalledReaderIsRefusedInsteadOfFreezing) {
                     ++refused;
                 }
             }
-            try {
-                platform::checkLogTarget(dir.tool("log"));
-            } catch (const platform::InOutError&) {
-                ++refused;
-            }
-            return refused == 9 ? 0 : 1;
+            return refused == 8 ? 0 : 1;
         },
         std::chrono::seconds(10));
     ::close(reader);
@@ -251,7 +246,6 @@ TEST(LogTarget, AFileOrADeviceTakesTheLines) {
     TempDir dir;
     for (const std::string& path : {dir.tool("log.txt"), std::string("/dev/null")}) {
         SCOPED_TRACE(path);
-        EXPECT_NO_THROW(platform::checkLogTarget(path));
         platform::AppendingFile file;
         EXPECT_NO_THROW(file.append(path, "line\r\n"));
     }

@@ -240,20 +240,6 @@ void appendFile(std::string_view path, std::string_view bytes) {
     }
 }
 
-void checkLogTarget(std::string_view path) {
-    const std::string native = toNative(path);
-    struct stat st {};
-    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
-        return; // created as a regular file by the first append
-    }
-    if (S_ISDIR(st.st_mode)) {
-        throw posix::appendError(path, EISDIR);
-    }
-    if (!posix::fitsLog(st)) {
-        throw posix::notALogFile(path);
-    }
-}
-
 void releaseFreeMemory() noexcept {
 #if defined(__GLIBC__)
     // glibc keeps freed small blocks in its arenas for reuse; trimming unmaps their pages.

@@ -270,19 +270,6 @@ void appendFile(std::string_view path, std::string_view bytes) {
     }
 }
 
-void checkLogTarget(std::string_view path) {
-    const std::string native = toNative(path);
-    FileHandle h(CreateFileA(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid()) {
-        return; // none yet, or one the append will report
-    }
-    const DWORD type = GetFileType(h.get());
-    if (type != FILE_TYPE_DISK && type != FILE_TYPE_CHAR) {
-        throw appendError(path, ERROR_INVALID_FUNCTION);
-    }
-}
-
 void releaseFreeMemory() noexcept {
     // The process heap gives back the free pages it can.
     ::HeapCompact(::GetProcessHeap(), 0);
