@@ -1,5 +1,6 @@
 #include "core/form/Protocol.h"
 #include "support/FormHarness.h"
+#include "util/LineList.h"
 #include "util/_4files.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST(ProtocolBatch, BatchedLinesLeaveThePaneAndTheLogFileAsLinesAddedOneByOne) {
         }
         std::size_t changes = 0;
         QObject::connect(&batched.h.form->m4Log, &Pane::changed, [&changes] { ++changes; });
-        batched.h.form->guard([&] { batched.h.form->addLogLines(c.lines); });
+        batched.h.form->guard([&] { batched.h.form->addLogLines(LineBlock(c.lines)); });
 
         ASSERT_EQ(single.paneAdded(), single.fileAdded());
         EXPECT_TRUE(batched.paneAdded() == single.paneAdded());
@@ -81,7 +82,9 @@ TEST(ProtocolBatch, TheLogFileHoldsEveryLineThePaneShowsAlsoWhereALineHoldsBreak
     StartedForm form;
     const std::string before = form.logFile();
     const std::string paneBefore = form.h.form->m4Log.text();
-    form.h.form->guard([&] { form.h.form->addLogLines({"first", "two\nlines", "cr\ronly"}); });
+    form.h.form->guard([&] {
+        form.h.form->addLogLines(LineBlock({"first", "two\nlines", "cr\ronly"}));
+    });
     const std::string added = "first\r\ntwo\r\nlines\r\ncr\r\nonly\r\n";
     EXPECT_EQ(form.h.form->m4Log.text(), paneBefore + added);
     EXPECT_EQ(form.logFile(), before + added);
@@ -106,7 +109,7 @@ TEST(ProtocolBatch, ALogFileThatCannotTakeTheLinesGetsWhatLinesOneByOneGet) {
             single.form->addLog(line);
         }
     });
-    batched.form->guard([&] { batched.form->addLogLines(lines); });
+    batched.form->guard([&] { batched.form->addLogLines(LineBlock(lines)); });
 
     // The pane holds the lines and the one note that the file misses them, one box tells why.
     EXPECT_EQ(addedSince(batched.form->m4Log.text(), before, batched),

@@ -22,10 +22,6 @@ void Protocol::addEvent(std::string_view text) {
     pane_.addLine(line);
 }
 
-void Protocol::addLines(const std::vector<std::string>& lines, const std::string& logFileName) {
-    addLines(LineBlock(lines), logFileName);
-}
-
 void Protocol::addLines(LineBlock lines, const std::string& logFileName) {
     if (lines.empty()) {
         return;

@@ -8,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 /// The run's protocol: the lines of its pane and their copy in the log file. A line that
 /// cannot reach the file is shown as an error, once per operation, and noted in the pane
@@ -33,7 +32,6 @@ public:
     /// them, each line goes its own way as add() and writeLastLine() take it, errors and
     /// notes included.
     void addLines(LineBlock lines, const std::string& logFileName);
-    void addLines(const std::vector<std::string>& lines, const std::string& logFileName);
 
     /// Appends the pane's last line to the log file; nothing while addLines() has written
     /// the lines it adds.

@@ -74,10 +74,6 @@ void TMainForm::addLogEvent(std::string_view text) {
     protocol_.addEvent(text);
 }
 
-void TMainForm::addLogLines(const std::vector<std::string>& lines) {
-    protocol_.addLines(lines, files_.logFileName);
-}
-
 void TMainForm::addLogLines(LineBlock lines) {
     protocol_.addLines(std::move(lines), files_.logFileName);
 }

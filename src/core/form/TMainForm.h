@@ -159,7 +159,6 @@ public:
     void addLogEvent(std::string_view text);
     /// Adds an operation's run of protocol lines, each as addLog would and with the same
     /// bytes in the log file, written there in one go.
-    void addLogLines(const std::vector<std::string>& lines);
     void addLogLines(LineBlock lines);
     /// The time stamp of protocol lines: the current local date and time as default text.
     std::string timeStamp() const;
