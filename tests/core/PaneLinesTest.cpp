@@ -47,15 +47,14 @@ TEST(PaneLines, ARunOfLinesLeavesThePaneAsTheLinesAddedOneByOne) {
             single.addLine(line);
         }
         LineBlock block;
+        block.reserve(LineBlock(c.lines).text().size() + c.room);
         for (const std::string& line : c.lines) {
             block.add(line);
         }
-        std::string bytes = block.release();
-        bytes.reserve(bytes.size() + c.room);
         int changes = 0;
         QObject::connect(&run, &Pane::changed, [&changes] { ++changes; });
         const auto revision = run.revision();
-        run.addLines(std::move(bytes));
+        run.addLines(std::move(block));
 
         EXPECT_EQ(run.text(), single.text());
         EXPECT_EQ(indexedLines(run), indexedLines(single));

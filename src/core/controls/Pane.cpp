@@ -101,10 +101,12 @@ void Pane::addLine(std::string_view line) {
     emit changed();
 }
 
-void Pane::addLines(std::string lines) {
-    if (lines.empty()) {
+void Pane::addLines(LineBlock block) {
+    if (block.empty()) {
         return;
     }
+    // Whole lines, each ending with CR LF: the index below finds every line's end.
+    std::string lines = block.release();
     const std::size_t start = startOfNewLine();
     const std::size_t added = lines.size();
     if (text_.capacity() - start < added && lines.capacity() - added >= start) {

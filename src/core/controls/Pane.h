@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/LineList.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -35,11 +37,10 @@ public:
 
     /// Appends a line (which may be empty) as the new last line.
     void addLine(std::string_view line);
-    /// Appends whole lines, as addLine does one by one, with one changed() for all of them
-    /// (none when there are none). The text is a line block's: its breaks are CR LF, and
-    /// it ends with one. Where the pane's text fits into the room left behind the lines,
-    /// their memory becomes the pane's: a run of many megabytes is not copied.
-    void addLines(std::string lines);
+    /// Appends the block's lines, as addLine does one by one, with one changed() for all of
+    /// them (none when there are none). Where the pane's text fits into the room left behind
+    /// the lines, their memory becomes the pane's: a run of many megabytes is not copied.
+    void addLines(LineBlock lines);
     /// Replaces the text with these lines.
     void setLines(const std::vector<std::string>& lines);
     void clear();

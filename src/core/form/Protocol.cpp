@@ -3,6 +3,7 @@
 #include "util/LineList.h"
 
 #include <exception>
+#include <utility>
 
 Protocol::Protocol(Pane& pane, Dialogs& dialogs, const platform::Clock& clock,
                    const platform::LocaleFormat& locale)
@@ -44,7 +45,7 @@ void Protocol::addLines(LineBlock lines, const std::string& logFileName) {
         Written& operator=(const Written&) = delete;
         ~Written() { flag = false; }
     } inFile(batchWritten_);
-    pane_.addLines(lines.release());
+    pane_.addLines(std::move(lines));
 }
 
 void Protocol::writeLastLine(const std::string& logFileName) {
