@@ -8,7 +8,9 @@ root="$PWD"
 deps="$root/build/windows-deps"
 prefix="$deps/prefix"
 triple=x86_64-w64-mingw32
-jobs=$(($(nproc) < 2 ? $(nproc) : 2))
+# shellcheck source=scripts/lib/jobs.sh
+. "$root/scripts/lib/jobs.sh"
+jobs="$(build_jobs)"
 
 
 version_of() { dpkg-query -W -f='${Version}' "$1"; }

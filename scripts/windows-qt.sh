@@ -15,7 +15,8 @@
 #   scripts/windows-qt.sh --check    also build a small Widgets program and run it under Wine
 #   scripts/windows-qt.sh --print    print the install tree only if it is complete (exit 1 if not)
 #
-# Environment: QUORREL_JOBS (parallel jobs, default 2), QUORREL_CACHE (cache folder).
+# Environment: QUORREL_JOBS (parallel jobs; by default the CPUs this process may use, bounded
+# by memory: scripts/lib/jobs.sh), QUORREL_CACHE (cache folder).
 set -euo pipefail
 
 mode=build
@@ -28,8 +29,10 @@ esac
 
 triple=x86_64-w64-mingw32
 cache="${QUORREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorrel}"
-jobs="${QUORREL_JOBS:-2}"
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=scripts/lib/jobs.sh
+. "$here/lib/jobs.sh"
+jobs="$(build_jobs)"
 files="$here/../packaging/windows-qt"
 
 log() { printf '%s\n' "$*" >&2; }

@@ -12,6 +12,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --no-build windows
 # shellcheck source=scripts/lib/wine.sh
 . scripts/lib/wine.sh
+# shellcheck source=scripts/lib/jobs.sh
+. scripts/lib/jobs.sh
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(build_jobs)}"
 
 # The same environment as the test preset's, made once before the tests, so that tests
 # running side by side do not race to make it.
