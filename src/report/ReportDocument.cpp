@@ -24,7 +24,7 @@ public:
     std::string_view peek() const {
         const std::size_t end = text_.find(lineEnd, position_);
         return text_.substr(position_, end == std::string_view::npos ? std::string_view::npos
-                                                                      : end - position_);
+                                                                     : end - position_);
     }
     std::string_view next() {
         const std::string_view line = peek();

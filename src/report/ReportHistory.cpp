@@ -12,8 +12,8 @@ namespace report {
 namespace {
 
 bool digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -30,8 +30,8 @@ bool reportNameDate(std::string_view name, std::string& date, int& sequence) {
             return false;
         }
     }
-    for (const auto& [begin, size] : {std::pair{0U, 4U}, {5U, 2U}, {8U, 2U}, {11U, 2U},
-                                     {14U, 2U}, {17U, 2U}}) {
+    for (const auto& [begin, size] :
+         {std::pair{0U, 4U}, {5U, 2U}, {8U, 2U}, {11U, 2U}, {14U, 2U}, {17U, 2U}}) {
         if (!digits(stamp.substr(begin, size))) {
             return false;
         }

@@ -9,9 +9,9 @@
 namespace report {
 
 struct SavedReport {
-    std::string path;     // the folder joined with the file's name
-    std::string date;     // "yyyy-mm-dd hh:nn:ss", from the file's name
-    int sequence = 1;     // 2 for "… (2).txt": a second report of the same second
+    std::string path; // the folder joined with the file's name
+    std::string date; // "yyyy-mm-dd hh:nn:ss", from the file's name
+    int sequence = 1; // 2 for "… (2).txt": a second report of the same second
     std::size_t errors = 0;
     std::size_t distinctErrors = 0;
     std::size_t changedFiles = 0;

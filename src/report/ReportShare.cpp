@@ -189,8 +189,8 @@ std::string bbcode(const ReportDocument& document, const ShareHeading& heading,
                      entry.error + "\r\n";
         }
     }
-    std::string out = "[b]" + std::string(productTitle) + "[/b]\r\n[code]\r\n" +
-                      bbcodeSafe(table) + "[/code]\r\n";
+    std::string out = "[b]" + std::string(productTitle) + "[/b]\r\n[code]\r\n" + bbcodeSafe(table) +
+                      "[/code]\r\n";
     for (const LogPart& log : logsOf(document)) {
         const auto [tail, cut] = tailOf(*log.text, logLines);
         out += "[b]" + std::string(log.title) + "[/b]";
@@ -221,8 +221,9 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The tool's bytes as HTML text (also well-formed XML, so that it can be checked as such): markup characters as references, line ends as LF, and
-// control characters, which HTML does not allow, as the visible symbols for them.
+// The tool's bytes as HTML text (also well-formed XML, so that it can be checked as such): markup
+// characters as references, line ends as LF, and control characters, which HTML does not allow, as
+// the visible symbols for them.
 std::string html(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
@@ -300,7 +301,8 @@ pre { background: var(--head); padding: .5em; overflow-x: auto; }
 
 std::string htmlPage(const ReportDocument& document, const ShareHeading& heading) {
     std::string out;
-    out += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\" />\n";
+    out += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+           "lang=\"en\">\n<head>\n<meta charset=\"utf-8\" />\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n";
     out += "<title>" + std::string(productTitle) + " " + html(heading.date) + "</title>\n";
     out += "<style>" + std::string(htmlStyle) + "</style>\n</head>\n<body>\n";
@@ -321,8 +323,8 @@ std::string htmlPage(const ReportDocument& document, const ShareHeading& heading
             std::string word(statusWord(kind));
             std::string kindClass = word == "no file" ? "none" : word;
             out += "<tr class=\"" + kindClass + "\"><td class=\"count\">" +
-                   std::to_string(entry.count) + "</td><td><span class=\"tag\">" +
-                   upper(word) + "</span> " + html(entry.status);
+                   std::to_string(entry.count) + "</td><td><span class=\"tag\">" + upper(word) +
+                   "</span> " + html(entry.status);
             if (entry.hasDetails) {
                 out += "<br />Local: " + html(entry.localDate) + " " + html(entry.localChecksum) +
                        "<br />Build: " + html(entry.buildDate) + " " + html(entry.buildChecksum);
@@ -334,8 +336,8 @@ std::string htmlPage(const ReportDocument& document, const ShareHeading& heading
     }
     for (const LogPart& log : logsOf(document)) {
         out += "<details>\n<summary>" + std::string(log.title) + " (" +
-               std::to_string(lineCount(*log.text)) + " lines)</summary>\n<pre>" +
-               html(*log.text) + "</pre>\n</details>\n";
+               std::to_string(lineCount(*log.text)) + " lines)</summary>\n<pre>" + html(*log.text) +
+               "</pre>\n</details>\n";
     }
     out += "</body>\n</html>\n";
     return out;
@@ -399,9 +401,8 @@ std::string hideHomeFolders(std::string_view text, std::span<const HomeFolder> h
     out.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
-        const bool pathMayStart =
-            at == 0 || (!isNameCharacter(text[at - 1]) && !isSeparator(text[at - 1]) &&
-                        text[at - 1] != ':');
+        const bool pathMayStart = at == 0 || (!isNameCharacter(text[at - 1]) &&
+                                              !isSeparator(text[at - 1]) && text[at - 1] != ':');
         const HomeFolder* match = nullptr;
         if (pathMayStart) {
             for (const HomeFolder& home : homes) {
@@ -430,7 +431,9 @@ std::string hideHomeFolders(std::string_view text, std::span<const HomeFolder> h
     return out;
 }
 
-std::vector<HomeFolder> homeFoldersOf(std::string_view nativeHome, bool windows) {
+std::vector<HomeFolder> homeFoldersOf(std::string_view nativeHome) {
+    const bool windows =
+        (nativeHome.size() >= 2 && nativeHome[1] == ':') || nativeHome.starts_with("\\\\");
     std::string home(nativeHome);
     while (home.size() > 1 && isSeparator(home.back())) {
         home.pop_back();

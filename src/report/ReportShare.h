@@ -49,8 +49,8 @@ std::string hideHomeFolders(std::string_view text, std::span<const HomeFolder> h
 
 /// The forms a home folder takes in the texts the tool shares: as the system spells it,
 /// in the tool's own form with backslashes, and (on Linux) as a Windows program under the
-/// compatibility layer sees it, on drive Z:. On Windows they are replaced by
-/// "%USERPROFILE%", letter case ignored; elsewhere by "~".
-std::vector<HomeFolder> homeFoldersOf(std::string_view nativeHome, bool windows);
+/// compatibility layer sees it, on drive Z:. A Windows home (one that begins with a drive
+/// or a server) is replaced by "%USERPROFILE%", letter case ignored; another by "~".
+std::vector<HomeFolder> homeFoldersOf(std::string_view nativeHome);
 
 } // namespace report

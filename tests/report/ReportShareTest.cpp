@@ -1,6 +1,6 @@
+#include "report/ReportShare.h"
 #include "report/ReportDocument.h"
 #include "report/ReportHistory.h"
-#include "report/ReportShare.h"
 #include "report/ReportText.h"
 #include "support/TempDir.h"
 
@@ -60,10 +60,10 @@ const ShareHeading heading{"2027-01-02 10:20:30", "C:\\Games\\Zorv", "C:\\Tools\
 } // namespace
 
 TEST(ReportDocument, ReadsBackTheBlocksAndTheLogsOfAReport) {
-    const std::string text = reportText(
-        {{{3, "T", "program\\a\\b.c", "12", "message"}, FileStatus::Newer},
-         {{1, "U", "program\\c.c", "4", "other"}, FileStatus::Unchanged}},
-        "first\r\nsecond\r\n", "", "no line end", "Note: something");
+    const std::string text =
+        reportText({{{3, "T", "program\\a\\b.c", "12", "message"}, FileStatus::Newer},
+                    {{1, "U", "program\\c.c", "4", "other"}, FileStatus::Unchanged}},
+                   "first\r\nsecond\r\n", "", "no line end", "Note: something");
     const ReportDocument document = parseReport(text);
     ASSERT_EQ(document.entries.size(), 2U);
     EXPECT_EQ(document.notes, std::vector<std::string>{"Note: something"});
@@ -215,8 +215,8 @@ TEST(ReportShare, TextIsTheReportItself) {
 }
 
 TEST(ReportShare, HomeFoldersAreReplacedOnlyWhereAPathStarts) {
-    const std::vector<HomeFolder> linux = homeFoldersOf("/home/bob/", false);
-    const std::vector<HomeFolder> windows = homeFoldersOf("C:\\Users\\bob", true);
+    const std::vector<HomeFolder> linux = homeFoldersOf("/home/bob/");
+    const std::vector<HomeFolder> windows = homeFoldersOf("C:\\Users\\bob");
     const struct {
         const std::vector<HomeFolder>* homes;
         std::string_view text;
@@ -238,7 +238,7 @@ TEST(ReportShare, HomeFoldersAreReplacedOnlyWhereAPathStarts) {
     for (const auto& c : cases) {
         EXPECT_EQ(hideHomeFolders(c.text, *c.homes), c.expected) << c.text;
     }
-    EXPECT_TRUE(homeFoldersOf("/", false).empty());
+    EXPECT_TRUE(homeFoldersOf("/").empty());
 }
 
 TEST(ReportHistory, ReportNamesGiveTheirDate) {
