@@ -1,7 +1,9 @@
 #include "platform/Files.h"
 
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/UserFolders.h"
+#include "platform/detail/NativeFile.h"
 #include "platform/detail/TemporaryFiles.h"
 
 #include <algorithm>
@@ -83,6 +85,10 @@ void writeFile(std::string_view path, std::string_view bytes) {
         break;
     }
     throw Error("Stream write error: " + std::string(path));
+}
+
+bool removeFile(std::string_view path) {
+    return fileExists(path) && detail::removeNativeFile(toNative(path));
 }
 
 bool isUtf16Text(std::string_view bytes) {

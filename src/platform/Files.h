@@ -130,6 +130,9 @@ void reserveGrowing(std::string& text, std::size_t size);
 /// keeps it otherwise: after work that held far more than the program keeps.
 void releaseFreeMemory() noexcept;
 
+/// Removes the regular file; false when there is none or it could not be removed.
+bool removeFile(std::string_view path);
+
 /// True when the bytes begin with a UTF-16 byte-order mark (either byte order).
 bool isUtf16Text(std::string_view bytes);
 

@@ -23,6 +23,10 @@ struct UserFolders {
 /// absolute path counts as not set.
 std::optional<UserFolders> userFolders(std::string_view program);
 
+/// The user's home folder as the system spells it (the profile folder on Windows), without
+/// a trailing separator; "" when none is known.
+std::string homeFolder();
+
 /// True when the user may create files in the folder. A folder without any write
 /// permission bit counts as not writable, for root as well, as a file without one counts
 /// as read-only.

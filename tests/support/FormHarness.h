@@ -35,6 +35,7 @@ public:
         env.locale = platform::LocaleFormat{};
         env.processes = &processes;
         env.progress = &progress;
+        env.clipboard = &clipboard;
         env.processEvents = [this] {
             ++eventTurns;
             if (onEvents) {
@@ -120,6 +121,12 @@ public:
     std::function<void()> onEvents;
     RecordingShell shell;
     FakeProgress progress;
+    /// Keeps what the form copied, the last text first.
+    class RecordingClipboard final : public Clipboard {
+    public:
+        void setText(const std::string& text) override { texts.insert(texts.begin(), text); }
+        std::vector<std::string> texts;
+    } clipboard;
     std::unique_ptr<TMainForm> form;
 
 private:

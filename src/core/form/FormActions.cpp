@@ -86,6 +86,24 @@ std::vector<ActionEntry> actionTable() {
          &F::a4OpenReportsFolderExecute},
         {&F::a4SaveReportAs, design("a4SaveReportAs", "Save report as...", 0),
          &F::a4SaveReportAsExecute},
+        {&F::a4CopyReportMarkdown,
+         design("a4CopyReportMarkdown", "Markdown", 0, {},
+                "Copy report for a forum post|The report's errors and the ends of the logs as "
+                "Markdown, on the clipboard, your home folder left out"),
+         &F::a4CopyReportMarkdownExecute},
+        {&F::a4CopyReportBBCode,
+         design("a4CopyReportBBCode", "BBCode", 0, {},
+                "Copy report for a forum post|The report's errors and the ends of the logs as "
+                "BBCode for classic forums, on the clipboard, your home folder left out"),
+         &F::a4CopyReportBBCodeExecute},
+        {&F::a4ExportReportHtml,
+         design("a4ExportReportHtml", "Export report as HTML...", 0, {},
+                "Export report as HTML|The report as one HTML file that any browser opens"),
+         &F::a4ExportReportHtmlExecute},
+        {&F::a4Reports,
+         design("a4Reports", "Reports...", 0, {},
+                "Reports|The reports saved for this game: open, copy, export, delete or compare"),
+         &F::a4ReportsExecute},
         {&F::a4Disabled, disabledDesign(), nullptr},
     };
 }

@@ -49,6 +49,9 @@ void TMainForm::UpdateActionStates() {
         action->setEnabled(gameFound_ && !gameRunning_);
     }
     a4SearchZorvDirectory.setEnabled(!gameRunning_);
+    for (Action* action : {&a4CopyReportMarkdown, &a4CopyReportBBCode}) {
+        action->setEnabled(gameFound_ && env_.clipboard != nullptr);
+    }
     updateAuditState();
 }
 

@@ -10,12 +10,15 @@
 #include "core/controls/Pane.h"
 #include "core/controls/Panel.h"
 #include "core/form/Protocol.h"
+#include "core/services/Clipboard.h"
 #include "core/services/DesktopShell.h"
 #include "core/services/Dialogs.h"
 #include "core/services/ProcessStarter.h"
 #include "core/services/Progress.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "report/ReportHistory.h"
+#include "report/ReportShare.h"
 
 #include <QObject>
 
@@ -50,6 +53,8 @@ struct FormEnvironment {
     /// Finds the game's folders on this computer, best first, the configured one (given)
     /// first; without one, nothing is searched.
     std::function<std::vector<std::string>(const std::string& configured)> findGames;
+    /// Takes the texts copied for a forum post; without one, nothing can be copied.
+    Clipboard* clipboard = nullptr;
 };
 
 /// The text of the box that refuses a folder whose path cannot name it.
@@ -146,6 +151,10 @@ public:
     Action a4AuditGameFiles;
     Action a4OpenReportsFolder;
     Action a4SaveReportAs;
+    Action a4CopyReportMarkdown;
+    Action a4CopyReportBBCode;
+    Action a4ExportReportHtml;
+    Action a4Reports;
     Action a4Disabled;
 
     /// Every action, in the order of the window's action list.
@@ -251,6 +260,31 @@ public:
     void a4OpenReportsFolderExecute();
     void a4SaveReportAsExecute();
 
+    // --- Sharing reports -----------------------------------------------------------------
+    /// The report pane's report for a forum post, on the clipboard.
+    void a4CopyReportMarkdownExecute();
+    void a4CopyReportBBCodeExecute();
+    /// The report pane's report as one HTML file, where the user chooses.
+    void a4ExportReportHtmlExecute();
+    /// Asks the view for the list of saved reports (reportsRequested).
+    void a4ReportsExecute();
+    /// A report's text as shared: with its heading (when it was made, the game folder, the
+    /// table) and the user's home folder hidden wherever it starts a path.
+    std::string sharedReport(std::string_view reportText, const std::string& reportPath,
+                             report::ShareFormat format) const;
+    /// The game folder's "reports", where the reports are saved.
+    std::string reportsFolder() const;
+    /// The saved reports of the game folder, newest first.
+    std::vector<report::SavedReport> savedReports() const;
+    /// Shows a saved report in the report pane; false (the user told) when it cannot be read.
+    bool openSavedReport(const std::string& path);
+    void copySavedReport(const std::string& path, report::ShareFormat format);
+    void exportSavedReport(const std::string& path);
+    /// Deletes a saved report once the user agrees; true when it is gone.
+    bool deleteSavedReport(const std::string& path);
+    /// What changed from the saved report before this one to this one, as lines of text.
+    std::string compareWithEarlierReport(const std::string& path) const;
+
     // --- Window behaviour -----------------------------------------------------------------
     /// The application's current hint (the long hint under the pointer or of the highlighted
     /// menu entry), as the view reports it.
@@ -291,6 +325,8 @@ signals:
     void configChangedChanged(bool changed);
     /// gameRunning() turned to the value given.
     void gameRunningChanged(bool running);
+    /// The user asked for the list of saved reports.
+    void reportsRequested();
 
 private:
     void deriveFileNames();
@@ -325,6 +361,9 @@ private:
     /// Puts back or clears away what saves that were killed left in the folder, with a
     /// protocol line for each file.
     void recoverInterruptedSaves(std::string_view folder);
+    void copyReportForForum(report::ShareFormat format);
+    void copySharedText(const std::string& text, report::ShareFormat format);
+    void exportReport(std::string_view reportText, const std::string& reportPath);
 
     /// A game file shown in a pane, as it was when the pane last took it from the disk.
     struct DiskCopy {

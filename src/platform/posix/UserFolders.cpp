@@ -30,6 +30,16 @@ std::string absoluteVariable(const char* name) {
     return absoluteFolder(std::getenv(name));
 }
 
+std::string baseFolder(const char* variable, const std::string& home, const char* fallback) {
+    std::string base = absoluteVariable(variable);
+    if (base.empty()) {
+        base = (home == "/" ? std::string() : home) + fallback;
+    }
+    return base;
+}
+
+} // namespace
+
 std::string homeFolder() {
     std::string home = absoluteVariable("HOME");
     if (home.empty()) {
@@ -40,16 +50,6 @@ std::string homeFolder() {
     }
     return home;
 }
-
-std::string baseFolder(const char* variable, const std::string& home, const char* fallback) {
-    std::string base = absoluteVariable(variable);
-    if (base.empty()) {
-        base = (home == "/" ? std::string() : home) + fallback;
-    }
-    return base;
-}
-
-} // namespace
 
 std::optional<UserFolders> userFolders(std::string_view program) {
     const std::string home = homeFolder();
