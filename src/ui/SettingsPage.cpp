@@ -2,6 +2,7 @@
 
 #include "core/form/TMainForm.h"
 #include "ui/ControlFont.h"
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 #include "ui/WholeNumberValidator.h"
 
@@ -59,14 +60,14 @@ SettingsPage::SettingsPage(TMainForm& form, QWidget* parent)
 }
 
 void SettingsPage::label(const char* caption, int top, int height) {
-    auto* l = new QLabel(toUnicode(caption));
+    auto* l = new QLabel(windowText(caption));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(l, QRect(0, top, labelRight, height));
 }
 
 void SettingsPage::check(CheckBox& model, const char* name, const char* caption, int top, int width,
                          bool widens) {
-    auto* box = new QCheckBox(toUnicode(caption));
+    auto* box = new QCheckBox(windowText(caption));
     box->setObjectName(QString::fromLatin1(name));
     // A caption longer in the stand-in font than in the design's font is not cut off.
     place(box, QRect(controlLeft, top, width, 17), widens, true);
