@@ -41,6 +41,8 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     tree_ = new FolderTreeView(form_.stv4ZorvDirectory,
                                [this](const std::function<void()>& h) { form_.guard(h); });
     tree_->setObjectName(QStringLiteral("stv4ZorvDirectory"));
+    label->setBuddy(tree_);
+    tree_->setAccessibleName(label->text());
     top->addWidget(tree_, 1);
     layout->addLayout(top, 1);
 
@@ -51,8 +53,11 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(4);
     grid->setColumnMinimumWidth(0, labelRight - 4);
-    grid->addWidget(new QLabel(windowText("Selected direcory")), 0, 0);
+    auto* selectedLabel = new QLabel(windowText("Selected direcory"));
+    grid->addWidget(selectedLabel, 0, 0);
     auto* selected = new QLineEdit;
+    selectedLabel->setBuddy(selected);
+    selected->setAccessibleName(selectedLabel->text());
     selected->setObjectName(QStringLiteral("m4ZorvDirectory"));
     selected->setReadOnly(true);
     selected->setFocusPolicy(Qt::NoFocus);

@@ -22,6 +22,7 @@ FoundGamesList::FoundGamesList(TMainForm& form, QWidget* parent) : QWidget(paren
     layout->addWidget(new QLabel(windowText("Games found on this computer")));
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("lb4FoundGames"));
+    list_->setAccessibleName(windowText("Games found on this computer"));
     list_->setFixedHeight(list_->fontMetrics().height() * visibleRows + 2 * list_->frameWidth() +
                           4);
     layout->addWidget(list_);

@@ -38,6 +38,20 @@ void applyTo(QTabWidget* tabs, const PageSet& model) {
     }
 }
 
+// A screen reader names a page's pane as the page's tab does.
+void nameThePane(QWidget* page, QString caption) {
+    caption.remove(QLatin1Char('&'));
+    if (auto* pane = qobject_cast<PaneView*>(page)) {
+        pane->setAccessibleName(caption);
+    } else if (auto* inner = page->findChild<PaneView*>(QString(), Qt::FindDirectChildrenOnly)) {
+        inner->setAccessibleName(caption);
+    } else if (auto* nested = page->findChild<PaneView*>()) {
+        if (nested->accessibleName().isEmpty()) {
+            nested->setAccessibleName(caption);
+        }
+    }
+}
+
 } // namespace
 
 PageControlView::PageControlView(TMainForm& form, QWidget* parent)
@@ -65,6 +79,7 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
         const auto& page = form_.pc4System.pages()[i];
         subPages[i]->setObjectName(QString::fromStdString(page.name));
         systemPages_->addTab(subPages[i], windowText(page.caption));
+        nameThePane(subPages[i], systemPages_->tabText(static_cast<int>(i)));
     }
 
     settingsPage_ = new SettingsPage(form_);
@@ -81,6 +96,7 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
         const auto& page = form_.PageControl.pages()[i];
         pages[i]->setObjectName(QString::fromStdString(page.name));
         addTab(pages[i], windowText(page.caption));
+        nameThePane(pages[i], tabText(static_cast<int>(i)));
     }
 
     // The user's page switches reach the model; the program's own do not count as the user's.

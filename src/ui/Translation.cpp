@@ -72,8 +72,8 @@ const std::vector<Pattern>& patterns() {
                 expression.replace(QStringLiteral("\\%") + QLatin1String(number),
                                    QStringLiteral("(.+?)"));
             }
-            list.push_back({text, QRegularExpression(QLatin1Char('^') + expression +
-                                                     QLatin1Char('$'))});
+            list.push_back(
+                {text, QRegularExpression(QLatin1Char('^') + expression + QLatin1Char('$'))});
         }
         return list;
     }();
@@ -108,8 +108,7 @@ QString lineText(const QString& line) {
         case 1:
             return translated.arg(argumentText(found.captured(1)));
         case 2:
-            return translated.arg(argumentText(found.captured(1)),
-                                  argumentText(found.captured(2)));
+            return translated.arg(argumentText(found.captured(1)), argumentText(found.captured(2)));
         case 3:
             return translated.arg(argumentText(found.captured(1)), argumentText(found.captured(2)),
                                   argumentText(found.captured(3)));
@@ -199,11 +198,10 @@ QString messageText(std::string_view sourceBytes) {
             break;
         }
         // The line end as the tool wrote it.
-        const qsizetype breakSize =
-            text[end] == QLatin1Char('\r') && end + 1 < text.size() &&
-                    text[end + 1] == QLatin1Char('\n')
-                ? 2
-                : 1;
+        const qsizetype breakSize = text[end] == QLatin1Char('\r') && end + 1 < text.size() &&
+                                            text[end + 1] == QLatin1Char('\n')
+                                        ? 2
+                                        : 1;
         out += text.mid(end, breakSize);
         begin = end + breakSize;
     }

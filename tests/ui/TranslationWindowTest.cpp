@@ -33,8 +33,8 @@ public:
 class TranslatedWindow : public ::testing::Test {
 protected:
     explicit TranslatedWindow(const char* language = "de") {
-        EXPECT_TRUE(translator.load(QStringLiteral(":/i18n/quorrel_%1.qm")
-                                        .arg(QLatin1String(language))));
+        EXPECT_TRUE(
+            translator.load(QStringLiteral(":/i18n/quorrel_%1.qm").arg(QLatin1String(language))));
         QCoreApplication::installTranslator(&translator);
         harness = std::make_unique<FormHarness>(std::vector<std::string>{"system"});
         harness->writeConfig("[Zorv]\r\nZorvDirectory=" + harness->dir.tool("no-game") + "\r\n");

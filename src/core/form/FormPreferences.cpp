@@ -12,6 +12,6 @@ std::string TMainForm::windowSetting(std::string_view key) const {
 
 void TMainForm::setWindowSetting(std::string_view key, std::string_view value) {
     platform::writeProfileString(ConfigFileName(), windowSection, key, value);
-    addLogEvent("    Window setting " + std::string(key) + "=" + std::string(value) + " written to " +
-                ConfigFileName());
+    addLogEvent("    Window setting " + std::string(key) + "=" + std::string(value) +
+                " written to " + ConfigFileName());
 }
