@@ -184,6 +184,10 @@
         <translation>Vorname</translation>
     </message>
     <message>
+        <source>Folder of the build</source>
+        <translation>Ordner des Builds</translation>
+    </message>
+    <message>
         <source>Games found on this computer</source>
         <translation>Auf diesem Computer gefundene Spiele</translation>
     </message>
