@@ -1,14 +1,17 @@
 #include "QuorrelVersion.h"
+#include "core/FileSet.h"
 #include "core/form/TMainForm.h"
 #include "core/services/SystemProcessStarter.h"
 #include "core/services/SystemShell.h"
 #include "game/GameFinder.h"
 #include "platform/DateTime.h"
+#include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,12 +43,19 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
 
+    FormEnvironment environment;
+    environment.executablePath = platform::executablePath(argc > 0 ? argv[0] : nullptr);
+    // The window's language is chosen before the window is made: every text is looked up as
+    // the window is built.
+    const PlacedFileSet placed =
+        locateFileSet(environment.executablePath, caseSensitiveFileSystem());
+    installLanguage(app, languageOfKey(platform::readProfileString(
+                             placed.files.configFileName, "Window", "Language", "system")));
+
     QtDialogs dialogs;
     QtProgress progress;
     SystemShell shell;
     const platform::SystemClock clock;
-    FormEnvironment environment;
-    environment.executablePath = platform::executablePath(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i) {
         environment.arguments.emplace_back(argv[i]);
     }

@@ -1,6 +1,7 @@
 #include "ui/FoundGamesList.h"
 
 #include "core/form/TMainForm.h"
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 
 #include <QLabel>
@@ -18,9 +19,10 @@ FoundGamesList::FoundGamesList(TMainForm& form, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 2);
     layout->setSpacing(2);
-    layout->addWidget(new QLabel(QStringLiteral("Games found on this computer")));
+    layout->addWidget(new QLabel(windowText("Games found on this computer")));
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("lb4FoundGames"));
+    list_->setAccessibleName(windowText("Games found on this computer"));
     list_->setFixedHeight(list_->fontMetrics().height() * visibleRows + 2 * list_->frameWidth() +
                           4);
     layout->addWidget(list_);
@@ -48,8 +50,8 @@ void FoundGamesList::refresh() {
         rows << toUnicode(folder);
     }
     if (items.empty()) {
-        rows << QStringLiteral("No game was found on this computer: please select its folder "
-                               "in the tree below.");
+        rows << windowText("No game was found on this computer: please select its folder in the "
+                           "tree below.");
     }
     QStringList shown;
     for (int i = 0; i < list_->count(); ++i) {

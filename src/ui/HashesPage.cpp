@@ -3,6 +3,7 @@
 #include "core/form/TMainForm.h"
 #include "ui/FolderTreeView.h"
 #include "ui/PaneView.h"
+#include "ui/Translation.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ HashesPage::HashesPage(TMainForm& form, PaneView* table, QWidget* parent)
     setHandleWidth(8);
     setChildrenCollapsible(false);
     tree_->setObjectName(QStringLiteral("stv4Codebase"));
+    tree_->setAccessibleName(windowText("Folder of the build"));
     addWidget(tree_);
     addWidget(table);
     setStretchFactor(1, 1);

@@ -7,9 +7,11 @@
 #include "ui/PageControlView.h"
 #include "ui/ToolBar.h"
 #include "ui/ToolBarIcon.h"
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -30,10 +32,6 @@ namespace {
 constexpr int designWidth = window_design::minimumWidth;
 constexpr int designHeight = window_design::minimumHeight;
 constexpr int statusBarHeight = 19;
-
-QString text(const std::string& bytes) {
-    return toUnicode(bytes);
-}
 
 } // namespace
 
@@ -75,15 +73,18 @@ MainWindow::~MainWindow() {
 
 void MainWindow::createActions() {
     for (Action* model : form_.actions()) {
-        auto* action = new QAction(text(model->caption()), this);
+        auto* action = new QAction(windowText(model->caption()), this);
+        action->setProperty(sourceTextProperty, toUnicode(model->caption()));
         action->setObjectName(QString::fromStdString(model->name()));
         action->setCheckable(model->checkable());
         action->setIconVisibleInMenu(false);
         if (!model->hint().empty()) {
-            const QString hint = text(model->hint());
-            const auto bar = hint.indexOf(QLatin1Char('|'));
-            action->setToolTip(bar < 0 ? hint : hint.left(bar));
-            action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+            // The short and the long hint are translated each as the text it is.
+            const std::string& hint = model->hint();
+            const auto bar = hint.find('|');
+            action->setToolTip(windowText(std::string_view(hint).substr(0, bar)));
+            action->setStatusTip(windowText(
+                bar == std::string::npos ? hint : std::string_view(hint).substr(bar + 1)));
         }
         connect(action, &QAction::triggered, this, [model] { model->execute(); });
         actions_[model] = action;
@@ -126,9 +127,9 @@ void MainWindow::createMenus() {
     // entry only shows it, so the key never reaches two entries.
     std::set<std::string> claimed;
     for (const MenuDesign& d : design) {
-        QMenu* menu = menuBar()->addMenu(text(d.title));
+        QMenu* menu = menuBar()->addMenu(windowText(d.title));
         menu->setObjectName(QString::fromLatin1(d.name));
-        menu->menuAction()->setStatusTip(text(d.hint));
+        menu->menuAction()->setStatusTip(windowText(d.hint));
         for (Action* entry : d.entries) {
             if (entry == nullptr) {
                 menu->addSeparator();
@@ -148,6 +149,34 @@ void MainWindow::createMenus() {
             menu->addAction(action);
         }
         menus_.push_back(menu);
+        if (menu->objectName() == QLatin1String("mi4Options")) {
+            createLanguageMenu(menu);
+        }
+    }
+}
+
+void MainWindow::createLanguageMenu(QMenu* options) {
+    QMenu* languages = options->addMenu(windowText("Language"));
+    languages->setObjectName(QStringLiteral("mi4Language"));
+    auto* group = new QActionGroup(languages);
+    const Language chosen = languageOfKey(form_.windowSetting("Language"));
+    const std::pair<Language, const char*> choices[] = {{Language::System, "System"},
+                                                        {Language::English, "English"},
+                                                        {Language::German, "Deutsch"}};
+    for (const auto& [language, caption] : choices) {
+        QAction* action = languages->addAction(windowText(caption));
+        action->setObjectName(QStringLiteral("a4Language_") +
+                              QString::fromStdString(languageKey(language)));
+        action->setCheckable(true);
+        action->setChecked(language == chosen);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language] {
+            form_.guard([&] {
+                form_.setWindowSetting("Language", languageKey(language));
+                form_.dialogs().inform("Quorrel shows its window in the language chosen when it "
+                                       "starts next.");
+            });
+        });
     }
 }
 
@@ -221,7 +250,7 @@ void MainWindow::showTitle() {
     // tool waits for.
     QString title = form_.ConfigChanged() ? QStringLiteral("Quorrel *") : QStringLiteral("Quorrel");
     if (form_.gameRunning()) {
-        title += QStringLiteral(" - game running, the report follows when it ends");
+        title += windowText(" - game running, the report follows when it ends");
     }
     setWindowTitle(title);
 }
@@ -239,7 +268,7 @@ void MainWindow::refresh() {
     refreshActions();
     pages_->refresh();
     toolBar_->refresh();
-    statusPanel_->setText(text(form_.StatusBar.text()));
+    statusPanel_->setText(messageText(form_.StatusBar.text()));
 }
 
 void MainWindow::refreshActions() {

@@ -65,6 +65,8 @@ protected:
 private:
     void createActions();
     void createMenus();
+    /// Options -> Language: the window's language, kept for the next start.
+    void createLanguageMenu(QMenu* options);
     void createStatusBar();
     /// Connects the window's own events to the form's operations.
     void connectForm();

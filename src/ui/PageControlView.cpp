@@ -6,6 +6,7 @@
 #include "ui/HashesPage.h"
 #include "ui/PaneView.h"
 #include "ui/SettingsPage.h"
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 
 #include <QVBoxLayout>
@@ -37,6 +38,20 @@ void applyTo(QTabWidget* tabs, const PageSet& model) {
     }
 }
 
+// A screen reader names a page's pane as the page's tab does.
+void nameThePane(QWidget* page, QString caption) {
+    caption.remove(QLatin1Char('&'));
+    if (auto* pane = qobject_cast<PaneView*>(page)) {
+        pane->setAccessibleName(caption);
+    } else if (auto* inner = page->findChild<PaneView*>(QString(), Qt::FindDirectChildrenOnly)) {
+        inner->setAccessibleName(caption);
+    } else if (auto* nested = page->findChild<PaneView*>()) {
+        if (nested->accessibleName().isEmpty()) {
+            nested->setAccessibleName(caption);
+        }
+    }
+}
+
 } // namespace
 
 PageControlView::PageControlView(TMainForm& form, QWidget* parent)
@@ -45,7 +60,7 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
     setDocumentMode(false);
 
     QWidget* protocol = filledPage(paneOn(form_.m4Log, 11));
-    protocol->setStatusTip(QStringLiteral("Protokoll aller bisher ausgef\u00fchrten Funktionen"));
+    protocol->setStatusTip(windowText("Protokoll aller bisher ausgef\xfchrten Funktionen"));
 
     systemPages_ = new QTabWidget;
     systemPages_->setObjectName(QStringLiteral("pc4System"));
@@ -63,7 +78,8 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
     for (std::size_t i = 0; i < std::size(subPages); ++i) {
         const auto& page = form_.pc4System.pages()[i];
         subPages[i]->setObjectName(QString::fromStdString(page.name));
-        systemPages_->addTab(subPages[i], toUnicode(page.caption));
+        systemPages_->addTab(subPages[i], windowText(page.caption));
+        nameThePane(subPages[i], systemPages_->tabText(static_cast<int>(i)));
     }
 
     settingsPage_ = new SettingsPage(form_);
@@ -79,7 +95,8 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
     for (std::size_t i = 0; i < std::size(pages); ++i) {
         const auto& page = form_.PageControl.pages()[i];
         pages[i]->setObjectName(QString::fromStdString(page.name));
-        addTab(pages[i], toUnicode(page.caption));
+        addTab(pages[i], windowText(page.caption));
+        nameThePane(pages[i], tabText(static_cast<int>(i)));
     }
 
     // The user's page switches reach the model; the program's own do not count as the user's.

@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 
 #include "platform/Paths.h"
@@ -10,7 +11,7 @@
 
 namespace {
 QString boxText(const std::string& text) {
-    QString t = toUnicode(text);
+    QString t = messageText(text);
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
@@ -54,7 +55,7 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
     const QString suggested =
         QFile::decodeName(QByteArray::fromStdString(platform::toNative(suggestedPath)));
     const QString chosen = QFileDialog::getSaveFileName(
-        parent_, toUnicode(title), suggested, QStringLiteral("Text files (*.txt);;All files (*)"));
+        parent_, windowText(title), suggested, windowText("Text files (*.txt);;All files (*)"));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }

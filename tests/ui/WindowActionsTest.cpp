@@ -45,7 +45,7 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"Copy localized files", "", false},
           {"-", "", true},
           {"Audit game files", "", false}}},
-        {"&Options", {{"Advanced mode", "", false}}},
+        {"&Options", {{"Advanced mode", "", false}, {"Language", "", true}}},
         // The second Ctrl+M only shows the key: the first entry in menu order takes it.
         {"&Window",
          {{"&Default size", "Ctrl+N", true},

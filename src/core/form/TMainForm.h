@@ -300,6 +300,10 @@ public:
     void PageControlChange();
     /// The Gold box refused a typed character: the status bar says what it takes.
     void e4StartGoldRejected();
+    /// A preference of the window itself (its language), kept in the configuration file's
+    /// section [Window]; "" when it has none.
+    std::string windowSetting(std::string_view key) const;
+    void setWindowSetting(std::string_view key, std::string_view value);
 
     // --- Services ------------------------------------------------------------------------
     /// Runs an event handler as the top-level error handler does: an error's message is
