@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "ui/MainWindow.h"
+#include "ui/QtClipboard.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
 #include "ui/Translation.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     environment.progress = &progress;
     environment.clock = &clock;
     environment.shell = &shell;
+    QtClipboard clipboard;
+    environment.clipboard = &clipboard;
     environment.locale = platform::LocaleFormat::system();
     SystemProcessStarter processes;
     environment.processes = &processes;

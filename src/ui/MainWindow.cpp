@@ -5,6 +5,7 @@
 #include "ui/DeferredCall.h"
 #include "ui/HashesPage.h"
 #include "ui/PageControlView.h"
+#include "ui/ReportsDialog.h"
 #include "ui/ToolBar.h"
 #include "ui/ToolBarIcon.h"
 #include "ui/Translation.h"
@@ -50,6 +51,9 @@ MainWindow::MainWindow(TMainForm& form, QWidget* parent)
     toolBar_ = new ToolBar(form_, [this](const Action& a) { return actionFor(a); });
     layout->addWidget(toolBar_);
     pages_ = new PageControlView(form_);
+    pages_->addReportActions(
+        {actions_.at(&form_.a4CopyReportMarkdown), actions_.at(&form_.a4CopyReportBBCode),
+         actions_.at(&form_.a4ExportReportHtml), actions_.at(&form_.a4Reports)});
     layout->addWidget(pages_, 1);
     setCentralWidget(central);
     createStatusBar();
@@ -109,7 +113,7 @@ void MainWindow::createMenus() {
          "&File",
          "Laden und Speichern der Konfiguration, Beenden des Programms",
          {&f.a4StartGame, nullptr, &f.a4SearchZorvDirectory, nullptr, &f.a4Exit, nullptr,
-          &f.a4OpenReportsFolder, &f.a4SaveReportAs}},
+          &f.a4Reports, &f.a4OpenReportsFolder, &f.a4SaveReportAs, &f.a4ExportReportHtml}},
         {"mi4Edit",
          "&Edit",
          "",
@@ -152,7 +156,21 @@ void MainWindow::createMenus() {
         if (menu->objectName() == QLatin1String("mi4Options")) {
             createLanguageMenu(menu);
         }
+        if (menu->objectName() == QLatin1String("mi4Edit")) {
+            menu->addSeparator();
+            menu->addMenu(forumMenu());
+        }
     }
+}
+
+QMenu* MainWindow::forumMenu() {
+    auto* menu = new QMenu(windowText("Copy report for a forum post"), this);
+    menu->setObjectName(QStringLiteral("mi4CopyReport"));
+    menu->setStatusTip(windowText("The report's errors and the ends of the logs, on the clipboard, "
+                                  "your home folder left out"));
+    menu->addAction(actions_.at(&form_.a4CopyReportMarkdown));
+    menu->addAction(actions_.at(&form_.a4CopyReportBBCode));
+    return menu;
 }
 
 void MainWindow::createLanguageMenu(QMenu* options) {
@@ -243,6 +261,10 @@ void MainWindow::connectModel() {
     connect(&form_, &TMainForm::resizeWindow, this, &MainWindow::resizeOuter);
     connect(&form_, &TMainForm::configChangedChanged, this, &MainWindow::showTitle);
     connect(&form_, &TMainForm::gameRunningChanged, this, &MainWindow::showTitle);
+    connect(&form_, &TMainForm::reportsRequested, this, [this] {
+        ReportsDialog reports(form_, this);
+        reports.exec();
+    });
 }
 
 void MainWindow::showTitle() {

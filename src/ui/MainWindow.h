@@ -67,6 +67,8 @@ private:
     void createMenus();
     /// Options -> Language: the window's language, kept for the next start.
     void createLanguageMenu(QMenu* options);
+    /// Edit -> Copy report for a forum post: Markdown or BBCode.
+    QMenu* forumMenu();
     void createStatusBar();
     /// Connects the window's own events to the form's operations.
     void connectForm();

@@ -9,6 +9,9 @@
 #include "ui/Translation.h"
 #include "ui/Unicode.h"
 
+#include <QAction>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,4 +160,23 @@ void PageControlView::refresh() {
     settingsPage_->refresh();
     hashesPage_->refresh();
     directoryPage_->refresh();
+}
+
+void PageControlView::addReportActions(const std::vector<QAction*>& actions) {
+    QWidget* page = findChild<QWidget*>(QStringLiteral("ts4Report"));
+    auto* layout = page == nullptr ? nullptr : qobject_cast<QVBoxLayout*>(page->layout());
+    if (layout == nullptr) {
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(2, 2, 2, 2);
+    for (QAction* action : actions) {
+        auto* button = new QToolButton;
+        button->setObjectName(QStringLiteral("ts4Report_") + action->objectName());
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setDefaultAction(action);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    layout->insertLayout(0, row);
 }

@@ -54,8 +54,11 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
                                                      const std::string& suggestedPath) {
     const QString suggested =
         QFile::decodeName(QByteArray::fromStdString(platform::toNative(suggestedPath)));
-    const QString chosen = QFileDialog::getSaveFileName(
-        parent_, windowText(title), suggested, windowText("Text files (*.txt);;All files (*)"));
+    const bool html = suggested.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent_, windowText(title), suggested,
+                                     html ? windowText("HTML files (*.html);;All files (*)")
+                                          : windowText("Text files (*.txt);;All files (*)"));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }

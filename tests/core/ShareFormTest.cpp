@@ -46,7 +46,8 @@ TEST_F(ShareForm, CopyForAForumPutsTheReportOnTheClipboardWithTheHomeFolderLeftO
     EXPECT_NE(bbcode.find("Game folder : ~/game\r\n"), std::string::npos) << bbcode;
     EXPECT_EQ(markdown.find(harness.dir.native()), std::string::npos);
     EXPECT_EQ(bbcode.find(harness.dir.native()), std::string::npos);
-    EXPECT_EQ(harness.log().back(), harness.stamp() + "    Report copied for a forum post (BBCode)");
+    EXPECT_EQ(harness.log().back(),
+              harness.stamp() + "    Report copied for a forum post (BBCode)");
 }
 
 TEST_F(ShareForm, WithoutAReportNothingIsCopiedAndThePlayerIsTold) {

@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "ui/ReportsDialog.h"
 #include "ui/Translation.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ QString sorted(const QSet<QString>& texts) {
 } // namespace
 
 TEST_F(TranslatedWindow, EveryTextOfTheWindowHasAGermanTranslation) {
+    ReportsDialog reports(*harness->form, window.get());
     for (const QString& pattern : messagePatterns()) {
         QCoreApplication::translate(translationContext, pattern.toUtf8().constData());
     }

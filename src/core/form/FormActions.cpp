@@ -87,12 +87,12 @@ std::vector<ActionEntry> actionTable() {
         {&F::a4SaveReportAs, design("a4SaveReportAs", "Save report as...", 0),
          &F::a4SaveReportAsExecute},
         {&F::a4CopyReportMarkdown,
-         design("a4CopyReportMarkdown", "Markdown", 0, {},
+         design("a4CopyReportMarkdown", "Copy as Markdown", 0, {},
                 "Copy report for a forum post|The report's errors and the ends of the logs as "
                 "Markdown, on the clipboard, your home folder left out"),
          &F::a4CopyReportMarkdownExecute},
         {&F::a4CopyReportBBCode,
-         design("a4CopyReportBBCode", "BBCode", 0, {},
+         design("a4CopyReportBBCode", "Copy as BBCode", 0, {},
                 "Copy report for a forum post|The report's errors and the ends of the logs as "
                 "BBCode for classic forums, on the clipboard, your home folder left out"),
          &F::a4CopyReportBBCodeExecute},

@@ -76,11 +76,12 @@ void TMainForm::a4CopyReportBBCodeExecute() {
 }
 
 void TMainForm::exportReport(std::string_view reportText, const std::string& reportPath) {
-    std::string suggested = reportPath.empty()
-                                ? platform::joinPath(platform::currentDirectory(), "reports\\report")
-                                : reportPath;
+    std::string suggested =
+        reportPath.empty() ? platform::joinPath(platform::currentDirectory(), "reports\\report")
+                           : reportPath;
     if (const std::size_t dot = suggested.rfind('.');
-        dot != std::string::npos && dot > suggested.size() - platform::fileNamePart(suggested).size()) {
+        dot != std::string::npos &&
+        dot > suggested.size() - platform::fileNamePart(suggested).size()) {
         suggested.resize(dot);
     }
     const std::optional<std::string> target =

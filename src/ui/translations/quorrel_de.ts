@@ -116,16 +116,52 @@
         <translation>Geänderte Anzahlen: %1</translation>
     </message>
     <message>
+        <source>Changed files</source>
+        <translation>Geänderte Dateien</translation>
+    </message>
+    <message>
         <source>Choose the folder where the game is installed with File -&gt; Select Zorv directory.</source>
         <translation>Wählen Sie den Ordner, in dem das Spiel installiert ist, mit Datei -&gt; Zorv-Ordner wählen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Compare a report with the one before it to see its new and gone errors.</source>
+        <translation>Vergleichen Sie einen Bericht mit dem vorigen, um seine neuen und verschwundenen Fehler zu sehen.</translation>
+    </message>
+    <message>
+        <source>Compare with the one before</source>
+        <translation>Mit dem vorigen vergleichen</translation>
     </message>
     <message>
         <source>Compared with the report of %1:</source>
         <translation>Verglichen mit dem Bericht vom %1:</translation>
     </message>
     <message>
+        <source>Comparison</source>
+        <translation>Vergleich</translation>
+    </message>
+    <message>
+        <source>Copy as BBCode</source>
+        <translation>Als BBCode kopieren</translation>
+    </message>
+    <message>
+        <source>Copy as Markdown</source>
+        <translation>Als Markdown kopieren</translation>
+    </message>
+    <message>
         <source>Copy localized files</source>
         <translation>Lokalisierte Dateien kopieren</translation>
+    </message>
+    <message>
+        <source>Copy report for a forum post</source>
+        <translation>Bericht für einen Forenbeitrag kopieren</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Debug mode</source>
@@ -136,8 +172,16 @@
         <translation>Den Bericht %1 löschen?</translation>
     </message>
     <message>
+        <source>Delete...</source>
+        <translation>Löschen...</translation>
+    </message>
+    <message>
         <source>Deutsch</source>
         <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Distinct errors</source>
+        <translation>Verschiedene Fehler</translation>
     </message>
     <message>
         <source>Do you really want to create a new build hash table?</source>
@@ -180,6 +224,22 @@
         <translation>English</translation>
     </message>
     <message>
+        <source>Errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Export as HTML...</source>
+        <translation>Als HTML exportieren...</translation>
+    </message>
+    <message>
+        <source>Export report as HTML</source>
+        <translation>Bericht als HTML exportieren</translation>
+    </message>
+    <message>
+        <source>Export report as HTML...</source>
+        <translation>Bericht als HTML exportieren...</translation>
+    </message>
+    <message>
         <source>Firstname</source>
         <translation>Vorname</translation>
     </message>
@@ -212,6 +272,10 @@
         <translation>Verschwundene Fehler: %1</translation>
     </message>
     <message>
+        <source>HTML files (*.html);;All files (*)</source>
+        <translation>HTML-Dateien (*.html);;Alle Dateien (*)</translation>
+    </message>
+    <message>
         <source>Hashes</source>
         <translation>Hashes</translation>
     </message>
@@ -226,6 +290,10 @@
     <message>
         <source>Install Wine, or name the program that runs Windows programs in the configuration file</source>
         <translation>Installieren Sie Wine oder nennen Sie das Programm, das Windows-Programme ausführt, in der Konfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>It cannot be had back.</source>
+        <translation>Er lässt sich nicht zurückholen.</translation>
     </message>
     <message>
         <source>It is not a program this system can run, or running it was refused (is it a complete copy of the game, and may you run it?).</source>
@@ -288,6 +356,10 @@
         <translation>Nichts wurde kopiert: der Spielordner enthält keine RunMe.bat.</translation>
     </message>
     <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
         <source>Open reports folder</source>
         <translation>Berichtsordner öffnen</translation>
     </message>
@@ -338,6 +410,14 @@
     <message>
         <source>Report shown: %1</source>
         <translation>Bericht angezeigt: %1</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Berichte</translation>
+    </message>
+    <message>
+        <source>Reports...</source>
+        <translation>Berichte...</translation>
     </message>
     <message>
         <source>Resize the program window to the default size (Suitable for screen resolution of 1024x768 and above)</source>
@@ -448,8 +528,36 @@
         <translation>Die lokalisierten Dateien werden als kopiert markiert, sobald es gelaufen ist.</translation>
     </message>
     <message>
+        <source>The report as one HTML file that any browser opens</source>
+        <translation>Der Bericht als eine HTML-Datei, die jeder Browser öffnet</translation>
+    </message>
+    <message>
+        <source>The report could not be deleted:</source>
+        <translation>Der Bericht konnte nicht gelöscht werden:</translation>
+    </message>
+    <message>
+        <source>The report could not be read:</source>
+        <translation>Der Bericht konnte nicht gelesen werden:</translation>
+    </message>
+    <message>
+        <source>The report's errors and the ends of the logs as BBCode for classic forums, on the clipboard, your home folder left out</source>
+        <translation>Die Fehler des Berichts und die Enden der Protokolle als BBCode für klassische Foren in der Zwischenablage, ohne Ihren Benutzerordner</translation>
+    </message>
+    <message>
+        <source>The report's errors and the ends of the logs as Markdown, on the clipboard, your home folder left out</source>
+        <translation>Die Fehler des Berichts und die Enden der Protokolle als Markdown in der Zwischenablage, ohne Ihren Benutzerordner</translation>
+    </message>
+    <message>
+        <source>The report's errors and the ends of the logs, on the clipboard, your home folder left out</source>
+        <translation>Die Fehler des Berichts und die Enden der Protokolle in der Zwischenablage, ohne Ihren Benutzerordner</translation>
+    </message>
+    <message>
         <source>The reports folder could not be opened: no file manager was found.</source>
         <translation>Der Berichtsordner konnte nicht geöffnet werden: es wurde kein Dateimanager gefunden.</translation>
+    </message>
+    <message>
+        <source>The reports saved for this game: open, copy, export, delete or compare</source>
+        <translation>Die für dieses Spiel gespeicherten Berichte: öffnen, kopieren, exportieren, löschen oder vergleichen</translation>
     </message>
     <message>
         <source>The selected directory contains the game</source>
@@ -460,12 +568,20 @@
         <translation>Die Einstellungen wurden nicht gespeichert.</translation>
     </message>
     <message>
+        <source>There is no earlier report of this game to compare with.</source>
+        <translation>Es gibt keinen früheren Bericht dieses Spiels zum Vergleichen.</translation>
+    </message>
+    <message>
         <source>There is no hash table either:</source>
         <translation>Es gibt auch keine Hashtabelle:</translation>
     </message>
     <message>
         <source>There is no report to save yet: Edit -&gt; Generate report makes one.</source>
         <translation>Es gibt noch keinen Bericht zum Speichern: Bearbeiten -&gt; Bericht erstellen erstellt einen.</translation>
+    </message>
+    <message>
+        <source>There is no report to share yet: Edit -&gt; Generate report makes one.</source>
+        <translation>Es gibt noch keinen Bericht zum Weitergeben: Bearbeiten -&gt; Bericht erstellen erstellt einen.</translation>
     </message>
     <message>
         <source>There is no saved build hash table to restore:</source>
