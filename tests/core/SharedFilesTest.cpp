@@ -75,8 +75,8 @@ TEST_F(TwoWindows, AStalePaneIsReadAgainAndNotWrittenOverTheOthersTable) {
     // The protocol names every file the save looked at and what it did with it.
     const std::string game = a.dir.tool("game");
     EXPECT_TRUE(logHas(b, "    " + b.toolFile("quorrel.loc") + " unchanged, not written"));
-    EXPECT_TRUE(
-        logHas(b, "    " + b.toolFile("quorrel.crc") + " changed on disk, read again, not written"));
+    EXPECT_TRUE(logHas(b, "    " + b.toolFile("quorrel.crc") +
+                              " changed on disk, read again, not written"));
     EXPECT_TRUE(logHas(b, "    " + game + "\\program\\BuildSettings.h written"));
     EXPECT_TRUE(logHas(b, "    " + game + "\\engine.ini written"));
     EXPECT_NE(readBytes(a.dir.native(headerPath)).find("\"Kidd\""), std::string::npos);
@@ -194,7 +194,8 @@ TEST_F(TwoWindows, ASaveTakesOnlyTheFieldsChangedInThisWindow) {
     EXPECT_TRUE(a.dialogs.questions().size() == 1u); // the table's, none about settings
     EXPECT_EQ(a.form->e4Lastname.text(), "Kidd");
     EXPECT_EQ(a.form->m4BuildSettings.text(), expected);
-    EXPECT_TRUE(logHas(a, "    program\\BuildSettings.h changed on disk, read again before the save"));
+    EXPECT_TRUE(
+        logHas(a, "    program\\BuildSettings.h changed on disk, read again before the save"));
 
     // From then on the window holds b's name: a later save of its own keeps it.
     a.form->e4Firstname.setText("Jack");
@@ -288,9 +289,9 @@ TEST(FirstStartFiles, AreShownAndAnExitWithYesLeavesThemAsTheyAre) {
     h.dir.write("app/quorrel.crc", table);
     h.form->FormCreate();
     // The protocol of a first start is its two lines, the files loaded or not.
-    EXPECT_EQ(h.log(), (Lines{h.stamp() + " Quorrel started",
-                              " Error: Configuration file " + h.toolFile("quorrel.ini") +
-                                  " not found!"}));
+    EXPECT_EQ(h.log(),
+              (Lines{h.stamp() + " Quorrel started",
+                     " Error: Configuration file " + h.toolFile("quorrel.ini") + " not found!"}));
     EXPECT_EQ(h.form->m4Doku.text(), help);
     EXPECT_EQ(h.form->m4Locations.text(), locations);
     EXPECT_EQ(h.form->cb4StartLocation.items().size(), 2u);

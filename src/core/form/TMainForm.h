@@ -174,8 +174,9 @@ public:
     void OnLogChange();
 
     // --- Configuration -------------------------------------------------------------------
-    // Which operation writes which file. An operation named write... puts files on disk and
-    // leaves the edits marked; one named save... writes and then clears ConfigChanged.
+    // Which operation writes which file (the tool's own are named after its executable:
+    // quorrel.* below). An operation named write... puts files on disk and leaves the edits
+    // marked; one named save... writes and then clears ConfigChanged.
     //   WriteConfiguration         quorrel.loc and quorrel.crc (writeLocationAndHashFiles),
     //                              then clears the mark; reads and writes no key of quorrel.ini
     //   writeLocationAndHashFiles  quorrel.loc from m4Locations, quorrel.crc from m4Hashes:
@@ -193,6 +194,9 @@ public:
     //   stv4ZorvDirectoryChange    [Zorv] ZorvDirectory= in quorrel.ini (the only key written)
     //   ReadConfiguration          no file: its protocol lines, then clears the mark
     //   readConfigurationKeys      reads [Main] of quorrel.ini at start-up (writes nothing)
+    //   a4AnalyseExecute, a4AuditGameFilesExecute   a new report under reports\ in the game
+    //   a4SaveReportAsExecute      the file the user chose
+    //   protocol_ (addLog...)      appends to the log file (LogFileName), nothing else does
     void OnConfigChange();
     void WriteConfiguration();
     void ReadConfiguration();
