@@ -1,4 +1,5 @@
 #include "core/FileSet.h"
+#include "core/form/SettingFields.h"
 #include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
 #include "platform/CodePage.h"
@@ -9,150 +10,20 @@
 #include "util/LineList.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
+
+using settingfields::applyFields;
+using settingfields::contains;
+using settingfields::fieldLabel;
+using settingfields::headerSetting;
+using settingfields::sameValue;
+using settingfields::traceSwitch;
+using settingfields::valueOf;
 
 namespace {
 
 constexpr std::string_view copyMarkerFile = "euro.!";
 constexpr std::string_view localizedFilesBatch = ".\\RunMe.bat";
-
-/// The label of the field on the Settings page that holds the setting's value.
-std::string_view fieldLabel(settings::Setting setting) {
-    switch (setting) {
-    case settings::Setting::Location:
-        return "Your character is here";
-    case settings::Setting::Harbour:
-        return "Your ship is here";
-    case settings::Setting::Firstname:
-        return "Firstname";
-    case settings::Setting::Lastname:
-        return "Lastname";
-    case settings::Setting::StartMoney:
-        return "Gold";
-    default:
-        return {};
-    }
-}
-
-/// The name of a setting in a question about it.
-std::string_view conflictLabel(settings::Setting setting) {
-    switch (setting) {
-    case settings::Setting::EnableQuorrel:
-        return "Enable start location";
-    case settings::Setting::EuroFiles:
-        return "Localized Files already copied";
-    case settings::Setting::Euro:
-        return "Localized version of Zorv";
-    default:
-        return fieldLabel(setting);
-    }
-}
-
-const settings::HeaderSetting& headerSetting(settings::Setting setting) {
-    for (const settings::HeaderSetting& s : settings::writerSettings()) {
-        if (s.setting == setting) {
-            return s;
-        }
-    }
-    return settings::writerSettings().front();
-}
-
-settings::SettingValue valueOf(settings::Setting setting, const settings::SettingValues& v) {
-    switch (setting) {
-    case settings::Setting::EnableQuorrel:
-        return {setting, v.enableQuorrel, {}};
-    case settings::Setting::EuroFiles:
-        return {setting, v.euroFiles, {}};
-    case settings::Setting::Euro:
-        return {setting, v.euro, {}};
-    case settings::Setting::Location:
-        return {setting, false, v.location};
-    case settings::Setting::Harbour:
-        return {setting, false, v.harbour};
-    case settings::Setting::Firstname:
-        return {setting, false, v.firstname};
-    case settings::Setting::Lastname:
-        return {setting, false, v.lastname};
-    case settings::Setting::StartMoney:
-        return {setting, false, v.startMoney};
-    }
-    return {setting, false, {}};
-}
-
-/// Flags are compared by their state, texts by their text.
-bool sameValue(const settings::HeaderSetting& s, const settings::SettingValue& a,
-               const settings::SettingValue& b) {
-    return s.kind == settings::ValueKind::Flag ? a.flag == b.flag : a.text == b.text;
-}
-
-std::string shownValue(const settings::HeaderSetting& s, const settings::SettingValue& value) {
-    if (s.kind == settings::ValueKind::Flag) {
-        return value.flag ? "on" : "off";
-    }
-    return '"' + value.text + '"';
-}
-
-bool contains(const std::vector<settings::Setting>& settings, settings::Setting setting) {
-    return std::find(settings.begin(), settings.end(), setting) != settings.end();
-}
-
-/// The last value of each setting the header carries, as the reader takes it.
-std::map<settings::Setting, settings::SettingValue> headerValues(std::string_view header) {
-    std::map<settings::Setting, settings::SettingValue> values;
-    for (const std::string_view line : splitLines(header)) {
-        for (settings::SettingValue& value : settings::readHeaderLine(line)) {
-            values.insert_or_assign(value.setting, std::move(value));
-        }
-    }
-    return values;
-}
-
-/// The trace switch as the last trace line of engine.ini sets it; none without such a line.
-std::optional<bool> traceSwitch(std::string_view ini) {
-    std::optional<bool> trace;
-    for (const std::string_view line : splitLines(ini)) {
-        if (settings::isTraceLine(line)) {
-            trace = settings::traceWanted(line);
-        }
-    }
-    return trace;
-}
-
-/// The writer's replacements of the given settings only; the other recognised lines stay as
-/// they are.
-std::vector<std::string> applyFields(const std::vector<std::string_view>& lines,
-                                     const settings::SettingValues& values,
-                                     const std::vector<settings::Setting>& fields) {
-    if (fields.size() == settings::writerSettings().size()) {
-        return settings::applySettings(lines, values);
-    }
-    std::vector<std::string> result;
-    result.reserve(lines.size());
-    for (const std::string_view line : lines) {
-        std::string current(line);
-        if (current.find("#define") != std::string::npos) {
-            std::string spaced = settings::spacedLine(current);
-            for (const settings::HeaderSetting& s : settings::writerSettings()) {
-                if (contains(fields, s.setting) && settings::hasMarker(spaced, s.marker)) {
-                    current = settings::replacementLine(s, values);
-                    spaced = settings::spacedLine(current);
-                }
-            }
-        }
-        result.push_back(std::move(current));
-    }
-    return result;
-}
-
-std::string conflictQuestion(std::string_view label, const std::string& onDisk,
-                             const std::string& here, std::string_view file) {
-    return "\"" + std::string(label) + "\" was changed in " + std::string(file) +
-           " on disk since it was read, to " + onDisk + ", and here too, to " + here +
-           "."
-           "\r"
-           "Save this window's value? No keeps the value in the file and shows it here.";
-}
 
 /// One line of the refusal for each value that would break the header.
 std::string refusalText(const std::vector<settings::Setting>& unsound) {
@@ -233,59 +104,6 @@ settings::SettingValues TMainForm::controlValues() const {
         e4Lastname.text(),
         e4StartGold.text(),
     };
-}
-
-void TMainForm::rememberHeaderAsRead(std::string_view header) {
-    settingsAsRead_.shown = controlValues();
-    settingsAsRead_.header = headerValues(header);
-}
-
-void TMainForm::rememberIniAsRead(std::string_view ini) {
-    settingsAsRead_.traceShown = cb4Debug.checked();
-    settingsAsRead_.trace = traceSwitch(ini);
-}
-
-std::vector<settings::Setting> TMainForm::settingsToMerge(std::string_view onDisk,
-                                                          const settings::SettingValues& values) {
-    const auto disk = headerValues(onDisk);
-    std::vector<settings::Setting> merged;
-    for (const settings::HeaderSetting& s : settings::writerSettings()) {
-        const settings::SettingValue here = valueOf(s.setting, values);
-        if (sameValue(s, here, valueOf(s.setting, settingsAsRead_.shown))) {
-            continue; // not changed here: the file's value stays
-        }
-        const auto read = settingsAsRead_.header.find(s.setting);
-        const auto now = disk.find(s.setting);
-        const bool changedOnDisk = now != disk.end() && (read == settingsAsRead_.header.end() ||
-                                                         !sameValue(s, now->second, read->second));
-        if (changedOnDisk && !sameValue(s, now->second, here) &&
-            !dialogs().confirm(conflictQuestion(conflictLabel(s.setting),
-                                                shownValue(s, now->second), shownValue(s, here),
-                                                game::BuildSettingsHeader),
-                               true, Dialogs::Button::No)) {
-            addLog("    " + std::string(conflictLabel(s.setting)) +
-                   " changed in BuildSettings.h on disk, its value there is kept");
-            continue;
-        }
-        merged.push_back(s.setting);
-    }
-    return merged;
-}
-
-bool TMainForm::traceToMerge(std::string_view onDisk) {
-    const bool here = cb4Debug.checked();
-    if (here == settingsAsRead_.traceShown) {
-        return false;
-    }
-    const std::optional<bool> now = traceSwitch(onDisk);
-    if (now && now != settingsAsRead_.trace && *now != here &&
-        !dialogs().confirm(conflictQuestion("Debug mode", *now ? "on" : "off", here ? "on" : "off",
-                                            game::EngineIni),
-                           true, Dialogs::Button::No)) {
-        addLog("    Debug mode changed in engine.ini on disk, its value there is kept");
-        return false;
-    }
-    return true;
 }
 
 void TMainForm::a4ReadSettingExecute() {
@@ -399,22 +217,6 @@ bool TMainForm::writeBuildSettingsFiles() {
                    checkedGameDirectory_;
     StatusBar.setText(savedStatus_);
     return true;
-}
-
-void TMainForm::showMergedSettings(std::string_view header,
-                                   const std::vector<settings::Setting>& merged) {
-    // The file's values of the fields this window did not put in are the settings now; a box
-    // set here is no choice of the user's and offers no copy.
-    detachEuroClick();
-    struct Reattach {
-        TMainForm* form;
-        ~Reattach() { form->attachEuroClick(); }
-    } reattach{this};
-    for (const auto& [setting, value] : headerValues(header)) {
-        if (!contains(merged, setting)) {
-            showSetting(value);
-        }
-    }
 }
 
 std::optional<std::string> TMainForm::changedOnDisk(const DiskCopy& copy, std::string_view path) {
