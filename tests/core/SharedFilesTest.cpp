@@ -3,6 +3,7 @@
 // shows the tool's files, leaves them as they are.
 
 #include "support/DemoGame.h"
+#include "support/FakeProcessStarter.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,34 @@ TEST_F(TwoWindows, ASaveTakesOnlyTheFieldsChangedInThisWindow) {
     a.form->a4SaveSettings.execute();
     expected.replace(expected.find("Nathaniel"), 9, "Jack");
     EXPECT_EQ(readBytes(a.dir.native(headerPath)), expected);
+}
+
+TEST_F(TwoWindows, ASaveWhileThisWindowsGameRanIsKeptAfterTheGame) {
+    // b saves a name while a waits for its game; a's unedited panes take the files again
+    // when the game ends, its Settings page keeps what it showed.
+    FakeProcessStarter game;
+    FakeProcessStarter::Script script;
+    script.onStart = [this] {
+        b.form->e4Lastname.setText("Kidd");
+        b.form->cb4Debug.setChecked(true);
+        b.form->a4SaveSettings.execute();
+    };
+    game.queue(script);
+    a.processes.standIn = &game;
+    a.form->a4StartGameExecute();
+    ASSERT_EQ(game.requests.size(), 1u);
+    ASSERT_EQ(a.form->e4Lastname.text(), "Hawk");
+
+    a.form->e4Firstname.setText("Jack");
+    exitSaving(a);
+    std::string expected = demoHeader;
+    expected.replace(expected.find("Nathaniel"), 9, "Jack");
+    expected.replace(expected.find("Hawk"), 4, "Kidd");
+    EXPECT_EQ(readBytes(a.dir.native(headerPath)), expected);
+    EXPECT_EQ(readBytes(a.dir.native("game/engine.ini")),
+              "[engine]\r\ntracefilesoff = 0\r\nfont = 12\r\n");
+    EXPECT_EQ(a.form->e4Lastname.text(), "Kidd");
+    EXPECT_TRUE(a.form->cb4Debug.checked());
 }
 
 TEST_F(TwoWindows, EachWindowsFieldsGoIntoTheHeaderBothChangedAndTheSameFieldAsks) {

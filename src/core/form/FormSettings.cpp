@@ -16,6 +16,7 @@ using settingfields::applyFields;
 using settingfields::contains;
 using settingfields::fieldLabel;
 using settingfields::headerSetting;
+using settingfields::headerValues;
 using settingfields::sameValue;
 using settingfields::traceSwitch;
 using settingfields::valueOf;
@@ -156,7 +157,10 @@ bool TMainForm::writeBuildSettingsFiles() {
     const std::string_view header = game::BuildSettingsHeader;
     // Another window (or the game) may have saved settings since this one read them: then
     // only the fields changed here go into the file, so that the other's stay.
-    const std::optional<std::string> headerOnDisk = changedOnDisk(buildSettingsOnDisk_, header);
+    const std::optional<std::string> headerOnDisk =
+        changedSinceRead(buildSettingsOnDisk_, header, [this](std::string_view bytes) {
+            return headerValues(bytes) == settingsAsRead_.header;
+        });
     std::vector<settings::Setting> fields;
     for (const settings::HeaderSetting& s : settings::writerSettings()) {
         fields.push_back(s.setting);
@@ -200,7 +204,10 @@ bool TMainForm::writeBuildSettingsFiles() {
 
     const std::string_view ini = game::EngineIni;
     {
-        const std::optional<std::string> iniOnDisk = changedOnDisk(engineIniOnDisk_, ini);
+        const std::optional<std::string> iniOnDisk =
+            changedSinceRead(engineIniOnDisk_, ini, [this](std::string_view bytes) {
+                return traceSwitch(bytes) == settingsAsRead_.trace;
+            });
         const std::string base = saveBase(m4EngineIni, engineIniOnDisk_, ini);
         const bool trace = iniOnDisk ? traceToMerge(*iniOnDisk) : true;
         platform::writeFile(
@@ -217,6 +224,21 @@ bool TMainForm::writeBuildSettingsFiles() {
                    checkedGameDirectory_;
     StatusBar.setText(savedStatus_);
     return true;
+}
+
+std::optional<std::string>
+TMainForm::changedSinceRead(const DiskCopy& copy, std::string_view path,
+                            const std::function<bool(std::string_view)>& sameSettings) {
+    if (std::optional<std::string> onDisk = changedOnDisk(copy, path)) {
+        return onDisk;
+    }
+    // The pane may have taken the file again (after the game) without the Settings page.
+    std::string onDisk;
+    if (copy.known && platform::readWholeFile(path, onDisk) == platform::ReadResult::Read &&
+        !sameSettings(onDisk)) {
+        return onDisk;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> TMainForm::changedOnDisk(const DiskCopy& copy, std::string_view path) {

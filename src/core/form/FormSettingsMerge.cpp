@@ -25,7 +25,6 @@ std::string_view conflictLabel(settings::Setting setting) {
     }
 }
 
-
 /// A value as a question shows it: "on" or "off", or the text in double quotes.
 std::string shownValue(const settings::HeaderSetting& s, const settings::SettingValue& value) {
     if (s.kind == settings::ValueKind::Flag) {
@@ -33,7 +32,6 @@ std::string shownValue(const settings::HeaderSetting& s, const settings::Setting
     }
     return '"' + value.text + '"';
 }
-
 
 /// The question when a field was changed both here and in the file on disk.
 std::string conflictQuestion(std::string_view label, const std::string& onDisk,
@@ -44,7 +42,6 @@ std::string conflictQuestion(std::string_view label, const std::string& onDisk,
            "\r"
            "Save this window's value? No keeps the value in the file and shows it here.";
 }
-
 
 } // namespace
 
@@ -116,4 +113,3 @@ void TMainForm::showMergedSettings(std::string_view header,
         }
     }
 }
-

@@ -408,6 +408,11 @@ private:
     void showMergedSettings(std::string_view header, const std::vector<settings::Setting>& merged);
     /// The file's bytes when they changed on disk since the pane took them; none otherwise.
     static std::optional<std::string> changedOnDisk(const DiskCopy& copy, std::string_view path);
+    /// The same, and also when the file's settings are no longer those the Settings page read
+    /// (sameSettings tells): a pane that took the file again while the page kept its values.
+    static std::optional<std::string>
+    changedSinceRead(const DiskCopy& copy, std::string_view path,
+                     const std::function<bool(std::string_view)>& sameSettings);
     void rememberHeaderAsRead(std::string_view header);
     void rememberIniAsRead(std::string_view ini);
     /// The settings to put into a header that changed on disk since it was read: those
