@@ -124,6 +124,13 @@ PaneView* PageControlView::paneOn(Pane& pane, int fontPixels, bool wrap, bool ho
     return view;
 }
 
+PaneView* PageControlView::paneOn(const Pane& pane, int fontPixels) {
+    auto* view = new PaneView(pane, PaneLook{fontPixels, false, true},
+                              [this](const std::function<void()>& h) { form_.guard(h); });
+    panes_.push_back(view);
+    return view;
+}
+
 PaneView* PageControlView::paneView(const Pane& pane) const {
     for (PaneView* view : panes_) {
         if (&view->pane() == &pane) {

@@ -41,6 +41,8 @@ signals:
 
 private:
     PaneView* paneOn(Pane& pane, int fontPixels, bool wrap = false, bool horizontal = true);
+    /// A read-only view of the pane.
+    PaneView* paneOn(const Pane& pane, int fontPixels);
 
     TMainForm& form_;
     QTabWidget* systemPages_ = nullptr;

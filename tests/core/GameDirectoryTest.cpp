@@ -86,13 +86,15 @@ TEST(GameFiles, TheFirstMissingFileEndsTheCheck) {
 
 class GameDirectoryCheck : public ::testing::Test {
 protected:
-    /// Runs a check of the directory on a form that has not started up, from an empty
-    /// protocol, and returns the lines it added.
+    /// Runs a check of the directory on a form that has not started up and returns the
+    /// protocol lines it added.
     Lines check(const std::string& directory) {
         h.form->GameDirectory = directory;
-        h.form->m4Log.clear();
+        const std::size_t before = h.log().size();
         h.form->CheckGameDirectory();
-        return h.log();
+        Lines added = h.log();
+        added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(before));
+        return added;
     }
 
     FormHarness h;

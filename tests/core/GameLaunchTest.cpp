@@ -151,7 +151,8 @@ TEST_F(GameLaunch, NoStartsWithoutSavingAndAsksAgain) {
     EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("\"Jack\""),
               std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(h.dir.native("app/quorrel.loc")));
+    // A location list that was neither read nor changed is not made.
+    EXPECT_FALSE(std::filesystem::exists(h.dir.native("app/quorrel.loc")));
     const Lines lines = added();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "       Write configuration files ...");
@@ -166,9 +167,11 @@ TEST_F(GameLaunch, NoStartsWithoutSavingAndAsksAgain) {
 TEST_F(GameLaunch, AFailedSaveStartsNothing) {
     standIn();
     h.form->e4Firstname.setText("Jack");
+    h.form->m4Locations.setText("Tortuga\r\n");
     h.dir.write("app/quorrel.loc", "");
     h.dir.makeReadOnly("app/quorrel.loc");
     h.dialogs.answer(true);
+    h.dialogs.answer(true); // replace the list that appeared since start-up
     before = h.log().size();
     h.form->a4StartGame.execute();
     EXPECT_TRUE(fake.requests.empty());

@@ -93,6 +93,7 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
     // The hash pane takes the whole table once the scan has ended: its first change after
     // the game was found.
     protocol.push_back("    Configuration changed ...");
+    protocol.push_back("    " + h.toolFile("quorrel.crc") + " written");
     protocol.push_back(h.stamp() + "    hash values generated");
     EXPECT_EQ(linesAfter(h.log(), before), protocol);
 
@@ -243,6 +244,7 @@ TEST_F(HashesForm, UnwritableHashFileEndsTheBuildActionButRedrawsThePane) {
     const std::string folder = makeBuild();
     h.form->stv4Codebase.pointAt(folder);
     h.dialogs.answer(true);
+    h.dialogs.answer(true); // the file appeared since start-up: replace it
     h.form->guard([&] { h.form->a4GenerateBuildHashTableExecute(); });
     EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + h.toolFile("quorrel.crc")});
     EXPECT_EQ(readBytes(hashFile()), "old\r\n");
@@ -265,8 +267,12 @@ TEST_F(HashesForm, RestoreBringsBackTheBuildTableByteForByte) {
     EXPECT_EQ(readBytes(referenceCopy()), buildTable);
     EXPECT_EQ(h.form->m4Hashes.savedBytes(), buildTable);
     EXPECT_EQ(h.dialogs.questions().size(), questions);
-    // Reloading the pane is a change of the configuration, already marked.
-    EXPECT_EQ(h.log(), log);
+    // Reloading the pane is a change of the configuration, already marked; the protocol
+    // names the file written.
+    Lines expected = log;
+    expected.push_back("    " + h.toolFile("quorrel.crc") + " written, restored from " +
+                       h.toolFile("quorrel.crc_org"));
+    EXPECT_EQ(h.log(), expected);
 }
 
 TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {

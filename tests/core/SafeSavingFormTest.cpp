@@ -33,7 +33,7 @@ TEST(GameChangesBeforeASave, AnUneditedPaneTakesTheFileAsItIsOnDisk) {
     // The game adds a line after the tool read the file.
     h.dir.write("game/engine.ini", demoEngineIni + "added by the game = 1\r\n");
     h.form->cb4Debug.setChecked(true);
-    ASSERT_TRUE(h.form->saveSettings());
+    ASSERT_TRUE(h.form->saveBuildSettings());
     const std::string expected = "[engine]\r\ntracefilesoff = 0\r\nfont = 12\r\n"
                                  "added by the game = 1\r\n";
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), expected);
@@ -42,7 +42,7 @@ TEST(GameChangesBeforeASave, AnUneditedPaneTakesTheFileAsItIsOnDisk) {
     EXPECT_TRUE(h.dialogs.questions().empty());
     // Unchanged since: the next save asks nothing and says nothing about it.
     h.form->cb4Debug.setChecked(false);
-    ASSERT_TRUE(h.form->saveSettings());
+    ASSERT_TRUE(h.form->saveBuildSettings());
     const std::vector<std::string> log = h.log();
     EXPECT_EQ(std::count(log.begin(), log.end(),
                          "    engine.ini changed on disk, read again before the save"),
@@ -67,7 +67,7 @@ TEST(GameChangesBeforeASave, AnEditedPaneAsksWhichToKeepAndKeepsTheFileByDefault
         for (const bool answer : c.answers) {
             h.dialogs.answer(answer);
         }
-        ASSERT_TRUE(h.form->saveSettings());
+        ASSERT_TRUE(h.form->saveBuildSettings());
         EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), c.expected);
         ASSERT_EQ(h.dialogs.questions().size(), 1u);
         EXPECT_EQ(h.dialogs.questions()[0],

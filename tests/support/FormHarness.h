@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A form on a temporary tree: the tool's executable lives in "app/" (the file itself need
@@ -24,7 +25,29 @@ class FormHarness {
 public:
     explicit FormHarness(std::vector<std::string> arguments = {},
                          std::string executable = "app/Quorrel.exe")
-        : savedDirectory_(std::filesystem::current_path()) {
+        : FormHarness(std::make_shared<TempDir>(), std::move(arguments), std::move(executable)) {}
+
+    /// A second form on the tree of the first, as a second window of the same copy: the same
+    /// executable (unless told otherwise), the same tool files and game, dialogs of its own.
+    struct SameTreeAs {
+        const FormHarness& first;
+    };
+    explicit FormHarness(SameTreeAs same, std::vector<std::string> arguments = {},
+                         std::string executable = "app/Quorrel.exe")
+        : FormHarness(same.first.tree_, std::move(arguments), std::move(executable)) {}
+
+    FormHarness(const FormHarness&) = delete;
+    FormHarness& operator=(const FormHarness&) = delete;
+    ~FormHarness() {
+        form.reset();
+        std::error_code ec;
+        std::filesystem::current_path(savedDirectory_, ec);
+    }
+
+private:
+    FormHarness(std::shared_ptr<TempDir> tree, std::vector<std::string> arguments,
+                std::string executable)
+        : tree_(std::move(tree)), dir(*tree_), savedDirectory_(std::filesystem::current_path()) {
         dir.mkdir("app");
         FormEnvironment env;
         env.executablePath = dir.tool(executable);
@@ -44,14 +67,11 @@ public:
         };
         form = std::make_unique<TMainForm>(std::move(env));
     }
-    FormHarness(const FormHarness&) = delete;
-    FormHarness& operator=(const FormHarness&) = delete;
-    ~FormHarness() {
-        form.reset();
-        std::error_code ec;
-        std::filesystem::current_path(savedDirectory_, ec);
-    }
 
+    /// Shared by the forms of one tree; it goes with the last of them.
+    std::shared_ptr<TempDir> tree_;
+
+public:
     /// The time stamp that the fixed clock gives protocol lines.
     std::string stamp() const { return "13.12.2004 14:05:09"; }
 
@@ -111,7 +131,7 @@ public:
         SystemProcessStarter system;
     };
 
-    TempDir dir;
+    TempDir& dir;
     ScriptedDialogs dialogs;
     FixedClock clock;
     Processes processes;

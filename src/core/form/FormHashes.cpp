@@ -1,6 +1,7 @@
 #include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
 #include "hashes/HashTable.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "util/LineList.h"
 #include "util/_4files.h"
@@ -142,7 +143,7 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
         addLogEvent(scanCancelledText);
         return;
     }
-    m4Hashes.saveToFile(files_.hashFileName);
+    writeToolFile(m4Hashes, hashesOnDisk_, files_.hashFileName, true);
     addLogEvent("    hash values generated");
 }
 
@@ -176,8 +177,13 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         addLogEvent(scanCancelledText);
         return;
     }
-    m4Hashes.saveToFile(files_.hashFileName);
-    FileCopy(files_.hashFileName, referenceCopyOf(files_.hashFileName));
+    // The reference copy is the build's table only when the table file took it.
+    if (writeToolFile(m4Hashes, hashesOnDisk_, files_.hashFileName, true) ==
+        ToolFileWrite::Written) {
+        const std::string reference = referenceCopyOf(files_.hashFileName);
+        FileCopy(files_.hashFileName, reference);
+        addLog("    " + reference + " written");
+    }
     addLogEvent("    build hash values generated");
 }
 
@@ -186,7 +192,9 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
     // Something that is there but no regular file is named by the copy's or the load's error.
     if (platform::entryExists(reference)) {
         FileCopy(reference, files_.hashFileName);
-        m4Hashes.loadFromFile(files_.hashFileName);
+        showFileInPane(m4Hashes, hashesOnDisk_, files_.hashFileName,
+                       platform::readFile(files_.hashFileName));
+        addLog("    " + files_.hashFileName + " written, restored from " + reference);
         return;
     }
     // Nothing to restore: the pane goes back to the table file, and the user learns why the
@@ -202,7 +210,8 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
                          "\rEdit -> Generate local hashes makes one." + howToSave);
         return;
     }
-    m4Hashes.loadFromFile(files_.hashFileName);
+    showFileInPane(m4Hashes, hashesOnDisk_, files_.hashFileName,
+                   platform::readFile(files_.hashFileName));
     addLog("    Warning: No saved build hash table : " + reference);
     addLog("    Hash table reloaded from " + files_.hashFileName);
     dialogs().inform("There is no saved build hash table to restore:\r" + reference +

@@ -51,7 +51,7 @@ bool TMainForm::RunAndWait(const std::string& program, const std::string& parame
 void TMainForm::a4StartGameExecute() {
     if (configChanged_ && dialogs().confirm(std::string(game::StartGameQuestion), false)) {
         // A save that fails raises and so ends the start here.
-        if (!saveEverything()) {
+        if (!saveAllChanges()) {
             // The settings were not saved and the user has been told why; the game is not
             // started with a configuration other than the one asked for.
             return;

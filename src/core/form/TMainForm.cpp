@@ -33,7 +33,7 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
                  {"TabSheet6", "Locations", true},
                  {"ts4Hashes", "Hashes", true}}),
       env_(requireServices(std::move(environment))),
-      protocol_(m4Log, *env_.dialogs, *env_.clock, env_.locale) {
+      protocol_(protocolPane_, *env_.dialogs, *env_.clock, env_.locale) {
     setUpActions();
     tb4GenerateBuildHashTable = &a4Disabled;
     cb4Debug.setChecked(true);

@@ -19,12 +19,14 @@
 #include "platform/Files.h"
 #include "report/ReportHistory.h"
 #include "report/ReportShare.h"
+#include "settings/BuildSettingsLines.h"
 
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,7 +91,14 @@ public:
     const std::string& checkedGameDirectory() const noexcept { return checkedGameDirectory_; }
 
     // --- Panes ---------------------------------------------------------------------------
-    Pane m4Log;
+private:
+    /// The protocol's pane. Only protocol_ writes it, since the log file takes each line from
+    /// its change: lines are added through addLog, addLogEvent and addLogLines.
+    Pane protocolPane_;
+
+public:
+    /// The protocol, for reading.
+    const Pane& m4Log{protocolPane_};
     Pane m4Report;
     Pane m4Doku;
     Pane m4BuildSettings;
@@ -174,6 +183,29 @@ public:
     void OnLogChange();
 
     // --- Configuration -------------------------------------------------------------------
+    // Which operation writes which file (the tool's own are named after its executable:
+    // quorrel.* below). An operation named write... puts files on disk and leaves the edits
+    // marked; one named save... writes and then clears ConfigChanged.
+    //   WriteConfiguration         quorrel.loc and quorrel.crc (writeLocationAndHashFiles),
+    //                              then clears the mark; reads and writes no key of quorrel.ini
+    //   writeLocationAndHashFiles  quorrel.loc from m4Locations, quorrel.crc from m4Hashes:
+    //                              each only when its pane changed here, and after a look at
+    //                              the file on disk (writeToolFile)
+    //   a4SaveSettingsExecute      saveBuildSettings
+    //   saveBuildSettings          program\BuildSettings.h and engine.ini
+    //                              (writeBuildSettingsFiles), then clears the mark
+    //   writeBuildSettingsFiles    program\BuildSettings.h and engine.ini of the checked game
+    //                              directory, with the fields changed here
+    //   saveAllChanges             all four (Exit with Yes, Start game); the mark is cleared
+    //                              only when every one was written
+    //   a4Generate...Execute       quorrel.crc; the build's table also quorrel.crc_org
+    //   a4RestoreBuildHashTable... quorrel.crc, a copy of quorrel.crc_org
+    //   stv4ZorvDirectoryChange    [Zorv] ZorvDirectory= in quorrel.ini (the only key written)
+    //   ReadConfiguration          no file: its protocol lines, then clears the mark
+    //   readConfigurationKeys      reads [Main] of quorrel.ini at start-up (writes nothing)
+    //   a4AnalyseExecute, a4AuditGameFilesExecute   a new report under reports\ in the game
+    //   a4SaveReportAsExecute      the file the user chose
+    //   protocol_ (addLog...)      appends to the log file (LogFileName), nothing else does
     void OnConfigChange();
     void WriteConfiguration();
     void ReadConfiguration();
@@ -208,7 +240,7 @@ public:
     void a4SaveSettingsExecute();
     /// What a4SaveSettingsExecute does; true when both files were written. Values that would
     /// break the header are refused: nothing is written and the user is told which.
-    bool saveSettings();
+    bool saveBuildSettings();
     /// True when the current directory is the game directory whose last check succeeded,
     /// the only place where a4SaveSettingsExecute writes.
     bool inCheckedGameDirectory() const;
@@ -334,17 +366,20 @@ signals:
 
 private:
     void deriveFileNames();
-    void readConfiguration();
-    /// Writes the locations and the hash table; the edits stay marked.
-    void writeToolFiles();
+    /// Reads [Main] ConfigFile= and LogFile= of the primary configuration file.
+    void readConfigurationKeys();
+    /// Writes the locations and the hash table (writeToolFile); the edits stay marked.
+    void writeLocationAndHashFiles();
     /// Writes the build settings where the last check succeeded; the edits stay marked.
     /// False when nothing was written and the user has been told why.
-    bool writeSettings();
+    bool writeBuildSettingsFiles();
     /// Writes the tool's files and the build settings; true when every write succeeded,
     /// and only then are the edits no longer marked.
-    bool saveEverything();
+    bool saveAllChanges();
     void setConfigChanged(bool changed);
-    void loadToolFiles();
+    /// Loads the documentation, the hash table and the location list; with their protocol
+    /// lines (headings, paths, warnings) unless quiet.
+    void loadToolFiles(bool quiet);
     void checkConfiguredGameDirectory();
     void writeStartupBlock();
     void connectNotifications();
@@ -369,12 +404,23 @@ private:
     void copySharedText(const std::string& text, report::ShareFormat format);
     void exportReport(std::string_view reportText, const std::string& reportPath);
 
-    /// A game file shown in a pane, as it was when the pane last took it from the disk.
+    /// A file shown in a pane, as it was when the pane last took it from the disk (or found
+    /// it missing there), and the pane's revision then: a later revision is an edit made here.
     struct DiskCopy {
         platform::FileStamp stamp;
         std::uint64_t paneRevision = 0;
+        /// The stamp says what the disk held; false while the file could not be read.
         bool known = false;
     };
+    /// What became of a tool file that was to be written.
+    enum class ToolFileWrite { Written, Unchanged, ReadAgain };
+    /// Writes one of the tool's own files from its pane, only when the pane was changed in
+    /// this run, and only after a look at the file: one that changed on disk since it was
+    /// read is read again into an unedited pane, and the user chooses when both changed.
+    /// Each outcome has a protocol line that names the file. madeHere: the pane holds what an
+    /// operation just made, to be written even where it equals what the pane held.
+    ToolFileWrite writeToolFile(Pane& pane, DiskCopy& copy, const std::string& path,
+                                bool madeHere = false);
     /// Shows the file's bytes in the pane and remembers them as the file's.
     void showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path, std::string bytes);
     /// What the settings are applied to when the file is saved: the pane, or the file as it
@@ -384,6 +430,43 @@ private:
     /// Reads the file again into its pane when it changed on disk and the pane was not
     /// edited since it was read.
     void refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path);
+
+    /// The Settings page's values, as the writer stores them.
+    settings::SettingValues controlValues() const;
+    /// Sets the control that shows the setting to its value.
+    void showSetting(const settings::SettingValue& value);
+    /// The settings as the Settings page showed them and the files held them when they were
+    /// last read or saved: a field whose control differs was changed here, a field whose
+    /// file value differs was changed on disk.
+    struct SettingsAsRead {
+        settings::SettingValues shown;
+        /// The last value of each setting the header carries.
+        std::map<settings::Setting, settings::SettingValue> header;
+        bool traceShown = false;
+        /// The trace switch of engine.ini; none when it carries no trace line.
+        std::optional<bool> trace;
+    };
+    /// After a save into a header that changed on disk: the controls of the settings not
+    /// merged show the file's values.
+    void showMergedSettings(std::string_view header, const std::vector<settings::Setting>& merged);
+    /// The file's bytes when they changed on disk since the pane took them; none otherwise.
+    static std::optional<std::string> changedOnDisk(const DiskCopy& copy, std::string_view path);
+    /// The same, and also when the file's settings are no longer those the Settings page read
+    /// (sameSettings tells): a pane that took the file again while the page kept its values.
+    static std::optional<std::string>
+    changedSinceRead(const DiskCopy& copy, std::string_view path,
+                     const std::function<bool(std::string_view)>& sameSettings);
+    void rememberHeaderAsRead(std::string_view header);
+    void rememberIniAsRead(std::string_view ini);
+    /// The settings to put into a header that changed on disk since it was read: those
+    /// changed here, less those the user keeps as the file has them where the file changed
+    /// the same field. Controls of the settings not put in show the file's values afterwards.
+    std::vector<settings::Setting> settingsToMerge(std::string_view onDisk,
+                                                   const settings::SettingValues& values);
+    /// Whether to put the trace switch into an engine.ini that changed on disk since it was
+    /// read: only when it was changed here, and the user keeps this window's value where the
+    /// file changed it too.
+    bool traceToMerge(std::string_view onDisk);
 
     FormEnvironment env_;
     FileSet files_;
@@ -409,4 +492,7 @@ private:
     std::string lastReportPath_;
     DiskCopy buildSettingsOnDisk_;
     DiskCopy engineIniOnDisk_;
+    SettingsAsRead settingsAsRead_;
+    DiskCopy locationsOnDisk_;
+    DiskCopy hashesOnDisk_;
 };
