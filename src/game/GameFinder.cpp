@@ -38,41 +38,35 @@ bool holdsGame(std::string_view folder) {
            }) == GameCheck::Complete;
 }
 
-std::vector<FoundGame> findGames(const SearchPlaces& places, std::string_view configured,
-                                 const SearchNote& note) {
+GameSearch searchForGames(const SearchPlaces& places, std::string_view configured,
+                          const SearchNote& note) {
     detail::Search search(places, note);
+    if (!configured.empty()) {
+        const std::string folder = withoutFinalSeparator(std::string(configured));
+        if (detail::isAbsolutePath(folder)) {
+            search.candidate(folder);
+        } else if (holdsGame(folder)) {
+            // The command line may be given a configuration that names the game relatively.
+            const auto engine = platform::findEntry(joined(folder, EngineExecutable));
+            search.add({folder, engine ? engine->modified : 0});
+        }
+    }
+    const std::size_t first = search.games().size();
     if (places.windows) {
         detail::searchWindowsPlaces(search);
     } else {
         detail::searchLinuxPlaces(search);
     }
-    std::vector<FoundGame> found;
-    const auto add = [&found](const std::string& folder) {
-        for (const FoundGame& game : found) {
-            if (platform::sameFile(game.directory, folder)) {
-                return;
-            }
-        }
-        const auto engine = platform::findEntry(joined(folder, EngineExecutable));
-        found.push_back({folder, engine ? engine->modified : 0});
-    };
-    std::size_t first = 0;
-    if (!configured.empty()) {
-        const std::string folder = withoutFinalSeparator(std::string(configured));
-        if (holdsGame(folder)) {
-            add(folder);
-            first = 1;
-        }
-    }
-    for (const std::string& folder : search.candidates()) {
-        if (holdsGame(folder)) {
-            add(folder);
-        }
-    }
+    GameSearch result{search.games(), search.stoppedEarly()};
     std::stable_sort(
-        found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+        result.games.begin() + static_cast<std::ptrdiff_t>(first), result.games.end(),
         [](const FoundGame& a, const FoundGame& b) { return a.engineModified > b.engineModified; });
-    return found;
+    return result;
+}
+
+std::vector<FoundGame> findGames(const SearchPlaces& places, std::string_view configured,
+                                 const SearchNote& note) {
+    return searchForGames(places, configured, note).games;
 }
 
 } // namespace game

@@ -115,31 +115,59 @@ std::optional<std::vector<std::string>> steamLibraryFolders(std::string_view vdf
 
 namespace detail {
 
+namespace {
+
+// The libraries a libraryfolders.vdf lists, in the tool's form; none when it cannot be read or
+// makes no sense. A library named by a relative path is left out: it would be taken against
+// whatever the current directory happens to be.
+std::vector<std::string> listedLibraries(Search& search, const std::string& vdf) {
+    std::string text;
+    try {
+        text = platform::readFile(vdf);
+    } catch (const std::exception& e) {
+        search.tell(vdf + ": cannot be read: " + e.what());
+        return {};
+    }
+    const auto folders = steamLibraryFolders(text);
+    if (!folders) {
+        search.tell(vdf + ": not a list of Steam libraries; skipped");
+        return {};
+    }
+    std::vector<std::string> libraries;
+    std::vector<std::string> relative;
+    for (const std::string& folder : *folders) {
+        std::string library = search.places().windows ? folder : platform::fromNative(folder);
+        if (isAbsolutePath(library)) {
+            libraries.push_back(std::move(library));
+        } else {
+            relative.push_back(std::move(library));
+        }
+    }
+    if (relative.size() == 1) {
+        search.tell(vdf + ": the library \"" + relative[0] +
+                    "\" is named by a relative path; skipped");
+    } else if (!relative.empty()) {
+        search.tell(vdf + ": " + std::to_string(relative.size()) +
+                    " libraries are named by relative paths (the first \"" + relative[0] +
+                    "\"); skipped");
+    }
+    return libraries;
+}
+
+} // namespace
+
 void searchSteam(Search& search, const std::string& root) {
-    if (!search.usable(root)) {
+    const auto there = search.folder(root);
+    if (!there) {
         return;
     }
-    const bool windows = search.places().windows;
-    std::vector<std::string> libraries{root};
+    std::vector<std::string> libraries{*there};
     for (const char* list : {"steamapps\\libraryfolders.vdf", "config\\libraryfolders.vdf"}) {
-        const std::string vdf = joined(root, list);
-        if (!platform::fileExists(vdf)) {
-            continue;
-        }
-        std::string text;
-        try {
-            text = platform::readFile(vdf);
-        } catch (const std::exception& e) {
-            search.tell(vdf + ": cannot be read: " + e.what());
-            continue;
-        }
-        const auto folders = steamLibraryFolders(text);
-        if (!folders) {
-            search.tell(vdf + ": not a list of Steam libraries; skipped");
-            continue;
-        }
-        for (const std::string& folder : *folders) {
-            libraries.push_back(windows ? folder : platform::fromNative(folder));
+        const auto vdf = search.lookUp(joined(*there, list));
+        if (vdf && !vdf->directory && search.spend(1)) {
+            for (std::string& library : listedLibraries(search, vdf->path)) {
+                libraries.push_back(std::move(library));
+            }
         }
     }
     for (const std::string& library : libraries) {
@@ -149,7 +177,7 @@ void searchSteam(Search& search, const std::string& root) {
         const std::string apps = joined(library, "steamapps");
         search.below(joined(apps, "common"), 1);
         // Proton's prefixes, one per game.
-        if (!windows) {
+        if (!search.places().windows) {
             for (const std::string& game : search.subfolders(joined(apps, "compatdata"))) {
                 searchWinePrefix(search, joined(game, "pfx"));
             }

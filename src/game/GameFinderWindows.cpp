@@ -1,5 +1,4 @@
 #include "game/GameFinderSearch.h"
-#include "platform/Paths.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -73,16 +72,13 @@ void searchWindowsPlaces(Search& search) {
         gogGames(search, *places.registry);
     }
     for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
-        if (const auto folder = search.variable(name)) {
+        if (const auto folder = search.place(name)) {
             search.below(*folder, 1);
         }
     }
     for (const std::string& drive : places.drives) {
         for (const char* name : {"Games", "GOG Games"}) {
-            const std::string folder = joined(drive, name);
-            if (platform::directoryExists(folder)) {
-                search.below(folder, 1);
-            }
+            search.below(joined(drive, name), 1);
         }
     }
 }

@@ -1,26 +1,34 @@
 #include "game/GameFinderSearch.h"
-#include "platform/Paths.h"
 
 // Where a Linux home keeps Windows programs: Wine prefixes, and the Steam installations
 // whose Proton runs each game in a prefix of its own.
 namespace game::detail {
 
 void searchWinePrefix(Search& search, const std::string& prefix) {
-    if (!search.usable(prefix)) {
+    const auto there = search.folder(prefix);
+    if (!there) {
         return;
     }
-    const std::string drive = joined(prefix, "drive_c");
+    const Search::InPrefix inside(search, *there);
+    const auto drive = search.folder(joined(*there, "drive_c"));
+    if (!drive) {
+        return;
+    }
     for (const char* place : {"Program Files", "Program Files (x86)", "Games", "GOG Games"}) {
-        search.below(joined(drive, place), 2);
+        search.below(joined(*drive, place), 2);
     }
 }
 
 void searchLinuxPlaces(Search& search) {
-    const std::string& home = search.places().home;
-    if (const auto prefix = search.variable("WINEPREFIX")) {
+    if (const auto prefix = search.place("WINEPREFIX")) {
         searchWinePrefix(search, *prefix);
     }
+    const std::string& home = search.places().home;
     if (home.empty()) {
+        return;
+    }
+    if (!isAbsolutePath(home)) {
+        search.tell("the home folder " + home + ": not an absolute path; passed over");
         return;
     }
     searchWinePrefix(search, joined(home, ".wine"));
@@ -29,12 +37,9 @@ void searchLinuxPlaces(Search& search) {
     for (const char* prefixes :
          {"Games", ".local\\share\\lutris\\prefixes", ".local\\share\\bottles\\bottles",
           ".var\\app\\com.usebottles.bottles\\data\\bottles\\bottles"}) {
-        const std::string folder = joined(home, prefixes);
-        if (platform::directoryExists(folder)) {
-            for (const std::string& prefix : search.subfolders(folder)) {
-                if (platform::directoryExists(joined(prefix, "drive_c"))) {
-                    searchWinePrefix(search, prefix);
-                }
+        for (const std::string& prefix : search.subfolders(joined(home, prefixes))) {
+            if (search.lookUp(joined(prefix, "drive_c"))) {
+                searchWinePrefix(search, prefix);
             }
         }
     }
