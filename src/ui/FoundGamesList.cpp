@@ -24,12 +24,20 @@ FoundGamesList::FoundGamesList(TMainForm& form, QWidget* parent) : QWidget(paren
     list_->setFixedHeight(list_->fontMetrics().height() * visibleRows + 2 * list_->frameWidth() +
                           4);
     layout->addWidget(list_);
+    // Why the search did not look everywhere, when it did not.
+    stopped_ = new QLabel;
+    stopped_->setObjectName(QStringLiteral("l4FoundGamesStopped"));
+    stopped_->setWordWrap(true);
+    stopped_->setVisible(false);
+    layout->addWidget(stopped_);
     // A click or Enter chooses; moving through the list alone does not, so that passing a
     // folder never writes the configuration.
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choose(list_->row(item)); });
     connect(list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { choose(list_->row(item)); });
+    // The search runs beside the window: the list shows that it runs, then what it found.
+    connect(&form_, &TMainForm::foundGamesChanged, this, &FoundGamesList::refresh);
     refresh();
 }
 
@@ -41,16 +49,23 @@ void FoundGamesList::choose(int row) {
 }
 
 void FoundGamesList::refresh() {
-    setVisible(form_.foundGamesSearched());
+    setVisible(form_.foundGamesSearched() || form_.foundGamesSearching());
     const auto& items = form_.lb4FoundGames.items();
     QStringList rows;
     for (const std::string& folder : items) {
         rows << toUnicode(folder);
     }
-    if (items.empty()) {
+    if (items.empty() && form_.foundGamesSearching()) {
+        rows << QStringLiteral("Searching this computer for the game\u2026");
+    } else if (items.empty()) {
         rows << QStringLiteral("No game was found on this computer: please select its folder "
                                "in the tree below.");
     }
+    const std::string& stopped = form_.foundGamesStoppedEarly();
+    stopped_->setVisible(!stopped.empty() && !form_.foundGamesSearching());
+    stopped_->setText(QStringLiteral("The search stopped early: %1. A game in a place it did not "
+                                     "reach is not listed: select its folder in the tree below.")
+                          .arg(toUnicode(stopped)));
     QStringList shown;
     for (int i = 0; i < list_->count(); ++i) {
         shown << list_->item(i)->text();

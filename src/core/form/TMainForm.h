@@ -18,13 +18,24 @@
 #include "platform/Files.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// What a search for the game on this computer found.
+struct FoundGames {
+    /// The game's folders, best first.
+    std::vector<std::string> folders;
+    /// Why the search ended before it had looked at every place; empty when it did.
+    std::string stoppedEarly;
+};
 
 /// What the form gets from outside: where it runs and the services it uses, so that a
 /// test can stand in for each of them.
@@ -48,8 +59,13 @@ struct FormEnvironment {
     /// they run to their end unseen.
     Progress* progress = nullptr;
     /// Finds the game's folders on this computer, best first, the configured one (given)
-    /// first; without one, nothing is searched.
-    std::function<std::vector<std::string>(const std::string& configured)> findGames;
+    /// first; without one, nothing is searched. It must not touch the form: it may run on a
+    /// thread of its own.
+    std::function<FoundGames(const std::string& configured)> findGames;
+    /// Runs findGames on a thread of its own, so that the window shows and stays usable while
+    /// it runs and the list fills in when it ends; otherwise (as in most tests) on the
+    /// window's thread, done before searchGames returns.
+    bool searchGamesInBackground = false;
 };
 
 /// The text of the box that refuses a folder whose path cannot name it.
@@ -239,8 +255,15 @@ public:
     ComboBox lb4FoundGames;
     /// True once the search has run (an empty list then means that nothing was found).
     bool foundGamesSearched() const noexcept { return foundGamesSearched_; }
-    /// Runs the search (FormEnvironment::findGames) into lb4FoundGames.
+    /// True while a search runs.
+    bool foundGamesSearching() const noexcept { return foundGamesSearching_; }
+    /// Why the last search ended before it had looked everywhere; empty when it did not.
+    const std::string& foundGamesStoppedEarly() const noexcept { return foundGamesStoppedEarly_; }
+    /// Starts the search (FormEnvironment::findGames) into lb4FoundGames, unless one runs.
     void searchGames();
+    /// Waits for a search that runs in the background and shows what it found, for a caller
+    /// that needs it now.
+    void waitForGameSearch();
     void lb4FoundGamesSelect();
 
     // --- Report --------------------------------------------------------------------------
@@ -291,6 +314,10 @@ signals:
     void configChangedChanged(bool changed);
     /// gameRunning() turned to the value given.
     void gameRunningChanged(bool running);
+    /// A search for the game started or ended.
+    void foundGamesChanged();
+    /// A search in the background ended; the form takes the result on its own thread.
+    void gameSearchFinished(FoundGames found);
 
 private:
     void deriveFileNames();
@@ -315,6 +342,8 @@ private:
     void connectFoundGames();
     /// At a first start, without a configured game, the games found are offered.
     void offerFoundGames();
+    /// Fills lb4FoundGames with what a search found.
+    void showFoundGames(FoundGames found);
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
     void setGameRunning(bool running);
@@ -366,4 +395,12 @@ private:
     std::string lastReportPath_;
     DiskCopy buildSettingsOnDisk_;
     DiskCopy engineIniOnDisk_;
+    bool foundGamesSearching_ = false;
+    std::string foundGamesStoppedEarly_;
+    /// The games found are to be offered when the search ends, if the player is still on
+    /// this page then.
+    std::optional<int> offerFoundGamesFrom_;
+    /// Where the search runs in the background. Last, so that it is the first to go: its
+    /// end waits for a running search, which signals the form.
+    std::unique_ptr<QThreadPool> gameSearchPool_;
 };
