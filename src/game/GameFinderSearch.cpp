@@ -5,81 +5,11 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace game::detail {
 
 namespace {
-
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-// "/" as "\", and no separator at the end but a root's.
-std::string normal(std::string_view path) {
-    std::string text(path);
-    std::replace(text.begin(), text.end(), '/', '\\');
-    return withoutFinalSeparator(std::move(text));
-}
-
-// How much of a path (in normal form) is its root: "\", "C:\" or "\\server\share"; 0 for a
-// path that has none.
-std::size_t rootLength(std::string_view path) {
-    if (path.starts_with("\\\\")) {
-        const std::size_t server = path.find('\\', 2);
-        if (server == std::string_view::npos) {
-            return path.size();
-        }
-        const std::size_t share = path.find('\\', server + 1);
-        return share == std::string_view::npos ? path.size() : share;
-    }
-    if (path.starts_with('\\')) {
-        return 1;
-    }
-    if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') {
-        return 3;
-    }
-    return 0;
-}
-
-bool isRoot(std::string_view path) {
-    return !path.empty() && rootLength(path) == path.size();
-}
-
-std::string parentOf(std::string_view path) {
-    const std::size_t last = path.find_last_of('\\');
-    const std::size_t root = rootLength(path);
-    return std::string(path.substr(0, std::max(last, root)));
-}
-
-std::string nameOf(std::string_view path) {
-    return std::string(path.substr(path.find_last_of('\\') + 1));
-}
-
-// Where the path really lies, every link on it followed, in the system's form.
-std::optional<std::string> realPath(const std::string& path) {
-    try {
-        std::error_code error;
-        const auto real =
-            std::filesystem::canonical(std::filesystem::path(platform::toNative(path)), error);
-        if (error) {
-            return std::nullopt;
-        }
-        return real.string();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-bool isInside(std::string_view path, std::string_view folder) {
-    if (!path.starts_with(folder)) {
-        return false;
-    }
-    return path.size() == folder.size() || isSeparator(folder.back()) ||
-           isSeparator(path[folder.size()]);
-}
 
 std::string secondsText(std::chrono::milliseconds limit) {
     if (limit.count() % 1000 != 0) {
@@ -90,33 +20,6 @@ std::string secondsText(std::chrono::milliseconds limit) {
 }
 
 } // namespace
-
-std::string joined(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') {
-        path += '\\';
-    }
-    path += name;
-    return path;
-}
-
-std::string withoutFinalSeparator(std::string path) {
-    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
-           !(path.size() == 3 && path[1] == ':')) {
-        path.pop_back();
-    }
-    return path;
-}
-
-bool isAbsolutePath(std::string_view path) {
-    const std::string text = normal(path);
-    const std::size_t root = rootLength(text);
-    if (platform::filesFormOneTree()) {
-        return root > 0;
-    }
-    // "\name" is on the current drive, and "\\server" names no share yet.
-    return root == 3 || (root > 2 && text.find('\\', 2) < root);
-}
 
 Search::Search(const SearchPlaces& places, const SearchNote& note)
     : places_(places), note_(note), budget_(places.entryBudget),
@@ -229,7 +132,7 @@ const platform::DirectoryEntry* Search::match(const Folder& folder, std::string_
 
 bool Search::knownAbove(const std::string& path) const {
     std::string folder = path;
-    while (!isRoot(folder)) {
+    while (!folder.empty() && !isRoot(folder)) {
         folder = parentOf(folder);
         if (folders_.contains(folder)) {
             return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameFinder.h"
+#include "game/GameFinderPaths.h"
 #include "platform/DirectoryListing.h"
 
 #include <chrono>
@@ -23,15 +24,6 @@
 // budget counts what the search really reads, and a thousand places below one folder cost
 // one listing of it.
 namespace game::detail {
-
-/// The folder and the name joined by one "\" (none added after a final separator).
-std::string joined(std::string_view folder, std::string_view name);
-/// The path without its final separators, a drive's root ("C:\") kept as it is.
-std::string withoutFinalSeparator(std::string path);
-/// True for a path that does not depend on the current directory: from the root ("\") where
-/// the files form one tree, from a drive's root ("C:\") or a share ("\\server\share")
-/// elsewhere.
-bool isAbsolutePath(std::string_view path);
 
 /// One search through the places: what it has read, and what it found.
 class Search {

@@ -32,6 +32,7 @@ void TMainForm::connectFoundGames() {
         this, &TMainForm::gameSearchFinished, this,
         [this](FoundGames found) { guard([&] { showFoundGames(std::move(found)); }); },
         Qt::QueuedConnection);
+    gameSearchPool_.setMaxThreadCount(1);
 }
 
 void TMainForm::searchGames() {
@@ -47,19 +48,13 @@ void TMainForm::searchGames() {
         showFoundGames(runSearch(env_.findGames, checkedGameDirectory_));
         return;
     }
-    if (!gameSearchPool_) {
-        gameSearchPool_ = std::make_unique<QThreadPool>();
-        gameSearchPool_->setMaxThreadCount(1);
-    }
-    gameSearchPool_->start([this, find = env_.findGames, configured = checkedGameDirectory_] {
+    gameSearchPool_.start([this, find = env_.findGames, configured = checkedGameDirectory_] {
         emit gameSearchFinished(runSearch(find, configured));
     });
 }
 
 void TMainForm::waitForGameSearch() {
-    if (gameSearchPool_) {
-        gameSearchPool_->waitForDone();
-    }
+    gameSearchPool_.waitForDone();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 

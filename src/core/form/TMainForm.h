@@ -9,6 +9,7 @@
 #include "core/controls/PageSet.h"
 #include "core/controls/Pane.h"
 #include "core/controls/Panel.h"
+#include "core/form/FoundGames.h"
 #include "core/form/Protocol.h"
 #include "core/services/DesktopShell.h"
 #include "core/services/Dialogs.h"
@@ -23,19 +24,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-/// What a search for the game on this computer found.
-struct FoundGames {
-    /// The game's folders, best first.
-    std::vector<std::string> folders;
-    /// Why the search ended before it had looked at every place; empty when it did.
-    std::string stoppedEarly;
-};
 
 /// What the form gets from outside: where it runs and the services it uses, so that a
 /// test can stand in for each of them.
@@ -59,12 +51,10 @@ struct FormEnvironment {
     /// they run to their end unseen.
     Progress* progress = nullptr;
     /// Finds the game's folders on this computer, best first, the configured one (given)
-    /// first; without one, nothing is searched. It must not touch the form: it may run on a
-    /// thread of its own.
+    /// first; without one, nothing is searched. It may run on a thread of its own.
     std::function<FoundGames(const std::string& configured)> findGames;
-    /// Runs findGames on a thread of its own, so that the window shows and stays usable while
-    /// it runs and the list fills in when it ends; otherwise (as in most tests) on the
-    /// window's thread, done before searchGames returns.
+    /// Runs findGames beside the window, whose list fills in when it ends; otherwise (as in
+    /// most tests) on the window's thread, done when searchGames returns.
     bool searchGamesInBackground = false;
 };
 
@@ -261,8 +251,7 @@ public:
     const std::string& foundGamesStoppedEarly() const noexcept { return foundGamesStoppedEarly_; }
     /// Starts the search (FormEnvironment::findGames) into lb4FoundGames, unless one runs.
     void searchGames();
-    /// Waits for a search that runs in the background and shows what it found, for a caller
-    /// that needs it now.
+    /// Waits for a search in the background and shows what it found, for a caller that needs it.
     void waitForGameSearch();
     void lb4FoundGamesSelect();
 
@@ -397,10 +386,8 @@ private:
     DiskCopy engineIniOnDisk_;
     bool foundGamesSearching_ = false;
     std::string foundGamesStoppedEarly_;
-    /// The games found are to be offered when the search ends, if the player is still on
-    /// this page then.
+    /// The games found are offered when the search ends if the player is still on this page.
     std::optional<int> offerFoundGamesFrom_;
-    /// Where the search runs in the background. Last, so that it is the first to go: its
-    /// end waits for a running search, which signals the form.
-    std::unique_ptr<QThreadPool> gameSearchPool_;
+    /// Last, so that it goes first: its end waits for a running search, which signals the form.
+    QThreadPool gameSearchPool_;
 };
