@@ -24,12 +24,11 @@ FoundGamesList::FoundGamesList(TMainForm& form, QWidget* parent) : QWidget(paren
     list_->setFixedHeight(list_->fontMetrics().height() * visibleRows + 2 * list_->frameWidth() +
                           4);
     layout->addWidget(list_);
-    // Why the search did not look everywhere, when it did not.
-    stopped_ = new QLabel;
-    stopped_->setObjectName(QStringLiteral("l4FoundGamesStopped"));
-    stopped_->setWordWrap(true);
-    stopped_->setVisible(false);
-    layout->addWidget(stopped_);
+    note_ = new QLabel;
+    note_->setObjectName(QStringLiteral("l4FoundGamesNote"));
+    note_->setWordWrap(true);
+    note_->setVisible(false);
+    layout->addWidget(note_);
     // A click or Enter chooses; moving through the list alone does not, so that passing a
     // folder never writes the configuration.
     connect(list_, &QListWidget::itemClicked, this,
@@ -61,11 +60,19 @@ void FoundGamesList::refresh() {
         rows << QStringLiteral("No game was found on this computer: please select its folder "
                                "in the tree below.");
     }
+    // Under the list: that a search runs again over the last one's folders, or why the last
+    // one did not look everywhere.
     const std::string& stopped = form_.foundGamesStoppedEarly();
-    stopped_->setVisible(!stopped.empty() && !form_.foundGamesSearching());
-    stopped_->setText(QStringLiteral("The search stopped early: %1. A game in a place it did not "
-                                     "reach is not listed: select its folder in the tree below.")
-                          .arg(toUnicode(stopped)));
+    if (form_.foundGamesSearching()) {
+        note_->setVisible(!items.empty());
+        note_->setText(QStringLiteral("Searching this computer again\u2026"));
+    } else {
+        note_->setVisible(!stopped.empty());
+        note_->setText(QStringLiteral("The search stopped early: %1. A game in a place it did "
+                                      "not reach is not listed: select its folder in the tree "
+                                      "below.")
+                           .arg(toUnicode(stopped)));
+    }
     QStringList shown;
     for (int i = 0; i < list_->count(); ++i) {
         shown << list_->item(i)->text();

@@ -15,8 +15,8 @@ public:
     explicit FoundGamesList(TMainForm& form, QWidget* parent = nullptr);
 
     QListWidget* list() const noexcept { return list_; }
-    /// Says why the search stopped early, when it did.
-    QLabel* stoppedNote() const noexcept { return stopped_; }
+    /// Says that a search runs again, or why the last one stopped early.
+    QLabel* note() const noexcept { return note_; }
     /// Brings the list in line with the form's.
     void refresh();
 
@@ -25,5 +25,5 @@ private:
 
     TMainForm& form_;
     QListWidget* list_ = nullptr;
-    QLabel* stopped_ = nullptr;
+    QLabel* note_ = nullptr;
 };

@@ -25,6 +25,17 @@ bool logHas(const Lines& log, const std::string& line) {
 
 class GamesFound : public ::testing::Test {
 protected:
+    // A test that failed before it let its search through does not leave the form waiting.
+    ~GamesFound() override {
+        if (!released.exchange(true)) {
+            go.set_value();
+        }
+    }
+    void release() {
+        released = true;
+        go.set_value();
+    }
+
     // The form with a search that answers with the folders given, counting its runs.
     void useSearch(Lines folders, std::string stoppedEarly = {}) {
         FormEnvironment env = h.form->environment();
@@ -59,6 +70,7 @@ protected:
     std::atomic<int> searches = 0;
     std::string lastConfigured;
     std::promise<void> go;
+    std::atomic<bool> released = false;
 };
 
 TEST_F(GamesFound, AFirstStartOffersTheGamesFoundAndAChoiceIsATreeSelection) {
@@ -161,7 +173,7 @@ TEST_F(GamesFound, TheWindowIsReadyWhileTheSearchRunsBesideItAndTheListFillsInAf
     // Asked again meanwhile, it does not search twice: the running search fills the list.
     h.form->a4SearchZorvDirectory.execute();
 
-    go.set_value();
+    release();
     h.form->waitForGameSearch();
     EXPECT_EQ(searches, 1);
     EXPECT_FALSE(h.form->foundGamesSearching());
@@ -179,7 +191,7 @@ TEST_F(GamesFound, APlayerWhoWentToAnotherPageWhileTheSearchRanStaysThere) {
     ASSERT_TRUE(h.form->foundGamesSearching());
     const int help = h.form->PageControl.indexOf("TabSheet4");
     h.form->PageControl.setActiveIndex(help);
-    go.set_value();
+    release();
     h.form->waitForGameSearch();
     const int page = h.form->PageControl.indexOf("ts4ZorvDirectorySelect");
     EXPECT_TRUE(h.form->PageControl.tabVisible(page)) << "the games found are offered";
@@ -192,7 +204,7 @@ TEST_F(GamesFound, WithoutAMoveTheGamesFoundOpenTheirPageWhenTheSearchEnds) {
     h.form->FormCreate();
     const int page = h.form->PageControl.indexOf("ts4ZorvDirectorySelect");
     EXPECT_FALSE(h.form->PageControl.tabVisible(page));
-    go.set_value();
+    release();
     h.form->waitForGameSearch();
     EXPECT_TRUE(h.form->PageControl.tabVisible(page));
     EXPECT_EQ(h.form->PageControl.activeIndex(), page);
@@ -204,7 +216,7 @@ TEST_F(GamesFound, AFormThatGoesWhileItsSearchRunsWaitsForIt) {
     ASSERT_TRUE(h.form->foundGamesSearching());
     // Whether the search ends before the form's end begins or during it, the form waits for
     // it, and nothing reaches the form once it is gone.
-    std::thread later([this] { go.set_value(); });
+    std::thread later([this] { release(); });
     h.form.reset();
     later.join();
     EXPECT_EQ(searches, 1);

@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -22,9 +23,36 @@ void settle() {
     }
 }
 
+// Lets searches on another thread through, one for each opening.
+class Gate {
+public:
+    void open() {
+        const std::lock_guard lock(mutex_);
+        ++opened_;
+        opening_.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock(mutex_);
+        opening_.wait(lock, [this] { return opened_ > passed_; });
+        ++passed_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opening_;
+    int opened_ = 0;
+    int passed_ = 0;
+};
+
 // The window at a first start, with a search that answers with the folders given.
 class FoundGamesWindow : public ::testing::Test {
 protected:
+    // A test that failed before it let its searches through does not leave the form waiting.
+    ~FoundGamesWindow() override {
+        gate->open();
+        gate->open();
+    }
+
     void start(std::vector<std::string> folders, std::string stoppedEarly = {}) {
         FormEnvironment env = harness.form->environment();
         env.findGames = [folders, stoppedEarly](const std::string&) {
@@ -33,12 +61,12 @@ protected:
         open(std::move(env));
     }
 
-    // A search beside the window, which answers once the test lets it go on.
+    // A search beside the window, which answers each time the test opens the gate.
     void startInBackground(std::vector<std::string> folders) {
         FormEnvironment env = harness.form->environment();
         env.searchGamesInBackground = true;
-        env.findGames = [folders, go = go.get_future().share()](const std::string&) {
-            go.wait();
+        env.findGames = [folders, gate = gate](const std::string&) {
+            gate->pass();
             return FoundGames{folders, {}};
         };
         open(std::move(env));
@@ -55,7 +83,7 @@ protected:
     }
 
     FormHarness harness;
-    std::promise<void> go;
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
     std::unique_ptr<MainWindow> window;
     QListWidget* list = nullptr;
 };
@@ -109,16 +137,29 @@ TEST_F(FoundGamesWindow, TheWindowShowsWhileTheSearchRunsAndTheListFillsInAfter)
     EXPECT_EQ(list->item(0)->text(),
               QString::fromUtf8("Searching this computer for the game\u2026"));
     EXPECT_EQ(list->item(0)->flags(), Qt::NoItemFlags);
+    const auto* note = window->findChild<QLabel*>("l4FoundGamesNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisibleTo(window.get()));
 
-    go.set_value();
+    gate->open();
     harness.form->waitForGameSearch();
     settle();
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text().toStdString(), game);
     EXPECT_NE(list->item(0)->flags(), Qt::NoItemFlags);
-    const auto* stopped = window->findChild<QLabel*>("l4FoundGamesStopped");
-    ASSERT_NE(stopped, nullptr);
-    EXPECT_FALSE(stopped->isVisibleTo(window.get()));
+    EXPECT_FALSE(note->isVisibleTo(window.get()));
+
+    // Searched again, the folders found stay choosable while a note says that it runs.
+    harness.form->a4SearchZorvDirectory.execute();
+    settle();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString(), game);
+    EXPECT_TRUE(note->isVisibleTo(window.get()));
+    EXPECT_EQ(note->text(), QString::fromUtf8("Searching this computer again\u2026"));
+    gate->open();
+    harness.form->waitForGameSearch();
+    settle();
+    EXPECT_FALSE(note->isVisibleTo(window.get()));
 }
 
 TEST_F(FoundGamesWindow, ASearchThatStoppedEarlySaysSoUnderTheList) {
@@ -126,10 +167,10 @@ TEST_F(FoundGamesWindow, ASearchThatStoppedEarlySaysSoUnderTheList) {
     start({game}, "it ran for 1 second, the longest it runs");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text().toStdString(), game);
-    const auto* stopped = window->findChild<QLabel*>("l4FoundGamesStopped");
-    ASSERT_NE(stopped, nullptr);
-    EXPECT_TRUE(stopped->isVisibleTo(window.get()));
-    EXPECT_EQ(stopped->text().toStdString(),
+    const auto* note = window->findChild<QLabel*>("l4FoundGamesNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisibleTo(window.get()));
+    EXPECT_EQ(note->text().toStdString(),
               "The search stopped early: it ran for 1 second, the longest it runs. A game in a "
               "place it did not reach is not listed: select its folder in the tree below.");
 }
