@@ -176,7 +176,9 @@ Search::Folder& Search::folderAt(const std::string& path) {
     folder.path = path;
     if (isRoot(path) || !knownAbove(path)) {
         // Nothing above it has been read: the folder is read as it is named, and only when
-        // that fails does its parent tell whether it is there at all.
+        // that fails does its parent tell whether it is there at all. The file functions
+        // then look for the name with letter case ignored on their own, which the budget
+        // does not see; that happens once per level, since the parent's listing is kept.
         read(folder);
         if (!folder.listed && !isRoot(path)) {
             const auto entry = lookUp(path);
