@@ -72,14 +72,18 @@ int main(int argc, char** argv) {
     // While the game runs the window repaints and serves its actions.
     environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 
+    // The search runs beside the window, which shows at once; the list fills in after.
     environment.findGames = [](const std::string& configured) {
-        std::vector<std::string> folders;
-        for (const game::FoundGame& found :
-             game::findGames(game::SearchPlaces::system(), configured)) {
-            folders.push_back(found.directory);
+        const game::GameSearch search =
+            game::searchForGames(game::SearchPlaces::system(), configured);
+        FoundGames found;
+        for (const game::FoundGame& game : search.games) {
+            found.folders.push_back(game.directory);
         }
-        return folders;
+        found.stoppedEarly = search.stoppedEarly;
+        return found;
     };
+    environment.searchGamesInBackground = true;
 
     TMainForm form(environment);
     MainWindow window(form);

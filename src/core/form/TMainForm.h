@@ -9,6 +9,7 @@
 #include "core/controls/PageSet.h"
 #include "core/controls/Pane.h"
 #include "core/controls/Panel.h"
+#include "core/form/FoundGames.h"
 #include "core/form/Protocol.h"
 #include "core/services/Clipboard.h"
 #include "core/services/DesktopShell.h"
@@ -22,6 +23,7 @@
 #include "settings/BuildSettingsLines.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
@@ -53,8 +55,11 @@ struct FormEnvironment {
     /// they run to their end unseen.
     Progress* progress = nullptr;
     /// Finds the game's folders on this computer, best first, the configured one (given)
-    /// first; without one, nothing is searched.
-    std::function<std::vector<std::string>(const std::string& configured)> findGames;
+    /// first; without one, nothing is searched. It may run on a thread of its own.
+    std::function<FoundGames(const std::string& configured)> findGames;
+    /// Runs findGames beside the window, whose list fills in when it ends; otherwise (as in
+    /// most tests) on the window's thread, done when searchGames returns.
+    bool searchGamesInBackground = false;
     /// Takes the texts copied for a forum post; without one, nothing can be copied.
     Clipboard* clipboard = nullptr;
 };
@@ -280,8 +285,14 @@ public:
     ComboBox lb4FoundGames;
     /// True once the search has run (an empty list then means that nothing was found).
     bool foundGamesSearched() const noexcept { return foundGamesSearched_; }
-    /// Runs the search (FormEnvironment::findGames) into lb4FoundGames.
+    /// True while a search runs.
+    bool foundGamesSearching() const noexcept { return foundGamesSearching_; }
+    /// Why the last search ended before it had looked everywhere; empty when it did not.
+    const std::string& foundGamesStoppedEarly() const noexcept { return foundGamesStoppedEarly_; }
+    /// Starts the search (FormEnvironment::findGames) into lb4FoundGames, unless one runs.
     void searchGames();
+    /// Waits for a search in the background and shows what it found, for a caller that needs it.
+    void waitForGameSearch();
     void lb4FoundGamesSelect();
 
     // --- Report --------------------------------------------------------------------------
@@ -363,6 +374,10 @@ signals:
     void gameRunningChanged(bool running);
     /// The user asked for the list of saved reports.
     void reportsRequested();
+    /// A search for the game started or ended.
+    void foundGamesChanged();
+    /// A search in the background ended; the form takes the result on its own thread.
+    void gameSearchFinished(FoundGames found);
 
 private:
     void deriveFileNames();
@@ -390,6 +405,8 @@ private:
     void connectFoundGames();
     /// At a first start, without a configured game, the games found are offered.
     void offerFoundGames();
+    /// Fills lb4FoundGames with what a search found.
+    void showFoundGames(FoundGames found);
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
     void setGameRunning(bool running);
@@ -495,4 +512,10 @@ private:
     SettingsAsRead settingsAsRead_;
     DiskCopy locationsOnDisk_;
     DiskCopy hashesOnDisk_;
+    bool foundGamesSearching_ = false;
+    std::string foundGamesStoppedEarly_;
+    /// The games found are offered when the search ends if the player is still on this page.
+    std::optional<int> offerFoundGamesFrom_;
+    /// Last, so that it goes first: its end waits for a running search, which signals the form.
+    QThreadPool gameSearchPool_;
 };

@@ -452,6 +452,14 @@
         <translation>Einstellungen speichern</translation>
     </message>
     <message>
+        <source>Searching this computer again…</source>
+        <translation>Dieser Computer wird erneut durchsucht…</translation>
+    </message>
+    <message>
+        <source>Searching this computer for the game…</source>
+        <translation>Dieser Computer wird nach dem Spiel durchsucht…</translation>
+    </message>
+    <message>
         <source>Select Zorv directory</source>
         <translation>Zorv-Ordner wählen</translation>
     </message>
@@ -558,6 +566,10 @@
     <message>
         <source>The reports saved for this game: open, copy, export, delete or compare</source>
         <translation>Die für dieses Spiel gespeicherten Berichte: öffnen, kopieren, exportieren, löschen oder vergleichen</translation>
+    </message>
+    <message>
+        <source>The search stopped early: %1. A game in a place it did not reach is not listed: select its folder in the tree below.</source>
+        <translation>Die Suche hat früh aufgehört: %1. Ein Spiel an einem Ort, den sie nicht erreicht hat, fehlt in der Liste: wählen Sie seinen Ordner im Baum unten.</translation>
     </message>
     <message>
         <source>The selected directory contains the game</source>
