@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "ui/MainWindow.h"
+#include "ui/PendingEvents.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     SystemProcessStarter processes;
     environment.processes = &processes;
     // While the game runs the window repaints and serves its actions.
-    environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    environment.processEvents = handlePendingEvents;
 
     environment.findGames = [](const std::string& configured) {
         std::vector<std::string> folders;

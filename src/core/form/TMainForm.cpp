@@ -97,5 +97,6 @@ void TMainForm::connectHandlers() {
     connect(&cb4StartLocation, &ComboBox::selected, this,
             [this] { guard([this] { cb4StartLocationSelect(); }); });
     connect(&m4Hashes, &Pane::changed, this, &TMainForm::updateAuditState);
+    connect(&session_, &GameSession::stateChanged, this, &TMainForm::onSessionStateChanged);
     connectFoundGames();
 }
