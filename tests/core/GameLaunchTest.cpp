@@ -78,10 +78,13 @@ protected:
                 h.stamp() + "    Saving report ...", "       reports\\2004-12-13-14-05-09.txt",
                 h.stamp() + " Report generated and saved"};
     }
-    /// What a start adds from "loading logs" on, when the game wrote all three logs.
+    /// What a start adds once the game has ended, when it wrote all three logs.
     Lines afterTheGame() const {
-        Lines lines{"    loading logs ...", " Loading log files ...",
-                    "    Log file error.log loaded.", "    Log file compile.log loaded.",
+        Lines lines{h.stamp() + "    game ended with exit code 0",
+                    "    loading logs ...",
+                    " Loading log files ...",
+                    "    Log file error.log loaded.",
+                    "    Log file compile.log loaded.",
                     "    Log file system.log loaded."};
         for (const std::string& l : reportLines()) {
             lines.push_back(l);

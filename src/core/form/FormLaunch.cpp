@@ -109,6 +109,7 @@ void TMainForm::a4StartGameExecute() {
         addLogEvent(game::StoppedWaitingText);
         return;
     }
+    addLogEvent(game::gameEndedText(session_.ending()));
     session_.loadingLogs();
     // The logs are the session's folder's, whatever ran during the wait.
     if (platform::currentDirectory() != session_.gameFolder()) {
@@ -123,6 +124,13 @@ void TMainForm::a4StartGameExecute() {
 }
 
 void TMainForm::onSessionStateChanged(GameSession::State from, GameSession::State to) {
+    // The logs are taken as they are before the game can touch them, and followed while it
+    // runs; once it has ended they are loaded whole.
+    if (to == GameSession::State::Starting) {
+        liveLogs_.begin(session_.gameFolder());
+    } else if (from == GameSession::State::Running) {
+        liveLogs_.end();
+    }
     UpdateActionStates();
     const auto running = [](GameSession::State state) {
         return state == GameSession::State::Starting || state == GameSession::State::Running;
@@ -130,6 +138,12 @@ void TMainForm::onSessionStateChanged(GameSession::State from, GameSession::Stat
     if (running(from) != running(to)) {
         SetStatusText();
         emit gameRunningChanged(running(to));
+    }
+}
+
+void TMainForm::followLiveLogs() {
+    if (liveLogs_.poll()) {
+        SetStatusText();
     }
 }
 

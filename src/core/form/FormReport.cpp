@@ -1,10 +1,12 @@
 #include "core/form/TMainForm.h"
 #include "core/work/Job.h"
+#include "game/GameLaunch.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
 #include "report/Report.h"
 #include "report/ReportText.h"
+#include "util/LineList.h"
 
 #include <optional>
 
@@ -20,6 +22,12 @@ constexpr std::string_view emptyTableLine =
 bool buildReport(TMainForm& form) {
     std::string text;
     report::appendHeading(text);
+    // The report of a game that did not end normally says so at its top.
+    const GameSession& session = form.session();
+    if (session.state() == GameSession::State::Reporting &&
+        !game::endedNormally(session.ending())) {
+        appendLine(text, game::abnormalEndLine(session.ending()));
+    }
     // The report says so above its entries; the protocol too.
     const bool emptyTable =
         report::tableIsEmpty(form.m4Hashes.text()) && report::looksUpFiles(form.m4ErrorLog.text());

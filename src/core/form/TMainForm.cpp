@@ -98,5 +98,7 @@ void TMainForm::connectHandlers() {
             [this] { guard([this] { cb4StartLocationSelect(); }); });
     connect(&m4Hashes, &Pane::changed, this, &TMainForm::updateAuditState);
     connect(&session_, &GameSession::stateChanged, this, &TMainForm::onSessionStateChanged);
+    connect(&session_, &GameSession::runningTick, this,
+            [this] { guard([this] { followLiveLogs(); }); });
     connectFoundGames();
 }

@@ -15,6 +15,7 @@
 #include "core/services/ProcessStarter.h"
 #include "core/services/Progress.h"
 #include "core/work/GameSession.h"
+#include "core/work/LiveLogs.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 
@@ -324,6 +325,8 @@ private:
     void forgetSavedStatus();
     /// What follows from the game session's state: the actions, the status bar, the title.
     void onSessionStateChanged(GameSession::State from, GameSession::State to);
+    /// At every tick of the running game: the log panes catch up with their files.
+    void followLiveLogs();
     /// Tells the user in a box and the protocol why the game did not start.
     void reportStartFailure(platform::Process::Failure failure, const std::string& program);
     /// Opens the first start on the directory page, with the status bar saying what to do.
@@ -366,6 +369,8 @@ private:
     bool firstStart_ = false;
     /// The start of the game, from saving to the report.
     GameSession session_;
+    /// The game's logs followed into their panes while it runs.
+    LiveLogs liveLogs_{m4ErrorLog, m4CompileLog, m4SystemLog};
     /// Why the last RunAndWait started nothing.
     platform::Process::Failure startFailure_ = platform::Process::Failure::None;
     std::string lastReportPath_;

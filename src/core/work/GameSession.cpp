@@ -34,6 +34,7 @@ void GameSession::begin(std::string gameFolder) {
     }
     gameFolder_ = std::move(gameFolder);
     detachRequested_ = false;
+    ending_ = {};
     enter(State::Saving);
 }
 
@@ -62,6 +63,9 @@ void GameSession::waitForEnd(std::chrono::milliseconds slice, const std::functio
         process_->waitForEnd(slice);
     }
     runningTimer_.stop();
+    if (process_->hasEnded()) {
+        ending_ = process_->end();
+    }
     process_.reset();
     if (detachRequested_) {
         enter(State::Detached);

@@ -26,7 +26,17 @@ class GameSession : public QObject {
     Q_OBJECT
 
 public:
-    enum class State { Idle, Saving, Starting, Running, LoadingLogs, Reporting, Done, Failed, Detached };
+    enum class State {
+        Idle,
+        Saving,
+        Starting,
+        Running,
+        LoadingLogs,
+        Reporting,
+        Done,
+        Failed,
+        Detached
+    };
 
     /// How often runningTick comes while the game runs.
     static constexpr std::chrono::milliseconds tickInterval{250};
@@ -44,6 +54,8 @@ public:
     }
     /// The game's folder (absolute), as it was when the session began.
     const std::string& gameFolder() const noexcept { return gameFolder_; }
+    /// How the game ended, once the wait has seen it end.
+    const platform::ProcessEnd& ending() const noexcept { return ending_; }
 
     /// A new session in the folder; the one before must have ended.
     void begin(std::string gameFolder);
@@ -74,6 +86,7 @@ private:
     State state_ = State::Idle;
     std::string gameFolder_;
     std::unique_ptr<StartedProcess> process_;
+    platform::ProcessEnd ending_;
     bool detachRequested_ = false;
     QTimer runningTimer_;
 };
