@@ -1,3 +1,4 @@
+#include "core/work/LiveLogs.h"
 #include "core/work/LogTail.h"
 #include "platform/Paths.h"
 
@@ -123,6 +124,49 @@ TEST_F(Tail, ALargeGrowthIsTakenInRunsOfTheBudget) {
     EXPECT_LE(changes, looks + 1);
 }
 
+// --- The three logs and the running count -----------------------------------------------------
+
+TEST(LiveLogsCount, CountsEntriesAndDistinctErrorsAndSaysWhenItIsBehind) {
+    TempDir dir;
+    dir.write("error.log", "RUNTIME error - file: old.c; line: 1\r\nlast run\r\n");
+    Pane errors;
+    Pane compile;
+    Pane system;
+    LiveLogs logs(errors, compile, system);
+    logs.begin(platform::fromNative(dir.native()));
+    EXPECT_FALSE(logs.poll());
+    EXPECT_FALSE(logs.counting());
+    // More than one look takes: three distinct entries over and over.
+    std::string flood;
+    std::size_t entries = 0;
+    while (flood.size() <= 2 * LiveLogs::budget) {
+        flood += "RUNTIME error - file: a.c; line: " + std::to_string(entries % 3) +
+                 "\r\nno such quest\r\n";
+        ++entries;
+    }
+    dir.write("error.log", flood);
+    EXPECT_TRUE(logs.poll());
+    EXPECT_TRUE(logs.counting());
+    EXPECT_TRUE(logs.behind());
+    EXPECT_LT(logs.errors(), entries);
+    int looks = 1;
+    while (logs.behind() && looks < 10) {
+        logs.poll();
+        ++looks;
+    }
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(errors.text(), flood);
+    EXPECT_EQ(logs.errors(), entries);
+    EXPECT_EQ(logs.distinctErrors(), 3u);
+    // Written anew: the count starts again.
+    dir.write("error.log", "COMPILE error - file: b.c; line: 2\r\nworse\r\n");
+    EXPECT_TRUE(logs.poll());
+    EXPECT_EQ(logs.errors(), 1u);
+    EXPECT_EQ(logs.distinctErrors(), 1u);
+    logs.end();
+    EXPECT_FALSE(logs.counting());
+}
+
 // --- The form while the game runs ----------------------------------------------------------
 
 class LiveLogsForm : public ::testing::Test {
@@ -199,9 +243,10 @@ TEST_F(LiveLogsForm, ThePanesFollowTheLogsWhileTheGameRunsAndTheEndIsReported) {
     };
     const std::size_t before = h.log().size();
     h.form->a4StartGame.execute();
-    EXPECT_EQ(reached, steps.size()) << "stuck at: " << steps[std::min(reached, steps.size() - 1)].name
-                                     << "\nerror.log pane: " << h.form->m4ErrorLog.text()
-                                     << "\nstatus: " << h.form->StatusBar.text();
+    EXPECT_EQ(reached, steps.size())
+        << "stuck at: " << steps[std::min(reached, steps.size() - 1)].name
+        << "\nerror.log pane: " << h.form->m4ErrorLog.text()
+        << "\nstatus: " << h.form->StatusBar.text();
     EXPECT_FALSE(h.form->gameRunning());
     // Afterwards the logs are loaded whole, the report made, and the protocol tells how the
     // game ended.
@@ -229,7 +274,8 @@ TEST_F(LiveLogsForm, TheProtocolAndTheReportSayHowTheGameEnded) {
         "The game did not end normally: it crashed with exception code 0xC0000005.";
 #else
     const std::string crashLine = "    game ended by signal 6 (SIGABRT)";
-    const std::string crashHeading = "The game did not end normally: it ended by signal 6 (SIGABRT).";
+    const std::string crashHeading =
+        "The game did not end normally: it ended by signal 6 (SIGABRT).";
 #endif
     const Case cases[] = {
         {"exit code 0", "0", nullptr, "    game ended with exit code 0", ""},
@@ -242,9 +288,9 @@ TEST_F(LiveLogsForm, TheProtocolAndTheReportSayHowTheGameEnded) {
         const ScopedEnv exitCode("QUORREL_FAKE_GAME_EXIT",
                                  c.exitCode != nullptr ? std::optional<std::string>(c.exitCode)
                                                        : std::nullopt);
-        const ScopedEnv crash("QUORREL_FAKE_GAME_CRASH",
-                              c.crash != nullptr ? std::optional<std::string>(c.crash)
-                                                 : std::nullopt);
+        const ScopedEnv crash("QUORREL_FAKE_GAME_CRASH", c.crash != nullptr
+                                                             ? std::optional<std::string>(c.crash)
+                                                             : std::nullopt);
         const std::size_t before = h.log().size();
         h.form->a4StartGame.execute();
         const Lines lines = added(before);

@@ -145,6 +145,10 @@ void TMainForm::followLiveLogs() {
     if (liveLogs_.poll()) {
         SetStatusText();
     }
+    // A flood of lines is caught up with at every turn of the wait, a run at a time.
+    if (liveLogs_.behind()) {
+        session_.tickSoon();
+    }
 }
 
 void TMainForm::reportStartFailure(platform::Process::Failure failure, const std::string& program) {

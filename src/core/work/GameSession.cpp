@@ -7,6 +7,9 @@
 GameSession::GameSession(QObject* parent) : QObject(parent) {
     runningTimer_.setInterval(tickInterval);
     connect(&runningTimer_, &QTimer::timeout, this, &GameSession::runningTick);
+    soonTimer_.setSingleShot(true);
+    soonTimer_.setInterval(0);
+    connect(&soonTimer_, &QTimer::timeout, this, &GameSession::runningTick);
 }
 
 GameSession::~GameSession() = default;
@@ -63,12 +66,19 @@ void GameSession::waitForEnd(std::chrono::milliseconds slice, const std::functio
         process_->waitForEnd(slice);
     }
     runningTimer_.stop();
+    soonTimer_.stop();
     if (process_->hasEnded()) {
         ending_ = process_->end();
     }
     process_.reset();
     if (detachRequested_) {
         enter(State::Detached);
+    }
+}
+
+void GameSession::tickSoon() {
+    if (state_ == State::Running && runningTimer_.isActive()) {
+        soonTimer_.start();
     }
 }
 
@@ -87,6 +97,7 @@ void GameSession::done() {
 void GameSession::fail() {
     if (holdsGameFiles()) {
         runningTimer_.stop();
+        soonTimer_.stop();
         process_.reset();
         enter(State::Failed);
     }
@@ -100,6 +111,7 @@ void GameSession::enter(State state) {
     state_ = state;
     if (state != State::Running) {
         runningTimer_.stop();
+        soonTimer_.stop();
     }
     emit stateChanged(from, state);
 }

@@ -67,6 +67,9 @@ public:
     /// (the session is then Detached). A game that ends within the first slice is followed by
     /// no event handling. Releases the session's hold on the game.
     void waitForEnd(std::chrono::milliseconds slice, const std::function<void()>& pump);
+    /// While the game runs: the next tick comes as soon as the window handles its events
+    /// again, for work that has more to do than one tick took.
+    void tickSoon();
     /// The player stops waiting: the wait returns at its next turn and the game runs on.
     void detach() noexcept { detachRequested_ = true; }
     void loadingLogs();
@@ -89,4 +92,5 @@ private:
     platform::ProcessEnd ending_;
     bool detachRequested_ = false;
     QTimer runningTimer_;
+    QTimer soonTimer_;
 };

@@ -24,6 +24,7 @@ void LiveLogs::begin(const std::string& gameFolder) {
     distinct_.clear();
     haveFirstLine_ = false;
     active_ = true;
+    behind_ = false;
 }
 
 bool LiveLogs::poll() {
@@ -32,8 +33,9 @@ bool LiveLogs::poll() {
     }
     const bool wasCounting = counting();
     const std::size_t errors = errors_;
+    behind_ = false;
     for (LogTail& tail : tails_) {
-        tail.poll(budget);
+        behind_ = tail.poll(budget) || behind_;
     }
     return counting() != wasCounting || errors_ != errors;
 }

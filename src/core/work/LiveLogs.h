@@ -24,6 +24,8 @@ public:
     /// Looks at every log once, appending at most budget bytes of each. True when the
     /// counts of errors changed.
     bool poll();
+    /// A log had more to read than the last look took.
+    bool behind() const noexcept { return behind_; }
     void end() noexcept { active_ = false; }
 
     /// True while the logs are followed and the error log has been written since the game
@@ -35,7 +37,7 @@ public:
 
     /// What one look reads of a log at most: a log that grows by a hundred megabytes is
     /// caught up with in runs the window shows between its events.
-    static constexpr std::size_t budget = std::size_t{4} << 20U;
+    static constexpr std::size_t budget = std::size_t{1} << 20U;
 
 private:
     void countLines(std::string_view lines, bool restarted);
@@ -43,6 +45,7 @@ private:
     std::array<Pane*, 3> panes_;
     std::vector<LogTail> tails_;
     bool active_ = false;
+    bool behind_ = false;
     std::size_t errors_ = 0;
     /// The first line of an entry whose second line has not come yet.
     std::string firstLine_;

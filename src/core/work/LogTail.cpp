@@ -17,8 +17,8 @@ void LogTail::begin() {
 }
 
 bool LogTail::poll(std::size_t budget) {
-    platform::FileTail now = platform::readFileTail(path_, following_ ? offset_ : 0, budget,
-                                                    headBytes);
+    platform::FileTail now =
+        platform::readFileTail(path_, following_ ? offset_ : 0, budget, headBytes);
     if (!now.exists) {
         // Deleted, or not yet made anew: the pane keeps its lines until the file is back.
         return false;

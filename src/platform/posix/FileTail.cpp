@@ -46,8 +46,8 @@ FileTail readFileTail(std::string_view path, std::uint64_t offset, std::size_t m
     }
     tail.exists = true;
     tail.size = static_cast<std::uint64_t>(st.st_size);
-    tail.identity = (static_cast<std::uint64_t>(st.st_dev) << 40U) ^
-                    static_cast<std::uint64_t>(st.st_ino);
+    tail.identity =
+        (static_cast<std::uint64_t>(st.st_dev) << 40U) ^ static_cast<std::uint64_t>(st.st_ino);
     readAt(fd.get(), 0, static_cast<std::size_t>(std::min<std::uint64_t>(headBytes, tail.size)),
            tail.head);
     if (offset < tail.size) {
