@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "ui/MainWindow.h"
+#include "ui/PendingEvents.h"
 #include "ui/QtClipboard.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     SystemProcessStarter processes;
     environment.processes = &processes;
     // While the game runs the window repaints and serves its actions.
-    environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    environment.processEvents = handlePendingEvents;
 
     // The search runs beside the window, which shows at once; the list fills in after.
     environment.findGames = [](const std::string& configured) {

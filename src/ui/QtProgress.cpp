@@ -1,9 +1,9 @@
 #include "ui/QtProgress.h"
 
+#include "ui/PendingEvents.h"
 #include "ui/Translation.h"
 #include "ui/Unicode.h"
 
-#include <QCoreApplication>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ bool QtProgress::update(std::size_t done, std::size_t total, std::string_view fo
     }
     // Repaints the window and serves the dialog's Cancel; the dialog keeps the window's own
     // input away, so no other operation starts meanwhile.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    handlePendingEvents();
     return !cancelled_;
 }
 

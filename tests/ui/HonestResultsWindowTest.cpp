@@ -9,10 +9,12 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -211,6 +213,45 @@ TEST_F(GameWindowTest, WhileTheGameRunsTheWindowSaysSoAndKeepsItsFilesAlone) {
     EXPECT_EQ(status().rfind("Report saved: ", 0), 0u);
     EXPECT_TRUE(qaction(form.a4StartGame)->isEnabled());
     EXPECT_TRUE(window->toolBarItems()[0]->isEnabled());
+}
+
+TEST_F(GameWindowTest, WhileTheGameRunsItsErrorLogAndTheCountOfItsErrorsAreShown) {
+    const std::string entry = "RUNTIME error - file: a.c; line: 1\r\nbad\r\n";
+    const std::string other = "COMPILE error - file: b.c; line: 2\r\nworse\r\n";
+    harness.dir.write("game/error.log", "E - f: old.c; l: 1\r\nfrom an earlier run\r\n");
+    FakeProcessStarter::Script script;
+    script.endsAtWait = 200;
+    script.onStart = [&] { harness.dir.write("game/error.log", entry + entry); };
+    fake.queue(script);
+    // The error log's page in view, as a player watching it has it.
+    qaction(form.a4AdvancedMode)->trigger();
+    form.PageControl.setActiveIndex(form.PageControl.indexOf("ts4System"));
+    form.pc4System.setActiveIndex(form.pc4System.indexOf("TabSheet11"));
+    settleWindow();
+    int stage = 0;
+    harness.onEvents = [&] {
+        if (stage == 2) {
+            return;
+        }
+        // The game writes on while the window waits; its timer is due after a while.
+        QThread::msleep(20);
+        QCoreApplication::processEvents();
+        const std::string shown = window->paneView(form.m4ErrorLog)->bytes();
+        if (stage == 0 && shown == entry + entry &&
+            status() == "game running: 2 errors so far, 1 distinct") {
+            stage = 1;
+            std::ofstream(harness.dir.native("game/error.log"), std::ios::binary | std::ios::app)
+                << other;
+        } else if (stage == 1 && shown == entry + entry + other &&
+                   status() == "game running: 3 errors so far, 2 distinct") {
+            stage = 2;
+        }
+    };
+    qaction(form.a4StartGame)->trigger();
+    settleWindow();
+    EXPECT_EQ(stage, 2) << "error.log shows: " << window->paneView(form.m4ErrorLog)->bytes()
+                        << "\nstatus: " << status();
+    EXPECT_EQ(status().rfind("Report saved: ", 0), 0u);
 }
 
 TEST_F(GameWindowTest, ClosingDuringTheWaitAsksAndNoKeepsWaiting) {

@@ -105,7 +105,7 @@ void TMainForm::ReadConfiguration() {
 }
 
 void TMainForm::a4ExitExecute() {
-    if (gameRunning_ &&
+    if (gameRunning() &&
         !dialogs().confirm(std::string(game::StopWaitingQuestion), false, Dialogs::Button::No)) {
         return;
     }
@@ -128,7 +128,9 @@ void TMainForm::a4ExitExecute() {
     }
     quitRequested_ = true;
     // The wait for the game ends without a report; the game itself runs on.
-    stopWaiting_ = gameRunning_;
+    if (gameRunning()) {
+        session_.detach();
+    }
     emit quit();
 }
 

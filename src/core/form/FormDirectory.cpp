@@ -23,7 +23,7 @@ void TMainForm::a4SearchZorvDirectoryExecute() {
 
 void TMainForm::stv4ZorvDirectoryChange() {
     const std::string path = stv4ZorvDirectory.selectedPath();
-    if (gameRunning_) {
+    if (session_.holdsGameFiles()) {
         // The logs of the running game are read from the game directory once it ends.
         StatusBar.setText("The game's folder cannot change while the game is running.");
         return;

@@ -43,12 +43,13 @@ void TMainForm::UpdateActionStates() {
             action->setEnabled(gameFound_);
         }
     }
-    // While the game runs, nothing may change its files or the directory its logs are read
-    // from, and a second start would wait inside the first.
+    // While a start of the game holds its files, nothing may change them or the directory
+    // its logs are read from, and a second start would wait inside the first.
+    const bool free = !session_.holdsGameFiles();
     for (Action* action : {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat}) {
-        action->setEnabled(gameFound_ && !gameRunning_);
+        action->setEnabled(gameFound_ && free);
     }
-    a4SearchZorvDirectory.setEnabled(!gameRunning_);
+    a4SearchZorvDirectory.setEnabled(free);
     for (Action* action : {&a4CopyReportMarkdown, &a4CopyReportBBCode}) {
         action->setEnabled(gameFound_ && env_.clipboard != nullptr);
     }

@@ -1,5 +1,5 @@
-#include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
+#include "core/work/Job.h"
 #include "hashes/HashTable.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -7,6 +7,7 @@
 #include "util/_4files.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -51,22 +52,21 @@ LineBytes estimatedLineBytes(const Pane& table) {
 }
 
 // A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
-// leaves the pane, the protocol and the files as they were. Both texts are whole lines, as
-// the hash pane and the protocol take them.
+// leaves the pane, the protocol and the files as they were. The table is whole lines, as the
+// hash pane takes them; the protocol lines are the job's.
 struct ScanResult {
     LineBlock table;
-    LineBlock protocol;
     std::size_t files = 0;
 };
 
 // The progress of a walk whose total is only estimated: the estimate while the walk is
 // within it, and "not known" (a busy bar) once the walk has gone past it.
-hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t estimate) {
-    return [&result, &work, estimate](const hashes::ScannedFile& file, std::string_view line) {
-        result.protocol.add(hashes::scanProtocolLine(file));
+hashes::TableSink intoResult(ScanResult& result, Job& job, std::size_t estimate) {
+    return [&result, &job, estimate](const hashes::ScannedFile& file, std::string_view line) {
+        job.addLine(hashes::scanProtocolLine(file));
         result.table.add(line);
         ++result.files;
-        work.step(result.files, result.files <= estimate ? estimate : 0, file.path);
+        job.step(result.files, result.files <= estimate ? estimate : 0, file.path);
     };
 }
 
@@ -99,34 +99,41 @@ bool isTopFolder(std::string_view folder) {
 using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const hashes::TableSink&,
                       const hashes::SkippedSink&, const hashes::ScanErrorSink&);
 
-// Scans below the root with progress; only a scan that ends adds the protocol's start line
-// (when given), a protocol line per file (and per file left out or folder not opened), and
-// fills the hash pane with the table. Raises WorkCancelled when the user cancels.
-void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root, Scan scan,
+// Scans below the root as a job; only a scan that ends adds the protocol's start line (when
+// given), a protocol line per file (and per file left out or folder not opened), and fills
+// the hash pane with the table. False when the user cancelled.
+bool scanWithProgress(TMainForm& form, const std::string& title, const std::string& root, Scan scan,
                       const std::string& startLine) {
-    LongWork work(form.environment().progress, title);
-    ScanResult result;
+    Job job(form.environment().progress, title);
     // Room for the lines the estimate promises and a quarter more, so that the table and the
     // protocol are not copied into larger blocks as they grow; room they do not reach costs
     // no memory.
     const std::size_t estimate = estimatedFiles(form, root);
     const std::size_t room = estimate + (estimate / 4) + 2;
     const LineBytes lineBytes = estimatedLineBytes(form.m4Hashes);
-    result.protocol.reserve(room * lineBytes.protocol);
-    result.table.reserve(room * lineBytes.table);
-    if (!startLine.empty()) {
-        result.protocol.add(startLine);
+    job.reserveLines(room * lineBytes.protocol);
+    std::optional<ScanResult> result = job.run<ScanResult>([&](Job& running) {
+        ScanResult scanned;
+        scanned.table.reserve(room * lineBytes.table);
+        if (!startLine.empty()) {
+            running.addLine(startLine);
+        }
+        scan(
+            root, form.locale(), intoResult(scanned, running, estimate),
+            [&running](const hashes::ScannedFile& file) {
+                running.addLine(hashes::skippedProtocolLine(file));
+            },
+            [&running](std::string_view message) { running.addLine(message); });
+        return scanned;
+    });
+    if (!result) {
+        return false;
     }
-    scan(
-        root, form.locale(), intoResult(result, work, estimate),
-        [&result](const hashes::ScannedFile& file) {
-            result.protocol.add(hashes::skippedProtocolLine(file));
-        },
-        [&result](std::string_view message) { result.protocol.add(message); });
-    form.rememberScanCount(root, result.files);
-    form.addLogLines(std::move(result.protocol));
+    form.rememberScanCount(root, result->files);
+    form.addLogLines(job.takeLines());
     const SuspendedUpdates suspended(form.m4Hashes);
-    form.m4Hashes.setText(result.table.release());
+    form.m4Hashes.setText(result->table.release());
+    return true;
 }
 
 } // namespace
@@ -136,10 +143,8 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
                            Dialogs::Button::No)) {
         return;
     }
-    try {
-        scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
-                         timeStamp() + "    generate hash values");
-    } catch (const WorkCancelled&) {
+    if (!scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
+                          timeStamp() + "    generate hash values")) {
         addLogEvent(scanCancelledText);
         return;
     }
@@ -170,10 +175,8 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
                            true, Dialogs::Button::No)) {
         return;
     }
-    try {
-        scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
-                         timeStamp() + "    generate build hash values");
-    } catch (const WorkCancelled&) {
+    if (!scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
+                          timeStamp() + "    generate build hash values")) {
         addLogEvent(scanCancelledText);
         return;
     }

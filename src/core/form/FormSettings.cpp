@@ -302,7 +302,7 @@ void TMainForm::cb4EuroClick() {
     // Marked before the question, so that the choice counts as a change whatever the answer.
     OnConfigChange();
     // While the game runs its files are left alone; the copy can be chosen afterwards.
-    if (cb4Euro.checked() && !cb4EuroFiles.checked() && !gameRunning_) {
+    if (cb4Euro.checked() && !cb4EuroFiles.checked() && !session_.holdsGameFiles()) {
         a4DeLocalizeBatExecute();
     }
 }

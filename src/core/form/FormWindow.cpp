@@ -19,7 +19,10 @@ void TMainForm::SetStatusText() {
     const std::string& hint = ApplicationHint.text();
     // Whenever no hint is shown, the bar says what goes on: the game runs, or (at a first
     // start, until the game is found) what the player has to do first.
-    if (hint.empty() && gameRunning_) {
+    if (hint.empty() && gameRunning() && liveLogs_.counting()) {
+        StatusBar.setText(
+            game::runningErrorsStatus(liveLogs_.errors(), liveLogs_.distinctErrors()));
+    } else if (hint.empty() && gameRunning()) {
         StatusBar.setText(std::string(game::GameRunningStatus));
     } else if (hint.empty() && firstStart_ && !gameFound_) {
         StatusBar.setText(std::string(game::ChooseGameFolderStatus));

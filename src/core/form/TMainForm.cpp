@@ -97,5 +97,8 @@ void TMainForm::connectHandlers() {
     connect(&cb4StartLocation, &ComboBox::selected, this,
             [this] { guard([this] { cb4StartLocationSelect(); }); });
     connect(&m4Hashes, &Pane::changed, this, &TMainForm::updateAuditState);
+    connect(&session_, &GameSession::stateChanged, this, &TMainForm::onSessionStateChanged);
+    connect(&session_, &GameSession::runningTick, this,
+            [this] { guard([this] { followLiveLogs(); }); });
     connectFoundGames();
 }

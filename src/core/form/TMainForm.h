@@ -16,6 +16,8 @@
 #include "core/services/Dialogs.h"
 #include "core/services/ProcessStarter.h"
 #include "core/services/Progress.h"
+#include "core/work/GameSession.h"
+#include "core/work/LiveLogs.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "report/ReportHistory.h"
@@ -46,13 +48,14 @@ struct FormEnvironment {
     platform::LocaleFormat locale;
     /// Starts the game: the system's processes in the tool, a stand-in in tests.
     ProcessStarter* processes = nullptr;
-    /// Lets the window handle its pending events (repaints, input, the actions chosen) while
-    /// the form waits for the game; without one, nothing is handled during the wait.
+    /// Lets the window handle its pending events (repaints, input, the actions chosen, the
+    /// game session's timer) between the slices of the game session's wait; without one,
+    /// nothing is handled during the wait.
     std::function<void()> processEvents;
     /// Opens files with their default action (the localized edition's batch file).
     DesktopShell* shell = nullptr;
-    /// Shows the progress of scans and reports and lets the user cancel them; without one,
-    /// they run to their end unseen.
+    /// Shows the progress of every job (scans, the audit, reports) and lets the user cancel
+    /// it; without one, jobs run to their end unseen.
     Progress* progress = nullptr;
     /// Finds the game's folders on this computer, best first, the configured one (given)
     /// first; without one, nothing is searched. It may run on a thread of its own.
@@ -228,8 +231,9 @@ public:
     // --- Game launch ---------------------------------------------------------------------
     /// Starts the program (a bare name is the working directory's own file) with the command
     /// line "program parameters" in the working directory; with wait, returns once it has
-    /// ended, letting the window handle its events between waits of at most 100 ms. True
-    /// when the program was started.
+    /// ended, letting the window handle its events between waits of at most 100 ms: a
+    /// blocking wrapper over the game session's running state (a session of its own when no
+    /// start of the game began one). True when the program was started.
     bool RunAndWait(const std::string& program, const std::string& parameters,
                     const std::string& workingDirectory, bool showWindow, bool wait);
     void a4StartGameExecute();
@@ -237,7 +241,9 @@ public:
     /// [Main] Launcher= of the configuration in use, "wine" when it names none.
     std::string launcherProgram() const;
     /// True from the start of the game until its end (or until the user stops waiting).
-    bool gameRunning() const noexcept { return gameRunning_; }
+    bool gameRunning() const noexcept { return session_.gameRunning(); }
+    /// The start of the game under way, or the last one.
+    const GameSession& session() const noexcept { return session_; }
 
     // --- Build settings and locations ----------------------------------------------------
     void ReadBuildSettings();
@@ -409,7 +415,10 @@ private:
     void showFoundGames(FoundGames found);
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
-    void setGameRunning(bool running);
+    /// What follows from the game session's state: the actions, the status bar, the title.
+    void onSessionStateChanged(GameSession::State from, GameSession::State to);
+    /// At every tick of the running game: the log panes catch up with their files.
+    void followLiveLogs();
     /// Tells the user in a box and the protocol why the game did not start.
     void reportStartFailure(platform::Process::Failure failure, const std::string& program);
     /// Opens the first start on the directory page, with the status bar saying what to do.
@@ -499,11 +508,12 @@ private:
     std::string savedStatus_;
     bool quitRequested_ = false;
     bool foundGamesSearched_ = false;
-    bool gameRunning_ = false;
     /// Started without a configuration file: the player is guided to the game's folder.
     bool firstStart_ = false;
-    /// The user chose to quit while the game runs: the wait ends without a report.
-    bool stopWaiting_ = false;
+    /// The start of the game, from saving to the report.
+    GameSession session_;
+    /// The game's logs followed into their panes while it runs.
+    LiveLogs liveLogs_{m4ErrorLog, m4CompileLog, m4SystemLog};
     /// Why the last RunAndWait started nothing.
     platform::Process::Failure startFailure_ = platform::Process::Failure::None;
     std::string lastReportPath_;
