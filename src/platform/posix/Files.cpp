@@ -207,36 +207,12 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
 }
 
 void appendFile(std::string_view path, std::string_view bytes) {
-    const std::string native = toNative(path);
-    const auto fail = [&](int code) { throw posix::appendError(path, code); };
-    if (isReadOnly(path)) {
-        fail(EACCES);
-    }
-    // Non-blocking, so that a pipe nobody reads from is refused instead of stalling the
-    // caller; once open, writes block as usual.
-    FileDescriptor fd(
-        ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.get() < 0) {
-        fail(errno);
-    }
-    // Only a file or a device such as /dev/null: a pipe's stalled reader would hold the
-    // window in the write.
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        fail(errno);
-    }
-    if (!posix::fitsLog(st)) {
-        throw posix::notALogFile(path);
-    }
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        fail(errno);
-    }
-    if (!posix::appendWhole(fd.get(), bytes)) {
-        fail(errno);
+    FileDescriptor fd = posix::openForAppend(path);
+    if (const int code = posix::appendInOneWrite(fd.get(), bytes); code != 0) {
+        throw posix::appendError(path, code);
     }
     if (::close(fd.release()) != 0) {
-        fail(errno);
+        throw posix::appendError(path, errno);
     }
 }
 

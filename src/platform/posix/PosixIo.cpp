@@ -1,10 +1,14 @@
 #include "platform/detail/PosixIo.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform::posix {
@@ -26,20 +30,76 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool appendWhole(int fd, std::string_view bytes) {
+int appendInOneWrite(int fd, std::string_view bytes) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return false;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char last = '\n';
+    if (regular && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) {
+        last = '\n'; // opened for writing alone: nothing to look at
     }
-    if (writeAll(fd, bytes)) {
-        return true;
+    static constexpr char lineBreak[] = "\r\n";
+    iovec parts[2] = {{const_cast<char*>(lineBreak), 2},
+                      {const_cast<char*>(bytes.data()), bytes.size()}};
+    iovec* first = last == '\n' ? parts + 1 : parts;
+    int count = last == '\n' ? 1 : 2;
+    while (count > 0) {
+        const ssize_t n = ::writev(fd, first, count);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        auto done = static_cast<std::size_t>(n);
+        while (count > 0 && done >= first->iov_len) {
+            done -= first->iov_len;
+            ++first;
+            --count;
+        }
+        if (count == 0) {
+            break;
+        }
+        if (regular) {
+            // A second write could land after another process's line: what did not fit is
+            // given up, and the next line starts on a line of its own.
+            return ENOSPC;
+        }
+        // A device takes the rest where it left off.
+        first->iov_base = static_cast<char*>(first->iov_base) + done;
+        first->iov_len -= done;
     }
-    // A line that did not fit whole is taken back, so that the file holds only whole ones
-    // and the next line does not continue a broken one.
-    const int code = errno;
-    static_cast<void>(::ftruncate(fd, st.st_size));
-    errno = code;
-    return false;
+    return 0;
+}
+
+FileDescriptor openForAppend(std::string_view path) {
+    const std::string native = toNative(path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) == 0 && !hasWriteBit(st.st_mode)) {
+        throw appendError(path, EACCES);
+    }
+    // Non-blocking, so that a pipe nobody reads from is refused instead of stalling the
+    // caller; once open, writes block as usual.
+    constexpr int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+    FileDescriptor fd(::open(native.c_str(), O_RDWR | flags, 0666));
+    if (fd.get() < 0 && errno == EACCES) {
+        fd.reset(::open(native.c_str(), O_WRONLY | flags, 0666));
+    }
+    if (fd.get() < 0) {
+        throw appendError(path, errno);
+    }
+    // Only a file or a device such as /dev/null: a pipe's stalled reader would hold the
+    // window in the write.
+    if (::fstat(fd.get(), &st) != 0) {
+        throw appendError(path, errno);
+    }
+    if (!fitsLog(st)) {
+        throw notALogFile(path);
+    }
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+        throw appendError(path, errno);
+    }
+    return fd;
 }
 
 bool folderTakesNewFiles(const std::string& nativeFile) {

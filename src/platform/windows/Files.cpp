@@ -234,6 +234,38 @@ InOutError appendError(std::string_view path, DWORD code) {
 
 } // namespace
 
+namespace {
+
+// Opened for appending alone, so that every write goes to the file's end as one piece,
+// whoever else appends; for reading too where that is allowed, to look at the last byte.
+HANDLE openForAppend(const std::string& native) {
+    constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE h = CreateFileA(native.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE, share,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        h = CreateFileA(native.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, share, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    return h;
+}
+
+// False when the file's last byte is known and is no line break.
+bool endsWithLineBreak(HANDLE h) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size) || size.QuadPart == 0) {
+        return true;
+    }
+    const auto at = static_cast<ULONGLONG>(size.QuadPart - 1);
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    char last = '\n';
+    DWORD got = 0;
+    return !ReadFile(h, &last, 1, &got, &where) || got != 1 || last == '\n';
+}
+
+} // namespace
+
 void appendFile(std::string_view path, std::string_view bytes) {
     const std::string native = toNative(path);
     // The read-only attribute refuses every write, also where the system would let an
@@ -241,8 +273,7 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (isReadOnly(path)) {
         throw appendError(path, ERROR_ACCESS_DENIED);
     }
-    FileHandle h(CreateFileA(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle h(openForAppend(native));
     if (!h.valid()) {
         throw appendError(path, GetLastError());
     }
@@ -252,21 +283,22 @@ void appendFile(std::string_view path, std::string_view bytes) {
     if (type != FILE_TYPE_DISK && type != FILE_TYPE_CHAR) {
         throw appendError(path, ERROR_INVALID_FUNCTION);
     }
-    LARGE_INTEGER zero{};
-    LARGE_INTEGER before{};
-    const bool ok =
-        SetFilePointerEx(h.get(), zero, &before, FILE_END) && writeAllTo(h.get(), bytes);
-    const DWORD code = ok ? 0 : GetLastError();
-    if (!ok) {
-        // A line that did not fit whole is taken back, so that the file holds only whole ones.
-        SetFilePointerEx(h.get(), before, nullptr, FILE_BEGIN);
-        SetEndOfFile(h.get());
+    // One write, never cut back, since others may have appended meanwhile: what did not fit
+    // of a failed one stays, and the next line starts on a line of its own.
+    std::string joined;
+    std::string_view out = bytes;
+    if (type == FILE_TYPE_DISK && !endsWithLineBreak(h.get())) {
+        joined = "\r\n";
+        joined += bytes;
+        out = joined;
     }
+    const bool ok = writeAllTo(h.get(), out);
+    const DWORD code = ok ? 0 : GetLastError();
     if (!h.close() && ok) {
         throw appendError(path, GetLastError());
     }
     if (!ok) {
-        throw appendError(path, code);
+        throw appendError(path, code == 0 ? ERROR_DISK_FULL : code);
     }
 }
 
