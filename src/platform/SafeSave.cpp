@@ -8,6 +8,7 @@
 #include "platform/detail/TemporaryFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -316,25 +317,53 @@ std::string freeFileName(std::string_view path) {
 
 std::string createNewFile(std::string_view path, std::string_view bytes) {
     const std::string wanted(path);
-    for (int number = 1; number < maxSuffix; ++number) {
-        std::string candidate = numberedName(wanted, number);
+    const std::string native = toNative(wanted);
+    // The remains of a writer that was killed go first; a file being written stays.
+    detail::removeUnheldTemporaries(detail::nativeFolderOf(native));
+    // Written whole under a temporary name beside its place and named only then, so that a
+    // kill or a full disk never leaves a report cut short under its own name.
+    std::unique_ptr<detail::NativeFile> file;
+    std::string temporary;
+    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
+        temporary = detail::temporaryNameBeside(native);
         bool taken = false;
-        const std::unique_ptr<detail::NativeFile> file =
-            detail::createNewSharedFile(toNative(candidate), &taken);
-        if (!file) {
-            if (taken) {
-                continue;
-            }
+        file = detail::createHeldTemporary(temporary, &taken);
+        if (!file && !taken) {
             break;
         }
-        const bool ok = file->write(bytes);
-        if (!file->close() || !ok) {
-            detail::removeNativeFile(toNative(candidate));
-            throw Error("Stream write error: " + candidate);
-        }
-        return candidate;
     }
-    throw Error(cannotCreateText(wanted));
+    if (!file) {
+        throw Error(cannotCreateText(wanted));
+    }
+    const auto failed = [&](const std::string& message, int code) {
+        file->close();
+        detail::removeNativeFile(temporary);
+        throw Error(code == 0 ? message : message + ": " + detail::systemErrorText(code));
+    };
+    if (!file->write(bytes) || !file->sync()) {
+        failed("Stream write error: " + freeFileName(wanted), file->error());
+    }
+    for (int number = 1; number < maxSuffix; ++number) {
+        std::string candidate = numberedName(wanted, number);
+        int code = 0;
+        switch (detail::publishAsNew(*file, temporary, toNative(candidate), code)) {
+        case detail::Published::Done:
+            if (!file->close()) {
+                // Too late to be sure of the bytes: no report rather than one cut short.
+                const int late = file->error();
+                detail::removeNativeFile(toNative(candidate));
+                throw Error("Stream write error: " + candidate + ": " +
+                            detail::systemErrorText(late));
+            }
+            return candidate;
+        case detail::Published::Taken:
+            continue;
+        case detail::Published::Failed:
+            failed(cannotCreateText(candidate), code == ENOTDIR || code == EACCES ? 0 : code);
+        }
+    }
+    failed(cannotCreateText(wanted), 0);
+    return {};
 }
 
 FileStamp stampOf(std::string_view path, std::string_view bytes) {

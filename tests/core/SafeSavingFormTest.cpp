@@ -118,6 +118,33 @@ TEST(Reports, AreCreatedNewNeverThroughALinkNorOverAFile) {
     EXPECT_TRUE(logHas(h, "       reports\\2004-12-13-14-05-09 (2).txt"));
 }
 
+TEST(AuditReports, AreCreatedNewNeverThroughALinkNorOverAnEarlierAuditOfTheSameSecond) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.form->m4Hashes.setText("program\\gone.c\t6b9b9319\t818900399\t2004.06.15 13:45:30\r\n");
+    h.dir.write("outside.txt", "not the audit's");
+    h.dir.mkdir("game/reports");
+#ifndef _WIN32
+    fs::create_symlink(h.dir.path() / "outside.txt",
+                       h.dir.path() / "game/reports/audit-2004-12-13-14-05-09.txt");
+#else
+    h.dir.write("game/reports/audit-2004-12-13-14-05-09.txt", "not the audit's");
+#endif
+    // The clock stands still: both audits fall in the same second.
+    h.form->a4AuditGameFilesExecute();
+    const std::string first = h.form->m4Report.savedBytes();
+    h.form->m4Hashes.setText("program\\gone2.c\t6b9b9319\t818900399\t2004.06.15 13:45:30\r\n");
+    h.form->a4AuditGameFilesExecute();
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(readBytes(h.dir.native("outside.txt")), "not the audit's");
+    EXPECT_EQ(readBytes(h.dir.native("game/reports/audit-2004-12-13-14-05-09 (2).txt")), first);
+    EXPECT_EQ(readBytes(h.dir.native("game/reports/audit-2004-12-13-14-05-09 (3).txt")),
+              h.form->m4Report.savedBytes());
+    EXPECT_NE(first, h.form->m4Report.savedBytes());
+    EXPECT_TRUE(logHas(h, "       reports\\audit-2004-12-13-14-05-09 (2).txt"));
+    EXPECT_TRUE(logHas(h, "       reports\\audit-2004-12-13-14-05-09 (3).txt"));
+}
+
 TEST(Launcher, ARelativePathIsTakenInTheToolsFolderNeverTheGames) {
     const struct {
         const char* configured;

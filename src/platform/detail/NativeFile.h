@@ -29,6 +29,20 @@ public:
     virtual bool sync() = 0;
     /// Closes the file; false when closing reports a late failure.
     virtual bool close() = 0;
+    /// The system's error code of the last call that failed (0 for none).
+    int error() const { return error_; }
+
+protected:
+    /// Keeps the system's error code of a failed call; gives the call's result.
+    bool noted(bool ok, int code) {
+        if (!ok) {
+            error_ = code;
+        }
+        return ok;
+    }
+
+private:
+    int error_ = 0;
 };
 
 /// Opens an existing regular file for writing, never creating one; null when it cannot.
@@ -40,6 +54,27 @@ std::unique_ptr<NativeFile> createNewFile(const std::string& native, bool* nameT
 /// Creates a file as createNewFile does, with the permissions a new file usually gets.
 std::unique_ptr<NativeFile> createNewSharedFile(const std::string& native,
                                                 bool* nameTaken = nullptr);
+/// Creates a temporary file as createNewSharedFile does and holds it until it is closed:
+/// removeUnheldTemporaries leaves it alone meanwhile.
+std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native,
+                                                bool* nameTaken = nullptr);
+/// Removes the save temporaries in the folder (isSaveTemporaryName, backups aside) that no
+/// writer holds: the remains of writers that were killed.
+void removeUnheldTemporaries(const std::string& nativeFolder);
+
+enum class Published {
+    Done,
+    Taken,  // an entry of that name is there (a link included): nothing was replaced
+    Failed, // the system's error code is in errorCode
+};
+/// Gives the complete temporary file, open as the file given, the name, only while no entry
+/// has it: never over a file, never through a link. The file may be closed on the way.
+Published publishAsNew(NativeFile& file, const std::string& temporary, const std::string& native,
+                       int& errorCode);
+
+/// The system's text for its error code.
+std::string systemErrorText(int code);
+
 /// Removes the file (not a folder); false when it is still there.
 bool removeNativeFile(const std::string& native);
 /// The names in the folder ("" is the current one), without "." and "..".

@@ -1,13 +1,17 @@
 #include "platform/detail/NativeFile.h"
 
+#include "platform/Files.h"
 #include "platform/detail/PosixIo.h"
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,15 +20,19 @@ namespace platform::detail {
 namespace {
 
 class DescriptorFile final : public NativeFile {
+    // Reads errno only once the call has run.
+    bool noted(bool ok) { return NativeFile::noted(ok, ok ? 0 : errno); }
+
 public:
     explicit DescriptorFile(int fd) : fd_(fd) {}
-    bool write(std::string_view bytes) override { return posix::writeAll(fd_.get(), bytes); }
-    bool rewind() override { return ::lseek(fd_.get(), 0, SEEK_SET) == 0; }
+    bool write(std::string_view bytes) override { return noted(posix::writeAll(fd_.get(), bytes)); }
+    bool rewind() override { return noted(::lseek(fd_.get(), 0, SEEK_SET) == 0); }
     bool truncate(std::uint64_t size) override {
-        return ::ftruncate(fd_.get(), static_cast<off_t>(size)) == 0;
+        return noted(::ftruncate(fd_.get(), static_cast<off_t>(size)) == 0);
     }
-    bool sync() override { return ::fsync(fd_.get()) == 0; }
-    bool close() override { return fd_.get() < 0 || ::close(fd_.release()) == 0; }
+    bool sync() override { return noted(::fsync(fd_.get()) == 0); }
+    bool close() override { return noted(fd_.get() < 0 || ::close(fd_.release()) == 0); }
+    int descriptor() const { return fd_.get(); }
 
 private:
     posix::FileDescriptor fd_;
@@ -65,6 +73,71 @@ std::unique_ptr<NativeFile> createNewFile(const std::string& native, bool* nameT
 
 std::unique_ptr<NativeFile> createNewSharedFile(const std::string& native, bool* nameTaken) {
     return created(native, 0666, nameTaken);
+}
+
+std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native, bool* nameTaken) {
+    std::unique_ptr<NativeFile> file = created(native, 0666, nameTaken);
+    if (!file) {
+        return nullptr;
+    }
+    // The lock tells a writer from the remains of a killed one. Taken only after the file
+    // was made, it may come too late: a clean-up that removed the file in between leaves
+    // it without a name, and another name is tried.
+    const int fd = static_cast<DescriptorFile&>(*file).descriptor();
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        if (nameTaken != nullptr) {
+            *nameTaken = true;
+        }
+        return nullptr;
+    }
+    return file;
+}
+
+void removeUnheldTemporaries(const std::string& nativeFolder) {
+    DIR* dir = ::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!isSaveTemporaryName(name) || name.ends_with(".bak.tmp")) {
+            continue;
+        }
+        posix::FileDescriptor fd(
+            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+Published publishAsNew(NativeFile& /*file*/, const std::string& temporary,
+                       const std::string& native, int& errorCode) {
+    // Named while still open and held, so that no clean-up takes it away first.
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, native.c_str(), RENAME_NOREPLACE) == 0) {
+        return Published::Done;
+    }
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without the exclusive rename: a second link is made the same way,
+        // and fails just as well on a name that is taken.
+        if (::link(temporary.c_str(), native.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            return Published::Done;
+        }
+    }
+    if (errno == EEXIST) {
+        return Published::Taken;
+    }
+    errorCode = errno;
+    return Published::Failed;
+}
+
+std::string systemErrorText(int code) {
+    return std::strerror(code);
 }
 
 bool removeNativeFile(const std::string& native) {

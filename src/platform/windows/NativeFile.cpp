@@ -1,5 +1,7 @@
 #include "platform/detail/NativeFile.h"
 
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/detail/WindowsIo.h"
 
 #include <algorithm>
@@ -13,6 +15,9 @@ namespace {
 using windows::FileHandle;
 
 class HandleFile final : public NativeFile {
+    // Asks for the error only once the call has run.
+    bool noted(bool ok) { return NativeFile::noted(ok, ok ? 0 : static_cast<int>(GetLastError())); }
+
 public:
     explicit HandleFile(HANDLE h) : h_(h) {}
     bool write(std::string_view bytes) override {
@@ -20,9 +25,11 @@ public:
             const DWORD chunk =
                 static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
             DWORD written = 0;
-            if (!WriteFile(h_.get(), bytes.data() + done, chunk, &written, nullptr) ||
-                written != chunk) {
-                return false;
+            if (!WriteFile(h_.get(), bytes.data() + done, chunk, &written, nullptr)) {
+                return noted(false);
+            }
+            if (written != chunk) {
+                return NativeFile::noted(false, ERROR_DISK_FULL);
             }
             done += written;
         }
@@ -30,15 +37,15 @@ public:
     }
     bool rewind() override {
         LARGE_INTEGER zero{};
-        return SetFilePointerEx(h_.get(), zero, nullptr, FILE_BEGIN) != 0;
+        return noted(SetFilePointerEx(h_.get(), zero, nullptr, FILE_BEGIN) != 0);
     }
     bool truncate(std::uint64_t size) override {
         LARGE_INTEGER at{};
         at.QuadPart = static_cast<LONGLONG>(size);
-        return SetFilePointerEx(h_.get(), at, nullptr, FILE_BEGIN) && SetEndOfFile(h_.get());
+        return noted(SetFilePointerEx(h_.get(), at, nullptr, FILE_BEGIN) && SetEndOfFile(h_.get()));
     }
-    bool sync() override { return FlushFileBuffers(h_.get()) != 0; }
-    bool close() override { return h_.close(); }
+    bool sync() override { return noted(FlushFileBuffers(h_.get()) != 0); }
+    bool close() override { return noted(h_.close()); }
 
 private:
     FileHandle h_;
@@ -83,6 +90,49 @@ std::unique_ptr<NativeFile> createNewFile(const std::string& native, bool* nameT
 
 std::unique_ptr<NativeFile> createNewSharedFile(const std::string& native, bool* nameTaken) {
     return created(native, nameTaken);
+}
+
+std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native, bool* nameTaken) {
+    // Opened without sharing: nobody else may open or remove it while it is written.
+    return created(native, nameTaken);
+}
+
+void removeUnheldTemporaries(const std::string& nativeFolder) {
+    for (const std::string& name : namesInFolder(nativeFolder)) {
+        if (isSaveTemporaryName(lowerCase(name)) && !lowerCase(name).ends_with(".bak.tmp")) {
+            // Fails on a file a writer holds open.
+            DeleteFileA(nativeJoin(nativeFolder, name).c_str());
+        }
+    }
+}
+
+Published publishAsNew(NativeFile& file, const std::string& temporary, const std::string& native,
+                       int& errorCode) {
+    if (!file.close()) {
+        errorCode = file.error();
+        return Published::Failed;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any entry of that name.
+    if (MoveFileExA(temporary.c_str(), native.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return Published::Done;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+        return Published::Taken;
+    }
+    errorCode = static_cast<int>(code);
+    return Published::Failed;
+}
+
+std::string systemErrorText(int code) {
+    char buffer[512];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             static_cast<DWORD>(code), 0, buffer, sizeof buffer, nullptr);
+    while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ' ||
+                     buffer[n - 1] == '.')) {
+        --n;
+    }
+    return std::string(buffer, n);
 }
 
 bool removeNativeFile(const std::string& native) {
