@@ -27,6 +27,8 @@ std::string withWriteRightsAdvice(std::string message, std::string_view path) {
     const std::string folder = unwritableFolderAbove(path);
     if (!folder.empty()) {
         message += "\r\n\r\n" + writeRightsAdvice(folder);
+    } else if (const std::string advice = notAFolderAdvice(path); !advice.empty()) {
+        message += "\r\n\r\n" + advice;
     }
     return message;
 }

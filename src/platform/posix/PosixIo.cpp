@@ -1,6 +1,7 @@
 #include "platform/detail/PosixIo.h"
 
 #include "platform/Paths.h"
+#include "platform/UserFolders.h"
 
 #include <cerrno>
 #include <cstring>
@@ -121,9 +122,14 @@ InOutError notALogFile(std::string_view path) {
 }
 
 InOutError appendError(std::string_view path, int code) {
-    return InOutError("I/O error " + std::to_string(code) + " (" + std::strerror(code) +
-                          "): " + std::string(path),
-                      code);
+    std::string message = "I/O error " + std::to_string(code) + " (" + std::strerror(code) +
+                          "): " + std::string(path);
+    if (code == ENOTDIR || code == ENOENT) {
+        if (const std::string advice = notAFolderAdvice(path); !advice.empty()) {
+            message += ". " + advice;
+        }
+    }
+    return InOutError(message, code);
 }
 
 } // namespace platform::posix
