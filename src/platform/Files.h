@@ -116,8 +116,10 @@ std::string withWriteRightsAdvice(std::string message, std::string_view path);
 /// refusalText's text for a refused save.
 void writeFile(std::string_view path, std::string_view bytes);
 
-/// Appends the bytes at the end of the file, creating it when missing. The file is opened
-/// and closed within the call. Raises InOutError with the system's error code.
+/// Appends the bytes at the end of the file, creating it when missing, in one write, so
+/// that what other programs append to it meanwhile never comes between them. The file is
+/// opened and closed within the call and never cut back: a write that does not fit may
+/// leave its first bytes. Raises InOutError with the system's error code.
 void appendFile(std::string_view path, std::string_view bytes);
 
 /// Reserves room for a text of this size that is about to be filled; large buffers are

@@ -53,12 +53,12 @@ private:
 bool writeAll(int fd, std::string_view bytes);
 
 /// Appends the bytes at the end of a file opened with O_APPEND, in one write, so that the
-/// lines of other processes appending to the same file never come between them. A
-/// regular file that does not end with a line break (the remains of a write that failed)
-/// gets one first, in the same write. The file is never cut back, since others may have
-/// appended meanwhile: a write that does not fit leaves what of it fits. Returns 0, or the
-/// system's error code (ENOSPC for a write that fitted only in part).
-int appendInOneWrite(int fd, std::string_view bytes);
+/// lines of other processes appending to the same file never come between them. With
+/// onOwnLine, a regular file that does not end with a line break (the remains of a write
+/// that failed) gets one first, in the same write. The file is never cut back, since others
+/// may have appended meanwhile: a write that does not fit leaves what of it fits. Returns 0,
+/// or the system's error code (ENOSPC for a write that fitted only in part).
+int appendInOneWrite(int fd, std::string_view bytes, bool onOwnLine);
 
 /// Opens the file for appending, creating it when missing: for reading too where that is
 /// allowed (appendInOneWrite looks at the last byte), never waiting for a pipe's reader,

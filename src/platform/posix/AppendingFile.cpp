@@ -39,7 +39,7 @@ void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
         // errors; a regular file is kept open for the lines that follow.
         posix::FileDescriptor fd = posix::openForAppend(fileName);
         if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (const int code = posix::appendInOneWrite(fd.get(), bytes); code != 0) {
+            if (const int code = posix::appendInOneWrite(fd.get(), bytes, true); code != 0) {
                 throw posix::appendError(fileName, code);
             }
             return;
@@ -50,7 +50,7 @@ void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
         device_ = static_cast<unsigned long long>(st.st_dev);
         inode_ = static_cast<unsigned long long>(st.st_ino);
     }
-    if (const int code = posix::appendInOneWrite(fd_, bytes); code != 0) {
+    if (const int code = posix::appendInOneWrite(fd_, bytes, true); code != 0) {
         close();
         throw posix::appendError(fileName, code);
     }

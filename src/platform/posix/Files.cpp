@@ -208,7 +208,7 @@ WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
 
 void appendFile(std::string_view path, std::string_view bytes) {
     FileDescriptor fd = posix::openForAppend(path);
-    if (const int code = posix::appendInOneWrite(fd.get(), bytes); code != 0) {
+    if (const int code = posix::appendInOneWrite(fd.get(), bytes, false); code != 0) {
         throw posix::appendError(path, code);
     }
     if (::close(fd.release()) != 0) {

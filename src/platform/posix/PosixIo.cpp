@@ -31,11 +31,11 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-int appendInOneWrite(int fd, std::string_view bytes) {
+int appendInOneWrite(int fd, std::string_view bytes, bool onOwnLine) {
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     char last = '\n';
-    if (regular && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) {
+    if (onOwnLine && regular && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) {
         last = '\n'; // opened for writing alone: nothing to look at
     }
     static constexpr char lineBreak[] = "\r\n";

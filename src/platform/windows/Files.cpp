@@ -267,6 +267,10 @@ bool endsWithLineBreak(HANDLE h) {
 } // namespace
 
 void appendFile(std::string_view path, std::string_view bytes) {
+    detail::appendToFile(path, bytes, false);
+}
+
+void detail::appendToFile(std::string_view path, std::string_view bytes, bool onOwnLine) {
     const std::string native = toNative(path);
     // The read-only attribute refuses every write, also where the system would let an
     // administrator through (Wine run by root does).
@@ -287,7 +291,7 @@ void appendFile(std::string_view path, std::string_view bytes) {
     // of a failed one stays, and the next line starts on a line of its own.
     std::string joined;
     std::string_view out = bytes;
-    if (type == FILE_TYPE_DISK && !endsWithLineBreak(h.get())) {
+    if (onOwnLine && type == FILE_TYPE_DISK && !endsWithLineBreak(h.get())) {
         joined = "\r\n";
         joined += bytes;
         out = joined;
