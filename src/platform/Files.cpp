@@ -70,23 +70,6 @@ std::string readFile(std::string_view path) {
     throw Error(cannotOpen(path));
 }
 
-void writeFile(std::string_view path, std::string_view bytes) {
-    const WriteResult result = writeWholeFile(path, bytes);
-    switch (result) {
-    case WriteResult::Written:
-        return;
-    case WriteResult::CannotCreate:
-        throw Error(cannotCreateText(path));
-    case WriteResult::Refused:
-    case WriteResult::Unreadable:
-    case WriteResult::NoBackup:
-        throw Error(refusalText(result, path));
-    case WriteResult::CannotWrite:
-        break;
-    }
-    throw Error("Stream write error: " + std::string(path));
-}
-
 bool isUtf16Text(std::string_view bytes) {
     return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }

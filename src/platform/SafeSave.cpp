@@ -1,10 +1,10 @@
+#include "platform/SafeSave.h"
+
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/SaveSteps.h"
 
 #include "platform/detail/NativeFile.h"
-#include "platform/detail/SafeSave.h"
 #include "platform/detail/TemporaryFiles.h"
 
 #include <algorithm>
@@ -12,28 +12,14 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 
 namespace platform {
 
 namespace {
-
-std::function<void(SaveStep)>& stepObserver() {
-    static std::function<void(SaveStep)> observer;
-    return observer;
-}
-
-void reached(SaveStep step) {
-    if (stepObserver()) {
-        stepObserver()(step);
-    }
-}
-
-std::string& backupFolderNative() {
-    static std::string folder;
-    return folder;
-}
 
 constexpr std::string_view backupMagic = "QUORREL BACKUP 1\n";
 constexpr std::string_view backupSuffix = ".bak.tmp";
@@ -90,62 +76,22 @@ std::string backupHeader(const std::string& target, std::string_view old, std::s
     return header;
 }
 
-// Writes the backup into the first folder that takes it; its path, or empty.
-std::string writeBackup(const std::string& target, std::string_view old, std::string_view bytes) {
-    const std::string header = backupHeader(target, old, bytes);
-    std::vector<std::string> folders{detail::nativeFolderOf(target)};
-    if (!backupFolderNative().empty()) {
-        folders.push_back(backupFolderNative());
-    } else {
-        // Before the tool has named its folder: the system's, which survives a kill too.
-        std::error_code ec;
-        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
-        if (!ec) {
-            folders.push_back(temporary.string());
-        }
-    }
-    for (const std::string& folder : folders) {
-        std::unique_ptr<detail::NativeFile> file;
-        std::string path;
-        for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-            path = detail::nativeJoin(folder, nameOf(target) + "." + randomDigits() +
-                                                  std::string(backupSuffix));
-            bool taken = false;
-            file = detail::createNewFile(path, &taken);
-            if (!file && !taken) {
-                break;
-            }
-        }
-        if (!file) {
-            continue;
-        }
-        const std::size_t half = old.size() / 2;
-        bool ok = file->write(header) && file->write(old.substr(0, half));
-        reached(SaveStep::BackupHalfWritten);
-        ok = ok && file->write(old.substr(half)) && file->sync();
-        ok = file->close() && ok;
-        if (ok) {
-            reached(SaveStep::BackupSynced);
-            return path;
-        }
-        detail::removeNativeFile(path);
-    }
-    return {};
-}
-
-bool rewrite(detail::NativeFile& file, std::string_view bytes, bool steps) {
+// Writes the bytes over the file from its start; the observer, when given, is told the
+// steps.
+bool rewrite(detail::NativeFile& file, std::string_view bytes,
+             const std::function<void(SaveStep)>* steps) {
     const std::size_t half = bytes.size() / 2;
     if (!file.rewind() || !file.write(bytes.substr(0, half))) {
         return false;
     }
-    if (steps) {
-        reached(SaveStep::TargetHalfWritten);
+    if (steps != nullptr && *steps) {
+        (*steps)(SaveStep::TargetHalfWritten);
     }
     if (!file.write(bytes.substr(half))) {
         return false;
     }
-    if (steps) {
-        reached(SaveStep::TargetWritten);
+    if (steps != nullptr && *steps) {
+        (*steps)(SaveStep::TargetWritten);
     }
     return file.truncate(bytes.size()) && file.sync();
 }
@@ -191,54 +137,210 @@ bool parseBackup(std::string_view bytes, Backup& backup) {
     return true;
 }
 
-} // namespace
-
-void setSaveStepObserver(std::function<void(SaveStep)> observer) {
-    stepObserver() = std::move(observer);
+// Removes the temporary files that earlier saves of the file left beside it: only those a
+// minute old, a minute more than a save takes to hold the file it has only just created.
+void removeStaleTemporaries(const std::string& native) {
+    constexpr std::int64_t minute = 60LL * 1000000000;
+    const std::string folder = detail::nativeFolderOf(native);
+    const std::string target = detail::comparableName(native.substr(folder.size()));
+    const std::int64_t now = detail::nativeNow();
+    for (const std::string& name : detail::namesInFolder(folder)) {
+        std::int64_t modified = 0;
+        const std::string path = detail::nativeJoin(folder, name);
+        if (detail::isTemporaryOf(detail::comparableName(name), target) &&
+            detail::nativeModified(path, modified) && now - modified >= minute) {
+            detail::removeIfUnheld(path);
+        }
+    }
 }
 
-void setBackupFolder(std::string_view folder) {
-    backupFolderNative() =
-        folder.empty() ? std::string() : detail::nativeAbsolute(toNative(folder));
+// Writes the backup into the first folder that takes it; its path, or empty.
+} // namespace
+
+std::string SafeSave::writeBackup(const std::string& target, std::string_view old,
+                                  std::string_view bytes) const {
+    const std::string header = backupHeader(target, old, bytes);
+    std::vector<std::string> folders{detail::nativeFolderOf(target)};
+    if (!backupFolder_.empty()) {
+        folders.push_back(backupFolder_);
+    } else {
+        // Before the tool has named its folder: the system's, which survives a kill too.
+        std::error_code ec;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+        if (!ec) {
+            folders.push_back(temporary.string());
+        }
+    }
+    for (const std::string& folder : folders) {
+        std::unique_ptr<detail::NativeFile> file;
+        std::string path;
+        for (int attempt = 0; attempt < 8 && !file; ++attempt) {
+            path = detail::nativeJoin(folder, nameOf(target) + "." + randomDigits() +
+                                                  std::string(backupSuffix));
+            bool taken = false;
+            file = detail::createNewFile(path, &taken);
+            if (!file && !taken) {
+                break;
+            }
+        }
+        if (!file) {
+            continue;
+        }
+        const std::size_t half = old.size() / 2;
+        bool ok = file->write(header) && file->write(old.substr(0, half));
+        reached(SaveStep::BackupHalfWritten);
+        ok = ok && file->write(old.substr(half)) && file->sync();
+        ok = file->close() && ok;
+        if (ok) {
+            reached(SaveStep::BackupSynced);
+            return path;
+        }
+        detail::removeNativeFile(path);
+    }
+    return {};
+}
+
+SafeSave::SafeSave(SaveOptions options)
+    : backupFolder_(options.backupFolder.empty()
+                        ? std::string()
+                        : detail::nativeAbsolute(toNative(options.backupFolder))),
+      stepObserver_(std::move(options.stepObserver)) {}
+
+void SafeSave::reached(SaveStep step) const {
+    if (stepObserver_) {
+        stepObserver_(step);
+    }
 }
 
 bool isSaveTemporaryName(std::string_view name) {
     return !ownerOf(name, ".tmp").empty() || !ownerOf(name, backupSuffix).empty();
 }
 
-namespace detail {
+WriteResult SafeSave::write(std::string_view path, std::string_view bytes) const {
+    int errorCode = 0;
+    return write(path, bytes, errorCode);
+}
 
-WriteResult rewriteKeepingBackup(const std::string& native, std::string_view bytes,
-                                 std::string_view old) {
-    const std::unique_ptr<NativeFile> file = openForRewrite(native);
+WriteResult SafeSave::write(std::string_view path, std::string_view bytes, int& errorCode) const {
+    const std::optional<detail::SaveTarget> found = detail::findSaveTarget(path);
+    if (!found) {
+        return WriteResult::CannotCreate;
+    }
+    const detail::SaveTarget& target = *found;
+    removeStaleTemporaries(target.native);
+    // A file that could not be read whole (write permission alone) is replaced without a
+    // look at what it held; it is never rewritten in place, where a failure or a kill could
+    // be mended only with its old bytes.
+    std::string old;
+    const bool oldRead =
+        target.exists && readWholeFile(fromNative(target.native), old) == ReadResult::Read;
+    const auto rewriteInPlace = [&] {
+        return oldRead ? rewriteKeepingBackup(target.native, bytes, old, errorCode)
+                       : WriteResult::Unreadable;
+    };
+    if (oldRead) {
+        if (isUtf16Text(old)) {
+            return WriteResult::Refused;
+        }
+        if (old == bytes) {
+            return WriteResult::Written;
+        }
+    }
+    if (target.exists && target.links > 1) {
+        // A new file would part the names that share this one.
+        return rewriteInPlace();
+    }
+    if (!target.folderTakesNewFiles) {
+        return target.exists ? rewriteInPlace() : WriteResult::CannotCreate;
+    }
+    std::string temporary;
+    std::unique_ptr<detail::NativeFile> file;
+    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
+        temporary = detail::temporaryNameBeside(target.native);
+        bool taken = false;
+        file = detail::createHeldTemporary(temporary, &taken);
+        if (!file && !taken) {
+            break;
+        }
+    }
+    if (!file) {
+        // A folder that takes no new file may still hold a file that can be written.
+        return target.exists ? rewriteInPlace() : WriteResult::CannotCreate;
+    }
+    if (!target.exists) {
+        // The usual permissions, as if it had been created directly.
+        file->takeUsualPermissions();
+    } else if (!file->takeIdentityOf(target)) {
+        // The file would change hands (a user saving someone else's file): it is written
+        // where it is instead.
+        file->close();
+        detail::removeNativeFile(temporary);
+        return rewriteInPlace();
+    }
+    const bool ok = file->write(bytes) && file->sync();
+    const bool closed = file->close();
+    if (!ok || !closed) {
+        errorCode = file->error();
+        detail::removeNativeFile(temporary);
+        return WriteResult::CannotWrite;
+    }
+    if (!detail::replaceWithTemporary(target, temporary)) {
+        detail::removeNativeFile(temporary);
+        return WriteResult::CannotCreate;
+    }
+    return WriteResult::Written;
+}
+
+void SafeSave::writeFile(std::string_view path, std::string_view bytes) const {
+    int errorCode = 0;
+    const WriteResult result = write(path, bytes, errorCode);
+    switch (result) {
+    case WriteResult::Written:
+        return;
+    case WriteResult::CannotCreate:
+        throw Error(cannotCreateText(path));
+    case WriteResult::Refused:
+    case WriteResult::Unreadable:
+    case WriteResult::NoBackup:
+        throw Error(refusalText(result, path));
+    case WriteResult::CannotWrite:
+        break;
+    }
+    // A full disk names itself: the bare message would not say what to do.
+    throw Error("Stream write error: " + std::string(path) +
+                (errorCode == 0 ? std::string() : ": " + detail::systemErrorText(errorCode)));
+}
+
+WriteResult SafeSave::rewriteKeepingBackup(const std::string& native, std::string_view bytes,
+                                           std::string_view old, int& errorCode) const {
+    const std::unique_ptr<detail::NativeFile> file = detail::openForRewrite(native);
     if (!file) {
         return WriteResult::CannotCreate;
     }
-    const std::string backup = writeBackup(nativeAbsolute(native), old, bytes);
+    const std::string backup = writeBackup(detail::nativeAbsolute(native), old, bytes);
     if (backup.empty()) {
         return WriteResult::NoBackup;
     }
-    if (rewrite(*file, bytes, true) && file->close()) {
+    if (rewrite(*file, bytes, &stepObserver_) && file->close()) {
         reached(SaveStep::TargetSynced);
-        removeNativeFile(backup);
+        detail::removeNativeFile(backup);
         reached(SaveStep::BackupRemoved);
         return WriteResult::Written;
     }
+    errorCode = file->error();
     // The old bytes go back; should that fail too, the backup stays for the next start.
-    const std::unique_ptr<NativeFile> again = openForRewrite(native);
-    if (again && rewrite(*again, old, false) && again->close()) {
-        removeNativeFile(backup);
+    const std::unique_ptr<detail::NativeFile> again = detail::openForRewrite(native);
+    if (again && rewrite(*again, old, nullptr) && again->close()) {
+        detail::removeNativeFile(backup);
     }
     return WriteResult::CannotWrite;
 }
 
-} // namespace detail
-
-std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
+std::vector<RecoveredSave> SafeSave::recover(std::string_view folder) const {
     std::vector<RecoveredSave> done;
     const std::string native = detail::nativeAbsolute(toNative(folder));
-    const bool backupFolder = !backupFolderNative().empty() &&
-                              sameFile(fromNative(native), fromNative(backupFolderNative()));
+    const bool backupFolder =
+        !backupFolder_.empty() && sameFile(fromNative(native), fromNative(backupFolder_));
     for (const std::string& name : detail::namesInFolder(native)) {
         const std::string_view owner = ownerOf(name, backupSuffix);
         if (owner.empty()) {
@@ -273,7 +375,7 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
             if (!file) {
                 file = detail::createNewSharedFile(backup.target);
             }
-            if (file && rewrite(*file, backup.old, false) && file->close()) {
+            if (file && rewrite(*file, backup.old, nullptr) && file->close()) {
                 detail::removeNativeFile(path);
                 recovered.outcome = RecoveredSave::Outcome::Restored;
             } else {
@@ -285,85 +387,16 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
     return done;
 }
 
-namespace {
-
-constexpr int maxSuffix = 1000;
-
-// The path with " (<number>)" before its extension; the path itself for 1.
-std::string numberedName(const std::string& wanted, int number) {
-    if (number == 1) {
-        return wanted;
-    }
-    const std::string folder = directoryPart(wanted);
-    const std::string name = wanted.substr(folder.size());
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    return folder + stem + " (" + std::to_string(number) + ")" + name.substr(stem.size());
+WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
+    return SafeSave().write(path, bytes);
 }
 
-} // namespace
-
-std::string freeFileName(std::string_view path) {
-    std::string wanted(path);
-    for (int number = 1; number < maxSuffix; ++number) {
-        std::int64_t modified = 0;
-        std::string candidate = numberedName(wanted, number);
-        if (!detail::nativeModified(toNative(candidate), modified)) {
-            return candidate;
-        }
-    }
-    return wanted;
+void writeFile(std::string_view path, std::string_view bytes) {
+    SafeSave().writeFile(path, bytes);
 }
 
-std::string createNewFile(std::string_view path, std::string_view bytes) {
-    const std::string wanted(path);
-    const std::string native = toNative(wanted);
-    // The remains of a writer that was killed go first; a file being written stays.
-    detail::removeUnheldTemporaries(detail::nativeFolderOf(native));
-    // Written whole under a temporary name beside its place and named only then, so that a
-    // kill or a full disk never leaves a report cut short under its own name.
-    std::unique_ptr<detail::NativeFile> file;
-    std::string temporary;
-    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        temporary = detail::temporaryNameBeside(native);
-        bool taken = false;
-        file = detail::createHeldTemporary(temporary, &taken);
-        if (!file && !taken) {
-            break;
-        }
-    }
-    if (!file) {
-        throw Error(cannotCreateText(wanted));
-    }
-    const auto failed = [&](const std::string& message, int code) {
-        file->close();
-        detail::removeNativeFile(temporary);
-        throw Error(code == 0 ? message : message + ": " + detail::systemErrorText(code));
-    };
-    if (!file->write(bytes) || !file->sync()) {
-        failed("Stream write error: " + freeFileName(wanted), file->error());
-    }
-    for (int number = 1; number < maxSuffix; ++number) {
-        std::string candidate = numberedName(wanted, number);
-        int code = 0;
-        switch (detail::publishAsNew(*file, temporary, toNative(candidate), code)) {
-        case detail::Published::Done:
-            if (!file->close()) {
-                // Too late to be sure of the bytes: no report rather than one cut short.
-                const int late = file->error();
-                detail::removeNativeFile(toNative(candidate));
-                throw Error("Stream write error: " + candidate + ": " +
-                            detail::systemErrorText(late));
-            }
-            return candidate;
-        case detail::Published::Taken:
-            continue;
-        case detail::Published::Failed:
-            failed(cannotCreateText(candidate), code == ENOTDIR || code == EACCES ? 0 : code);
-        }
-    }
-    failed(cannotCreateText(wanted), 0);
-    return {};
+std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
+    return SafeSave().recover(folder);
 }
 
 FileStamp stampOf(std::string_view path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "game/GameLaunch.h"
 #include "platform/Files.h"
+#include "platform/SafeSave.h"
 #include "platform/SaveSteps.h"
 
 #include "support/DemoGame.h"
@@ -171,12 +172,12 @@ TEST(InterruptedSave, StartUpPutsTheOldBytesBackAndSaysSo) {
     h.dir.write("game/engine.ini", old);
     fs::create_hard_link(h.dir.path() / "game/engine.ini", h.dir.path() / "game/second.ini");
     const ChildOutcome killed = runWithTimeLimit([&] {
-        platform::setSaveStepObserver([](platform::SaveStep step) {
-            if (step == platform::SaveStep::TargetHalfWritten) {
-                ::raise(SIGKILL);
-            }
-        });
-        platform::writeWholeFile(h.dir.tool("game/engine.ini"), "short\r\n");
+        const platform::SafeSave killing({{}, [](platform::SaveStep step) {
+                                              if (step == platform::SaveStep::TargetHalfWritten) {
+                                                  ::raise(SIGKILL);
+                                              }
+                                          }});
+        killing.write(h.dir.tool("game/engine.ini"), "short\r\n");
         return 0;
     });
     ASSERT_TRUE(killed.ended);

@@ -26,8 +26,8 @@ void TMainForm::WriteConfiguration() {
 void TMainForm::writeToolFiles() {
     addLog("       Write configuration files ...");
     addLog("    " + files_.configFileName);
-    m4Locations.saveToFile(files_.locationFileName);
-    m4Hashes.saveToFile(files_.hashFileName);
+    m4Locations.saveToFile(files_.locationFileName, saves_);
+    m4Hashes.saveToFile(files_.hashFileName, saves_);
 }
 
 bool TMainForm::saveEverything() {

@@ -142,7 +142,7 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
         addLogEvent(scanCancelledText);
         return;
     }
-    m4Hashes.saveToFile(files_.hashFileName);
+    m4Hashes.saveToFile(files_.hashFileName, saves_);
     addLogEvent("    hash values generated");
 }
 
@@ -176,8 +176,8 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         addLogEvent(scanCancelledText);
         return;
     }
-    m4Hashes.saveToFile(files_.hashFileName);
-    FileCopy(files_.hashFileName, referenceCopyOf(files_.hashFileName));
+    m4Hashes.saveToFile(files_.hashFileName, saves_);
+    FileCopy(files_.hashFileName, referenceCopyOf(files_.hashFileName), saves_);
     addLogEvent("    build hash values generated");
 }
 
@@ -185,7 +185,7 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
     const std::string reference = referenceCopyOf(files_.hashFileName);
     // Something that is there but no regular file is named by the copy's or the load's error.
     if (platform::entryExists(reference)) {
-        FileCopy(reference, files_.hashFileName);
+        FileCopy(reference, files_.hashFileName, saves_);
         m4Hashes.loadFromFile(files_.hashFileName);
         return;
     }

@@ -118,7 +118,7 @@ void TMainForm::a4SaveReportAsExecute() {
     if (!target) {
         return;
     }
-    m4Report.saveToFile(*target);
+    m4Report.saveToFile(*target, saves_);
     addLogEvent("    Report saved as " + *target);
     StatusBar.setText("Report saved: " + *target);
 }

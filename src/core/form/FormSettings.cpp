@@ -170,14 +170,14 @@ bool TMainForm::writeSettings() {
     const std::string_view header = game::BuildSettingsHeader;
     {
         const std::string base = saveBase(m4BuildSettings, buildSettingsOnDisk_, header);
-        platform::writeFile(header, joinLines(settings::applySettings(splitLines(base), values)));
+        saves_.writeFile(header, joinLines(settings::applySettings(splitLines(base), values)));
     }
     showFileInPane(m4BuildSettings, buildSettingsOnDisk_, header, platform::readFile(header));
 
     const std::string_view ini = game::EngineIni;
     {
         const std::string base = saveBase(m4EngineIni, engineIniOnDisk_, ini);
-        platform::writeFile(
+        saves_.writeFile(
             ini, joinLines(settings::applyTraceSwitch(splitLines(base), cb4Debug.checked())));
     }
     showFileInPane(m4EngineIni, engineIniOnDisk_, ini, platform::readFile(ini));

@@ -16,6 +16,7 @@
 #include "core/services/Progress.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "platform/SafeSave.h"
 
 #include <QObject>
 
@@ -343,6 +344,9 @@ private:
     void refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path);
 
     FormEnvironment env_;
+    /// Every file the form saves goes through it: a file whose folder takes no new one has
+    /// the backup of its rewrite kept beside the tool.
+    platform::SafeSave saves_;
     FileSet files_;
     bool gameFound_ = false;
     bool configChanged_ = false;

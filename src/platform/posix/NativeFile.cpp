@@ -1,6 +1,6 @@
 #include "platform/detail/NativeFile.h"
 
-#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/detail/PosixIo.h"
 
 #include <cerrno>
@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +34,16 @@ public:
     }
     bool sync() override { return noted(::fsync(fd_.get()) == 0); }
     bool close() override { return noted(fd_.get() < 0 || ::close(fd_.release()) == 0); }
+    bool takeUsualPermissions() override {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return noted(::fchmod(fd_.get(), 0666 & ~mask) == 0);
+    }
+    bool takeIdentityOf(const SaveTarget& target) override {
+        return noted(::fchmod(fd_.get(), static_cast<mode_t>(target.mode) & 07777) == 0 &&
+                     ::fchown(fd_.get(), static_cast<uid_t>(target.owner),
+                              static_cast<gid_t>(target.group)) == 0);
+    }
     int descriptor() const { return fd_.get(); }
 
 private:
@@ -76,7 +88,7 @@ std::unique_ptr<NativeFile> createNewSharedFile(const std::string& native, bool*
 }
 
 std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native, bool* nameTaken) {
-    std::unique_ptr<NativeFile> file = created(native, 0666, nameTaken);
+    std::unique_ptr<NativeFile> file = created(native, 0600, nameTaken);
     if (!file) {
         return nullptr;
     }
@@ -94,25 +106,54 @@ std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native, bool*
     return file;
 }
 
-void removeUnheldTemporaries(const std::string& nativeFolder) {
-    DIR* dir = ::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str());
-    if (dir == nullptr) {
-        return;
+void removeIfUnheld(const std::string& native) {
+    posix::FileDescriptor fd(
+        ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    // A writer holds a lock on its file while it writes it.
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(native.c_str());
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (!isSaveTemporaryName(name) || name.ends_with(".bak.tmp")) {
-            continue;
-        }
-        posix::FileDescriptor fd(
-            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {};
-        if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        }
+}
+
+std::optional<SaveTarget> findSaveTarget(std::string_view path) {
+    SaveTarget target;
+    target.native = toNative(path);
+    if (target.native.empty()) {
+        return std::nullopt;
     }
-    ::closedir(dir);
+    // What a link points at is replaced, not the link itself; a link that leads nowhere is
+    // not turned into a file.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target.native, ec)) {
+        const auto resolved = std::filesystem::canonical(target.native, ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        target.native = resolved.string();
+    }
+    struct stat st {};
+    target.exists = ::stat(target.native.c_str(), &st) == 0;
+    if (target.exists && (!S_ISREG(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
+        return std::nullopt;
+    }
+    if (target.exists) {
+        target.links = static_cast<std::uint64_t>(st.st_nlink);
+        target.mode = static_cast<std::uint32_t>(st.st_mode);
+        target.owner = static_cast<std::uint32_t>(st.st_uid);
+        target.group = static_cast<std::uint32_t>(st.st_gid);
+    }
+    target.folderTakesNewFiles = posix::folderTakesNewFiles(target.native);
+    return target;
+}
+
+bool replaceWithTemporary(const SaveTarget& target, const std::string& temporary) {
+    return ::rename(temporary.c_str(), target.native.c_str()) == 0;
+}
+
+std::string comparableName(std::string_view name) {
+    return std::string(name);
 }
 
 Published publishAsNew(NativeFile& /*file*/, const std::string& temporary,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -31,18 +32,10 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-int appendInOneWrite(int fd, std::string_view bytes, bool onOwnLine) {
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char last = '\n';
-    if (onOwnLine && regular && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) {
-        last = '\n'; // opened for writing alone: nothing to look at
-    }
-    static constexpr char lineBreak[] = "\r\n";
-    iovec parts[2] = {{const_cast<char*>(lineBreak), 2},
-                      {const_cast<char*>(bytes.data()), bytes.size()}};
-    iovec* first = last == '\n' ? parts + 1 : parts;
-    int count = last == '\n' ? 1 : 2;
+namespace {
+
+// Writes the parts in one call; a device takes the rest of a short write where it left off.
+int writeParts(int fd, iovec* first, int count, bool regular) {
     while (count > 0) {
         const ssize_t n = ::writev(fd, first, count);
         if (n < 0) {
@@ -65,11 +58,44 @@ int appendInOneWrite(int fd, std::string_view bytes, bool onOwnLine) {
             // given up, and the next line starts on a line of its own.
             return ENOSPC;
         }
-        // A device takes the rest where it left off.
         first->iov_base = static_cast<char*>(first->iov_base) + done;
         first->iov_len -= done;
     }
     return 0;
+}
+
+// Held by the writers of this tool from the look at the last byte to the end of the write,
+// so that no line of theirs lands between another's broken line and the break it gets.
+class AppendLock {
+public:
+    AppendLock(int fd, bool wanted) : fd_(wanted && ::flock(fd, LOCK_EX) == 0 ? fd : -1) {}
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+    ~AppendLock() {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_UN);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+int appendInOneWrite(int fd, std::string_view bytes, bool onOwnLine) {
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const AppendLock lock(fd, onOwnLine && regular);
+    char last = '\n';
+    if (onOwnLine && regular && ::fstat(fd, &st) == 0 && st.st_size > 0 &&
+        ::pread(fd, &last, 1, st.st_size - 1) != 1) {
+        last = '\n'; // opened for writing alone: nothing to look at
+    }
+    static constexpr char lineBreak[] = "\r\n";
+    iovec parts[2] = {{const_cast<char*>(lineBreak), 2},
+                      {const_cast<char*>(bytes.data()), bytes.size()}};
+    return last == '\n' ? writeParts(fd, parts + 1, 1, regular) : writeParts(fd, parts, 2, regular);
 }
 
 FileDescriptor openForAppend(std::string_view path) {

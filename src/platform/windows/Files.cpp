@@ -4,8 +4,6 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/detail/NativeFile.h"
-#include "platform/detail/SafeSave.h"
-#include "platform/detail/TemporaryFiles.h"
 #include "platform/detail/WindowsIo.h"
 
 #include <algorithm>
@@ -14,41 +12,6 @@
 #include <windows.h>
 
 namespace platform {
-
-using detail::isTemporaryOf;
-using detail::temporaryNameBeside;
-
-namespace {
-
-std::string fullPathOf(const std::string& native) {
-    const DWORD size = GetFullPathNameA(native.c_str(), 0, nullptr, nullptr);
-    std::string full(size, '\0');
-    const DWORD n = size == 0 ? 0 : GetFullPathNameA(native.c_str(), size, full.data(), nullptr);
-    return n > 0 && n < size ? full.substr(0, n) : native;
-}
-
-// Puts the complete temporary file in the target's place. A file that exists is replaced
-// the way Windows keeps a file's identity: its attributes (hidden, system, archive), its
-// security, creation time and short name stay. The attributes are also given to the new
-// bytes first, since not every system's ReplaceFile carries them over.
-bool replaceWith(const std::string& target, const std::string& temporary) {
-    const DWORD attributes = GetFileAttributesA(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return MoveFileExA(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    }
-    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
-    if ((attributes & kept) != 0) {
-        SetFileAttributesA(temporary.c_str(), attributes & kept);
-    }
-    // Full paths: a relative pair is refused by some implementations.
-    return ReplaceFileA(fullPathOf(target).c_str(), fullPathOf(temporary).c_str(), nullptr,
-                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                        nullptr) != 0;
-}
-
-} // namespace
 
 using windows::FileHandle;
 
@@ -90,22 +53,6 @@ bool isReadOnly(std::string_view path) {
 
 namespace {
 
-// The path with its last name as the folder spells it: a file saved under a name of other
-// letter case keeps the name it has.
-std::string spelledAsOnDisk(const std::string& native) {
-    if (native.find_first_of("*?") != std::string::npos) {
-        return native; // a pattern would find other files
-    }
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA(native.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return native;
-    }
-    FindClose(search);
-    const std::size_t slash = native.find_last_of("\\/:");
-    return native.substr(0, slash == std::string::npos ? 0 : slash + 1) + found.cFileName;
-}
-
 bool writeAllTo(HANDLE h, std::string_view bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
@@ -117,101 +64,6 @@ bool writeAllTo(HANDLE h, std::string_view bytes) {
     }
     return true;
 }
-
-} // namespace
-
-namespace detail {
-
-void removeStaleTemporaries(const std::string& native) {
-    WIN32_FIND_DATAA found{};
-    // The pattern only narrows the listing: Windows lets "?" match no character before a
-    // dot, so every name is checked for the exact form.
-    const std::string pattern = native + ".*.tmp";
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    const std::size_t slash = native.find_last_of("\\/:");
-    const std::string folder = slash == std::string::npos ? "" : native.substr(0, slash + 1);
-    const std::string target = native.substr(folder.size());
-    // A save holds its temporary file open without sharing, so that deleting it fails while
-    // it is written; a minute's age more keeps the file of a save that has only just begun.
-    constexpr std::int64_t minute = 60LL * 1000000000;
-    const std::int64_t now = nativeNow();
-    do {
-        std::int64_t modified = 0;
-        const std::string path = folder + found.cFileName;
-        if (isTemporaryOf(lowerCase(found.cFileName), lowerCase(target)) &&
-            nativeModified(path, modified) && now - modified >= minute) {
-            DeleteFileA(path.c_str());
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-} // namespace detail
-
-WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
-    if (toNative(path).empty() || isReadOnly(path) || directoryExists(path)) {
-        return WriteResult::CannotCreate;
-    }
-    const bool exists = fileExists(path);
-    const std::string native = exists ? spelledAsOnDisk(toNative(path)) : toNative(path);
-    detail::removeStaleTemporaries(native);
-    std::string old;
-    DWORD links = 1;
-    // A file that could not be read whole is never rewritten in place, where a failure or
-    // a kill could be mended only with its old bytes.
-    const bool oldRead = exists && readWholeFile(path, old) == ReadResult::Read;
-    const auto rewriteInPlace = [&] {
-        return oldRead ? detail::rewriteKeepingBackup(native, bytes, old) : WriteResult::Unreadable;
-    };
-    if (exists) {
-        if (oldRead) {
-            if (isUtf16Text(old)) {
-                return WriteResult::Refused;
-            }
-            if (old == bytes) {
-                return WriteResult::Written;
-            }
-        }
-        FileHandle info(CreateFileA(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        BY_HANDLE_FILE_INFORMATION facts{};
-        if (info.valid() && GetFileInformationByHandle(info.get(), &facts)) {
-            links = facts.nNumberOfLinks;
-        }
-    }
-    if (links > 1) {
-        // A new file would part the names that share this one.
-        return rewriteInPlace();
-    }
-    std::string temp;
-    FileHandle h(INVALID_HANDLE_VALUE);
-    for (int attempt = 0; attempt < 8 && !h.valid(); ++attempt) {
-        temp = temporaryNameBeside(native);
-        h.reset(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    }
-    if (!h.valid()) {
-        // A folder that takes no new file may still hold a file that can be written.
-        return exists ? rewriteInPlace() : WriteResult::CannotCreate;
-    }
-    bool ok = writeAllTo(h.get(), bytes);
-    ok = FlushFileBuffers(h.get()) && ok;
-    ok = h.close() && ok;
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        return WriteResult::CannotWrite;
-    }
-    if (!replaceWith(native, temp)) {
-        DeleteFileA(temp.c_str());
-        return WriteResult::CannotCreate;
-    }
-    return WriteResult::Written;
-}
-
-namespace {
 
 /// The system's text for an error code, without its line break.
 std::string systemMessage(DWORD code) {
@@ -289,6 +141,14 @@ void detail::appendToFile(std::string_view path, std::string_view bytes, bool on
     }
     // One write, never cut back, since others may have appended meanwhile: what did not fit
     // of a failed one stays, and the next line starts on a line of its own.
+    // Held by the writers of this tool from the look at the last byte to the end of the
+    // write, so that no line of theirs lands between another's broken line and its break:
+    // a byte far beyond any file's end serves as the lock.
+    OVERLAPPED lockAt{};
+    lockAt.Offset = 0xFFFFFFFEu;
+    lockAt.OffsetHigh = 0x7FFFFFFFu;
+    const bool locked = onOwnLine && type == FILE_TYPE_DISK &&
+                        LockFileEx(h.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lockAt);
     std::string joined;
     std::string_view out = bytes;
     if (onOwnLine && type == FILE_TYPE_DISK && !endsWithLineBreak(h.get())) {
@@ -298,6 +158,9 @@ void detail::appendToFile(std::string_view path, std::string_view bytes, bool on
     }
     const bool ok = writeAllTo(h.get(), out);
     const DWORD code = ok ? 0 : GetLastError();
+    if (locked) {
+        UnlockFileEx(h.get(), 0, 1, 0, &lockAt);
+    }
     if (!h.close() && ok) {
         throw appendError(path, GetLastError());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/detail/WindowsIo.h"
 
 #include <algorithm>
@@ -46,6 +47,10 @@ public:
     }
     bool sync() override { return noted(FlushFileBuffers(h_.get()) != 0); }
     bool close() override { return noted(h_.close()); }
+    // A new file gets the folder's inherited security, as one created directly would, and
+    // the replacement keeps the old file's own (replaceWithTemporary).
+    bool takeUsualPermissions() override { return true; }
+    bool takeIdentityOf(const SaveTarget& /*target*/) override { return true; }
 
 private:
     FileHandle h_;
@@ -97,13 +102,72 @@ std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native, bool*
     return created(native, nameTaken);
 }
 
-void removeUnheldTemporaries(const std::string& nativeFolder) {
-    for (const std::string& name : namesInFolder(nativeFolder)) {
-        if (isSaveTemporaryName(lowerCase(name)) && !lowerCase(name).ends_with(".bak.tmp")) {
-            // Fails on a file a writer holds open.
-            DeleteFileA(nativeJoin(nativeFolder, name).c_str());
+void removeIfUnheld(const std::string& native) {
+    // Fails on a file that a writer holds open, since writers share none of theirs.
+    DeleteFileA(native.c_str());
+}
+
+namespace {
+
+// The path with its last name as the folder spells it: a file saved under a name of other
+// letter case keeps the name it has.
+std::string spelledAsOnDisk(const std::string& native) {
+    if (native.find_first_of("*?") != std::string::npos) {
+        return native; // a pattern would find other files
+    }
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(native.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return native;
+    }
+    FindClose(search);
+    const std::size_t slash = native.find_last_of("\\/:");
+    return native.substr(0, slash == std::string::npos ? 0 : slash + 1) + found.cFileName;
+}
+
+} // namespace
+
+std::optional<SaveTarget> findSaveTarget(std::string_view path) {
+    if (toNative(path).empty() || isReadOnly(path) || directoryExists(path)) {
+        return std::nullopt;
+    }
+    SaveTarget target;
+    target.exists = fileExists(path);
+    target.native = target.exists ? spelledAsOnDisk(toNative(path)) : toNative(path);
+    if (target.exists) {
+        FileHandle info(CreateFileA(target.native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION facts{};
+        if (info.valid() && GetFileInformationByHandle(info.get(), &facts)) {
+            target.links = facts.nNumberOfLinks;
         }
     }
+    return target;
+}
+
+bool replaceWithTemporary(const SaveTarget& target, const std::string& temporary) {
+    // A file that exists is replaced the way Windows keeps a file's identity: its
+    // attributes (hidden, system, archive), its security, creation time and short name
+    // stay. The attributes are also given to the new bytes first, since not every system's
+    // ReplaceFile carries them over.
+    const DWORD attributes = GetFileAttributesA(target.native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return MoveFileExA(temporary.c_str(), target.native.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
+    if ((attributes & kept) != 0) {
+        SetFileAttributesA(temporary.c_str(), attributes & kept);
+    }
+    // Full paths: a relative pair is refused by some implementations.
+    return ReplaceFileA(nativeAbsolute(target.native).c_str(), nativeAbsolute(temporary).c_str(),
+                        nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                        nullptr, nullptr) != 0;
+}
+
+std::string comparableName(std::string_view name) {
+    return lowerCase(name);
 }
 
 Published publishAsNew(NativeFile& file, const std::string& temporary, const std::string& native,
