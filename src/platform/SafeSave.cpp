@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include "platform/detail/BackupFormat.h"
 #include "platform/detail/NativeFile.h"
 #include "platform/detail/TemporaryFiles.h"
 
@@ -21,59 +22,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view backupMagic = "QUORREL BACKUP 1\n";
-constexpr std::string_view backupSuffix = ".bak.tmp";
-
-std::uint64_t contentHash(std::string_view bytes) {
-    // FNV-1a: tells whole new bytes from anything else a kill may have left.
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-bool isHexDigits(std::string_view digits) {
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// "<name>.<16 hex digits>" followed by the suffix: the name, or empty when it is not one.
-std::string_view ownerOf(std::string_view name, std::string_view suffix) {
-    constexpr std::size_t digits = 16;
-    if (name.size() <= 1 + digits + suffix.size() || !name.ends_with(suffix)) {
-        return {};
-    }
-    const std::size_t dot = name.size() - suffix.size() - digits - 1;
-    if (name[dot] != '.' || !isHexDigits(name.substr(dot + 1, digits))) {
-        return {};
-    }
-    return name.substr(0, dot);
-}
-
-std::string randomDigits() {
-    static std::mt19937_64 random{std::random_device{}()};
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
-    return digits;
-}
-
 std::string nameOf(const std::string& native) {
     return native.substr(detail::nativeFolderOf(native).size());
-}
-
-std::string backupHeader(const std::string& target, std::string_view old, std::string_view bytes) {
-    std::string header(backupMagic);
-    header += target;
-    header += '\n';
-    header += std::to_string(old.size());
-    header += ' ';
-    header += std::to_string(bytes.size());
-    header += ' ';
-    header += std::to_string(contentHash(bytes));
-    header += '\n';
-    return header;
 }
 
 // Writes the bytes over the file from its start; the observer, when given, is told the
@@ -94,47 +44,6 @@ bool rewrite(detail::NativeFile& file, std::string_view bytes,
         (*steps)(SaveStep::TargetWritten);
     }
     return file.truncate(bytes.size()) && file.sync();
-}
-
-struct Backup {
-    std::string target;
-    std::string_view old;
-    std::uint64_t newSize = 0;
-    std::uint64_t newHash = 0;
-    bool whole = false;
-};
-
-bool readNumber(std::string_view& text, char end, std::uint64_t& value) {
-    const auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || next == text.data() + text.size() || *next != end) {
-        return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(next - text.data()) + 1);
-    return true;
-}
-
-// False when the bytes are no backup of this tool's (nothing to act on).
-bool parseBackup(std::string_view bytes, Backup& backup) {
-    if (!bytes.starts_with(backupMagic)) {
-        return false;
-    }
-    bytes.remove_prefix(backupMagic.size());
-    const std::size_t line = bytes.find('\n');
-    if (line == std::string_view::npos) {
-        return false;
-    }
-    backup.target = std::string(bytes.substr(0, line));
-    bytes.remove_prefix(line + 1);
-    std::uint64_t oldSize = 0;
-    if (backup.target.empty() || !readNumber(bytes, ' ', oldSize) ||
-        !readNumber(bytes, ' ', backup.newSize) || !readNumber(bytes, '\n', backup.newHash)) {
-        // Cut short while its header was written: its file was not touched yet.
-        backup.whole = false;
-        return !backup.target.empty();
-    }
-    backup.whole = bytes.size() == oldSize;
-    backup.old = bytes.substr(0, std::min<std::size_t>(bytes.size(), oldSize));
-    return true;
 }
 
 // Removes the temporary files that earlier saves of the file left beside it: only those a
@@ -159,7 +68,7 @@ void removeStaleTemporaries(const std::string& native) {
 
 std::string SafeSave::writeBackup(const std::string& target, std::string_view old,
                                   std::string_view bytes) const {
-    const std::string header = backupHeader(target, old, bytes);
+    const std::string header = detail::backupHeader(target, old, bytes);
     std::vector<std::string> folders{detail::nativeFolderOf(target)};
     if (!backupFolder_.empty()) {
         folders.push_back(backupFolder_);
@@ -175,8 +84,8 @@ std::string SafeSave::writeBackup(const std::string& target, std::string_view ol
         std::unique_ptr<detail::NativeFile> file;
         std::string path;
         for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-            path = detail::nativeJoin(folder, nameOf(target) + "." + randomDigits() +
-                                                  std::string(backupSuffix));
+            path = detail::nativeJoin(folder, nameOf(target) + "." + detail::randomDigits() +
+                                                  std::string(detail::backupSuffix));
             bool taken = false;
             file = detail::createNewFile(path, &taken);
             if (!file && !taken) {
@@ -210,10 +119,6 @@ void SafeSave::reached(SaveStep step) const {
     if (stepObserver_) {
         stepObserver_(step);
     }
-}
-
-bool isSaveTemporaryName(std::string_view name) {
-    return !ownerOf(name, ".tmp").empty() || !ownerOf(name, backupSuffix).empty();
 }
 
 WriteResult SafeSave::write(std::string_view path, std::string_view bytes) const {
@@ -342,15 +247,15 @@ std::vector<RecoveredSave> SafeSave::recover(std::string_view folder) const {
     const bool backupFolder =
         !backupFolder_.empty() && sameFile(fromNative(native), fromNative(backupFolder_));
     for (const std::string& name : detail::namesInFolder(native)) {
-        const std::string_view owner = ownerOf(name, backupSuffix);
+        const std::string_view owner = detail::ownerOf(name, detail::backupSuffix);
         if (owner.empty()) {
             continue;
         }
         const std::string path = detail::nativeJoin(native, name);
         std::string bytes;
-        Backup backup;
+        detail::Backup backup;
         if (readWholeFile(fromNative(path), bytes) != ReadResult::Read ||
-            !parseBackup(bytes, backup) || nameOf(backup.target) != owner) {
+            !detail::parseBackup(bytes, backup) || nameOf(backup.target) != owner) {
             continue;
         }
         // Beside its file a backup never leads elsewhere: one planted there must not make
@@ -364,8 +269,8 @@ std::vector<RecoveredSave> SafeSave::recover(std::string_view folder) const {
         std::string current;
         const bool read = readWholeFile(recovered.path, current) == ReadResult::Read;
         const bool untouchedOrNew =
-            read && (current == backup.old ||
-                     (current.size() == backup.newSize && contentHash(current) == backup.newHash));
+            read && (current == backup.old || (current.size() == backup.newSize &&
+                                               detail::contentHash(current) == backup.newHash));
         if (!backup.whole || untouchedOrNew) {
             // A backup cut short was made before its file was touched.
             detail::removeNativeFile(path);
@@ -397,21 +302,6 @@ void writeFile(std::string_view path, std::string_view bytes) {
 
 std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
     return SafeSave().recover(folder);
-}
-
-FileStamp stampOf(std::string_view path, std::string_view bytes) {
-    FileStamp stamp;
-    stamp.exists = detail::nativeStatus(toNative(path), stamp.size, stamp.modifiedNanoseconds);
-    stamp.contentHash = contentHash(bytes);
-    return stamp;
-}
-
-FileStamp currentStamp(std::string_view path) {
-    std::string bytes;
-    if (readWholeFile(path, bytes) != ReadResult::Read) {
-        bytes.clear();
-    }
-    return stampOf(path, bytes);
 }
 
 } // namespace platform
