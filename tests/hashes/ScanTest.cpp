@@ -394,11 +394,11 @@ TEST(ScanTree, AFolderWithoutPermissionIsReported) {
             ScanOptions withErrors = options;
             withErrors.onError = [&](std::string_view message) { errors.emplace_back(message); };
             const auto files = scan(dir.tool("t"), withErrors);
-            const bool named = errors.size() == 1 &&
-                               errors[0].find(dir.tool("t\\locked")) != std::string::npos;
+            const bool named =
+                errors.size() == 1 && errors[0].find(dir.tool("t\\locked")) != std::string::npos;
             if (files.size() != 1 || !named) {
-                std::fprintf(stderr, "%s: %zu files, %zu errors%s%s\n", name.c_str(),
-                             files.size(), errors.size(), errors.empty() ? "" : ": ",
+                std::fprintf(stderr, "%s: %zu files, %zu errors%s%s\n", name.c_str(), files.size(),
+                             errors.size(), errors.empty() ? "" : ": ",
                              errors.empty() ? "" : errors[0].c_str());
                 ok = false;
             }
