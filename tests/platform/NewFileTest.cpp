@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A report of some size: a kill or a full disk meets it halfway.
-std::string reportBytes() {
+[[maybe_unused]] std::string reportBytes() {
     std::string text;
     for (int i = 0; i < 4000; ++i) {
         text += "report line " + std::to_string(i) + "\r\n";
