@@ -147,28 +147,4 @@ std::string writeRightsAdvice(std::string_view folder) {
            "that folder (chown or chmod), and save again.";
 }
 
-std::string notAFolderAdvice(std::string_view path) {
-    std::error_code ec;
-    std::filesystem::path entry =
-        std::filesystem::absolute(toNative(path), ec).lexically_normal().parent_path();
-    // The nearest entry above the path that is there: a file where a folder should be.
-    while (!std::filesystem::exists(entry, ec) && entry.has_relative_path()) {
-        entry = entry.parent_path();
-    }
-    if (std::filesystem::is_directory(entry, ec) || !std::filesystem::exists(entry, ec)) {
-        return {};
-    }
-    const std::string native = entry.string();
-    std::string text =
-        "The path leads through " + fromNative(native) + ", which is a file, not a folder.";
-    for (const char* variable : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "HOME"}) {
-        const std::string value = absoluteVariable(variable);
-        if (!value.empty() && std::filesystem::equivalent(value, native, ec)) {
-            return text + " " + variable + " names it: set " + variable +
-                   " to a folder (or leave it unset for the usual one) and start Quorrel again.";
-        }
-    }
-    return text + " Move that file away or choose another place, and try again.";
-}
-
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/UserFolders.h"
 #include "platform/detail/NativeFile.h"
 #include "platform/detail/WindowsIo.h"
 
@@ -77,16 +78,17 @@ std::string systemMessage(DWORD code) {
 }
 
 InOutError appendError(std::string_view path, DWORD code) {
-    const std::string message = systemMessage(code);
-    return InOutError("I/O error " + std::to_string(code) +
-                          (message.empty() ? std::string() : " (" + message + ")") + ": " +
-                          std::string(path),
-                      static_cast<int>(code));
+    const std::string reason = systemMessage(code);
+    std::string message = "I/O error " + std::to_string(code) +
+                          (reason.empty() ? std::string() : " (" + reason + ")") + ": " +
+                          std::string(path);
+    if (code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY) {
+        if (const std::string advice = notAFolderAdvice(path); !advice.empty()) {
+            message += ". " + advice;
+        }
+    }
+    return InOutError(message, static_cast<int>(code));
 }
-
-} // namespace
-
-namespace {
 
 // Opened for appending alone, so that every write goes to the file's end as one piece,
 // whoever else appends; for reading too where that is allowed, to look at the last byte.

@@ -61,9 +61,4 @@ std::string writeRightsAdvice(std::string_view folder) {
            "rights to that folder (its Properties, Security), and save again.";
 }
 
-std::string notAFolderAdvice(std::string_view /*path*/) {
-    // The tool's files lie beside it on Windows, on a path the user chose.
-    return {};
-}
-
 } // namespace platform
