@@ -97,7 +97,9 @@ std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native, bool*
     // it without a name, and another name is tried.
     const int fd = static_cast<DescriptorFile&>(*file).descriptor();
     struct stat st {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+    // A file system without locks (some network ones) still takes the file, unheld.
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (!held || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
         if (nameTaken != nullptr) {
             *nameTaken = true;
         }
