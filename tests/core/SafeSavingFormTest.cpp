@@ -17,6 +17,8 @@
 #include "support/TimeLimit.h"
 
 #include <csignal>
+
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -190,6 +192,38 @@ TEST(InterruptedSave, StartUpPutsTheOldBytesBackAndSaysSo) {
     EXPECT_TRUE(h.form->m4EngineIni.text() == old);
     EXPECT_EQ(entriesOf(h.dir.path() / "game"),
               (std::vector<std::string>{"engine.exe", "engine.ini", "program", "second.ini"}));
+}
+
+TEST(InterruptedSave, AGameFolderThatTakesNoNewFileHasTheBackupBesideTheTool) {
+    FormHarness h;
+    startOnDemoGame(h);
+    // The header's folder takes no new file (for root as well): the header is rewritten
+    // where it is, and its backup goes into the tool's folder.
+    ::chmod(h.dir.native("game/program").c_str(), 0555);
+    std::vector<std::string> backups;
+    const auto backupsBesideTheTool = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : entriesOf(h.dir.path() / "app")) {
+            if (name.starts_with("BuildSettings.h.") && name.ends_with(".bak.tmp")) {
+                found.push_back(name);
+            }
+        }
+        return found;
+    };
+    h.onSaveStep = [&](platform::SaveStep step) {
+        if (step == platform::SaveStep::TargetHalfWritten) {
+            backups = backupsBesideTheTool();
+        }
+    };
+    h.form->e4Firstname.setText("Jack");
+    h.form->a4SaveSettings.execute();
+    ::chmod(h.dir.native("game/program").c_str(), 0755);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(backups.size(), 1u)
+        << "the backup was not beside the tool while the file was rewritten";
+    EXPECT_TRUE(backupsBesideTheTool().empty());
+    EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("Jack"),
+              std::string::npos);
 }
 
 TEST(GameFolder, AFolderWhoseNameHoldsABackslashCannotBeChosen) {

@@ -35,6 +35,11 @@ public:
         env.locale = platform::LocaleFormat{};
         env.processes = &processes;
         env.progress = &progress;
+        env.saveSteps = [this](platform::SaveStep step) {
+            if (onSaveStep) {
+                onSaveStep(step);
+            }
+        };
         env.processEvents = [this] {
             ++eventTurns;
             if (onEvents) {
@@ -118,6 +123,8 @@ public:
     int eventTurns = 0;
     /// What the window does when it handles its events.
     std::function<void()> onEvents;
+    /// What happens at each step of a rewrite in place the form makes.
+    std::function<void(platform::SaveStep)> onSaveStep;
     RecordingShell shell;
     FakeProgress progress;
     std::unique_ptr<TMainForm> form;

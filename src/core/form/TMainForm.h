@@ -51,6 +51,9 @@ struct FormEnvironment {
     /// Finds the game's folders on this computer, best first, the configured one (given)
     /// first; without one, nothing is searched.
     std::function<std::vector<std::string>(const std::string& configured)> findGames;
+    /// Told each step of every rewrite in place the form's saves make, on the saving
+    /// thread: a test stops a save there, or looks where its backup lies. Optional.
+    std::function<void(platform::SaveStep)> saveSteps;
 };
 
 /// The text of the box that refuses a folder whose path cannot name it.
