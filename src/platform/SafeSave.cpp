@@ -63,9 +63,27 @@ void removeStaleTemporaries(const std::string& native) {
     }
 }
 
-// Writes the backup into the first folder that takes it; its path, or empty.
+// A temporary file beside the file (native), held while it is written, and its name; null
+// when none could be made under eight random names.
+std::unique_ptr<detail::NativeFile> createTemporaryBeside(const std::string& native,
+                                                          std::string& temporary) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = detail::temporaryNameBeside(native);
+        bool taken = false;
+        if (std::unique_ptr<detail::NativeFile> file =
+                detail::createHeldTemporary(temporary, &taken)) {
+            return file;
+        }
+        if (!taken) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
+// Writes the backup into the first folder that takes it; its path, or empty.
 std::string SafeSave::writeBackup(const std::string& target, std::string_view old,
                                   std::string_view bytes) const {
     const std::string header = detail::backupHeader(target, old, bytes);
@@ -133,9 +151,8 @@ WriteResult SafeSave::write(std::string_view path, std::string_view bytes, int& 
     }
     const detail::SaveTarget& target = *found;
     removeStaleTemporaries(target.native);
-    // A file that could not be read whole (write permission alone) is replaced without a
-    // look at what it held; it is never rewritten in place, where a failure or a kill could
-    // be mended only with its old bytes.
+    // A file that could not be read whole (write permission alone) is never rewritten in
+    // place, where a failure or a kill could be mended only with its old bytes.
     std::string old;
     const bool oldRead =
         target.exists && readWholeFile(fromNative(target.native), old) == ReadResult::Read;
@@ -151,30 +168,22 @@ WriteResult SafeSave::write(std::string_view path, std::string_view bytes, int& 
             return WriteResult::Written;
         }
     }
-    if (target.exists && target.links > 1) {
-        // A new file would part the names that share this one.
+    // A new file would part the names that share this one, or would not be taken.
+    if (target.exists && (target.links > 1 || !target.folderTakesNewFiles)) {
         return rewriteInPlace();
     }
     if (!target.folderTakesNewFiles) {
-        return target.exists ? rewriteInPlace() : WriteResult::CannotCreate;
+        return WriteResult::CannotCreate;
     }
     std::string temporary;
-    std::unique_ptr<detail::NativeFile> file;
-    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        temporary = detail::temporaryNameBeside(target.native);
-        bool taken = false;
-        file = detail::createHeldTemporary(temporary, &taken);
-        if (!file && !taken) {
-            break;
-        }
-    }
+    const std::unique_ptr<detail::NativeFile> file =
+        createTemporaryBeside(target.native, temporary);
     if (!file) {
         // A folder that takes no new file may still hold a file that can be written.
         return target.exists ? rewriteInPlace() : WriteResult::CannotCreate;
     }
     if (!target.exists) {
-        // The usual permissions, as if it had been created directly.
-        file->takeUsualPermissions();
+        file->takeUsualPermissions(); // as if it had been created directly
     } else if (!file->takeIdentityOf(target)) {
         // The file would change hands (a user saving someone else's file): it is written
         // where it is instead.
