@@ -226,6 +226,32 @@ int appendUntilStopped(const TempDir& dir, const std::string& log, char writer) 
     return full ? 0 : 1;
 }
 
+// The whole lines of the log and their places. Every piece between line breaks must be a
+// line of one writer, or the start of one whose write failed.
+std::map<std::string, std::size_t> wholeLinesOf(const std::string& bytes) {
+    std::map<std::string, std::size_t> whole;
+    std::size_t begin = 0;
+    for (std::size_t index = 0; begin < bytes.size(); ++index) {
+        const std::size_t end = bytes.find("\r\n", begin);
+        const std::string piece =
+            bytes.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        begin = end == std::string::npos ? bytes.size() : end + 2;
+        if (piece.empty()) {
+            continue; // two writers that both saw a broken line before them
+        }
+        const char writer = piece.front();
+        const std::string line =
+            numberedLine(writer, piece.size() >= 7 ? std::atoi(piece.c_str() + 2) : 0);
+        if (piece.size() + 2 == line.size() && line.starts_with(piece)) {
+            EXPECT_TRUE(whole.emplace(piece, index).second) << "twice: " << piece;
+        } else {
+            EXPECT_TRUE((writer == 'A' || writer == 'B') && line.starts_with(piece))
+                << "neither a line nor the start of one: " << piece;
+        }
+    }
+    return whole;
+}
+
 TEST(AppendingFile, TwoWritersOnAFullDiskLoseNoLineThatGotIn) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to mount a small file system";
@@ -269,28 +295,8 @@ TEST(AppendingFile, TwoWritersOnAFullDiskLoseNoLineThatGotIn) {
     const std::string bytes = readBytes(disk + "/quorrel.log");
     ::umount2(disk.c_str(), MNT_DETACH);
     EXPECT_EQ(bytes.find('\0'), std::string::npos) << "the log holds NUL bytes";
-    // Every piece between line breaks is a line of one writer, or the start of one whose
-    // write failed; every line whose append returned is there whole, in its writer's order.
-    std::map<std::string, std::size_t> whole;
-    std::size_t begin = 0;
-    for (std::size_t index = 0; begin < bytes.size(); ++index) {
-        const std::size_t end = bytes.find("\r\n", begin);
-        const std::string piece =
-            bytes.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        begin = end == std::string::npos ? bytes.size() : end + 2;
-        if (piece.empty()) {
-            continue; // two writers that both saw a broken line before them
-        }
-        const char writer = piece.front();
-        const std::string line =
-            numberedLine(writer, piece.size() >= 7 ? std::atoi(piece.c_str() + 2) : 0);
-        if (piece.size() + 2 == line.size() && line.starts_with(piece)) {
-            EXPECT_TRUE(whole.emplace(piece, index).second) << "twice: " << piece;
-        } else {
-            EXPECT_TRUE((writer == 'A' || writer == 'B') && line.starts_with(piece))
-                << "neither a line nor the start of one: " << piece;
-        }
-    }
+    // Every line whose append returned is there whole, in its writer's order.
+    const std::map<std::string, std::size_t> whole = wholeLinesOf(bytes);
     for (const char writer : {'A', 'B'}) {
         SCOPED_TRACE(writer);
         const std::string numbers = readBytes(dir.native(std::string(1, writer) + ".written"));
