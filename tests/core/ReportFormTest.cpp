@@ -214,8 +214,14 @@ TEST_F(ReportForm, ReportsBeingAFileFailsTheSaveAndKeepsThePane) {
 
     analyse();
 
+    // The box names the file in the way.
     EXPECT_EQ(harness.dialogs.errors(),
-              std::vector<std::string>{"Cannot create file reports\\2004-12-13-14-05-09.txt"});
+              std::vector<std::string>{
+                  "Cannot create file reports\\2004-12-13-14-05-09.txt\r\n\r\nThe path leads "
+                  "through " +
+                  harness.dir.tool("game/reports") +
+                  ", which is a file, not a folder. Move that file away or choose another "
+                  "place, and try again."});
     // The table is empty: the note says so above the entries.
     EXPECT_EQ(form().m4Report.text(),
               lines({sep, "Error summary", std::string(report::emptyTableNote), sep,

@@ -1,12 +1,16 @@
 #include "game/GameFinder.h"
 #include "GameFinderFixtures.h"
 #include "cli/Commands.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <cctype>
+#include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -84,19 +88,24 @@ TEST(GameFinder, BadPlacesArePassedOverAndNamed) {
 
 #ifndef _WIN32
 TEST(GameFinder, AFolderWithoutPermissionIsNamed) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every folder";
-    }
     TempDir dir;
     makeGame(dir, "home/.wine/drive_c/Games/Zorv", 2010);
+    ::chmod(dir.native().c_str(), 0755);
     ::chmod(dir.native("home/.wine/drive_c/Games").c_str(), 0);
-    std::vector<std::string> notes;
-    const auto found = game::findGames(
-        linuxPlaces(dir), {}, [&](std::string_view message) { notes.emplace_back(message); });
+    // Root reads every folder: the search runs as another user there.
+    EXPECT_TRUE(runWithoutRootsRights([&] {
+        std::vector<std::string> notes;
+        const auto found = game::findGames(
+            linuxPlaces(dir), {}, [&](std::string_view message) { notes.emplace_back(message); });
+        const std::string expected = dir.tool("home/.wine/drive_c/Games") + ": cannot be read";
+        if (!found.empty() || notes.size() != 1 || notes[0] != expected) {
+            std::fprintf(stderr, "%zu found, %zu notes%s%s\n", found.size(), notes.size(),
+                         notes.empty() ? "" : ": ", notes.empty() ? "" : notes[0].c_str());
+            return false;
+        }
+        return true;
+    }));
     ::chmod(dir.native("home/.wine/drive_c/Games").c_str(), 0755);
-    EXPECT_TRUE(found.empty());
-    ASSERT_EQ(notes.size(), 1U);
-    EXPECT_EQ(notes[0], dir.tool("home/.wine/drive_c/Games") + ": cannot be read");
 }
 #endif
 

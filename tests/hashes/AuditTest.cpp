@@ -1,11 +1,13 @@
 #include "hashes/Audit.h"
 #include "cli/Commands.h"
 #include "hashes/FileChecksum.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -253,17 +255,21 @@ TEST(AuditCommand, ExitCodesFollowTheResult) {
 
 #ifndef _WIN32
 TEST(AuditCommand, AFolderThatCannotBeReadFailsTheAudit) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every folder";
-    }
     TempDir dir;
     dir.write("game/program/locked/a.c", "abc");
     const std::string table = dir.write("t.crc", tableLine("program\\locked\\a.c", crcAbc));
+    ::chmod(dir.native().c_str(), 0755);
     ::chmod(dir.native("game/program/locked").c_str(), 0);
-    const Result r = run({"--game", dir.native("game"), "--table", table});
+    // Root reads every folder: the audit runs as another user there.
+    EXPECT_TRUE(runWithoutRootsRights([&] {
+        const Result r = run({"--game", dir.native("game"), "--table", table});
+        if (r.code != 2 || r.err.find("locked") == std::string::npos) {
+            std::fprintf(stderr, "exit code %d: %s\n", r.code, r.err.c_str());
+            return false;
+        }
+        return true;
+    }));
     ::chmod(dir.native("game/program/locked").c_str(), 0755);
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("locked"), std::string::npos) << r.err;
 }
 #endif
 

@@ -59,6 +59,11 @@ private:
         env.processes = &processes;
         env.progress = &progress;
         env.clipboard = &clipboard;
+        env.saveSteps = [this](platform::SaveStep step) {
+            if (onSaveStep) {
+                onSaveStep(step);
+            }
+        };
         env.processEvents = [this] {
             ++eventTurns;
             if (onEvents) {
@@ -139,6 +144,8 @@ public:
     int eventTurns = 0;
     /// What the window does when it handles its events.
     std::function<void()> onEvents;
+    /// What happens at each step of a rewrite in place the form makes.
+    std::function<void(platform::SaveStep)> onSaveStep;
     RecordingShell shell;
     FakeProgress progress;
     /// Keeps what the form copied, the last text first.

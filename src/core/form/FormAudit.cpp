@@ -1,6 +1,7 @@
 #include "core/form/TMainForm.h"
 #include "core/work/Job.h"
 #include "hashes/Audit.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -41,8 +42,10 @@ void TMainForm::a4AuditGameFilesExecute() {
         // A failure shows as the save's error, which names the file.
         platform::createDirectories("reports");
     }
-    const std::string path = "reports\\audit-" + stamp + ".txt";
-    m4Report.saveToFile(path);
+    // Made new as the error report is: never through a link or over another audit of the
+    // same second, and named only once it is whole.
+    const std::string path =
+        platform::createNewFile("reports\\audit-" + stamp + ".txt", m4Report.savedBytes());
     addLog("       " + path);
     addLogEvent("    audit: " + hashes::auditSummary(result->counts));
 }

@@ -71,11 +71,11 @@ TMainForm::ToolFileWrite TMainForm::writeToolFile(Pane& pane, DiskCopy& copy,
     // needs no copy.
     const std::string& text = pane.text();
     if (text.empty() || text.back() == '\n') {
-        platform::writeFile(path, text);
+        saves_.writeFile(path, text);
         copy.stamp = platform::stampOf(path, text);
     } else {
         const std::string bytes = pane.savedBytes();
-        platform::writeFile(path, bytes);
+        saves_.writeFile(path, bytes);
         copy.stamp = platform::stampOf(path, bytes);
     }
     copy.paneRevision = pane.revision();

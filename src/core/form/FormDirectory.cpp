@@ -40,7 +40,8 @@ void TMainForm::stv4ZorvDirectoryChange() {
         platform::setCurrentDirectory(GameDirectory);
         cb4ZorvDirectory.setChecked(true);
         // A failed write raises here: nothing after it happens, as nothing was announced.
-        platform::writeProfileString(files_.configFileName, "Zorv", "ZorvDirectory", GameDirectory);
+        platform::writeProfileString(files_.configFileName, "Zorv", "ZorvDirectory", GameDirectory,
+                                     saves_);
         dialogs().inform("Zorv found!");
         if (!systemMode()) {
             PageControl.setActiveIndex(0);

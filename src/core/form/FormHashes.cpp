@@ -184,7 +184,7 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
     if (writeToolFile(m4Hashes, hashesOnDisk_, files_.hashFileName, true) ==
         ToolFileWrite::Written) {
         const std::string reference = referenceCopyOf(files_.hashFileName);
-        FileCopy(files_.hashFileName, reference);
+        FileCopy(files_.hashFileName, reference, saves_);
         addLog("    " + reference + " written");
     }
     addLogEvent("    build hash values generated");
@@ -194,7 +194,7 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
     const std::string reference = referenceCopyOf(files_.hashFileName);
     // Something that is there but no regular file is named by the copy's or the load's error.
     if (platform::entryExists(reference)) {
-        FileCopy(reference, files_.hashFileName);
+        FileCopy(reference, files_.hashFileName, saves_);
         showFileInPane(m4Hashes, hashesOnDisk_, files_.hashFileName,
                        platform::readFile(files_.hashFileName));
         addLog("    " + files_.hashFileName + " written, restored from " + reference);

@@ -11,7 +11,7 @@ std::string TMainForm::windowSetting(std::string_view key) const {
 }
 
 void TMainForm::setWindowSetting(std::string_view key, std::string_view value) {
-    platform::writeProfileString(ConfigFileName(), windowSection, key, value);
+    platform::writeProfileString(ConfigFileName(), windowSection, key, value, saves_);
     addLogEvent("    Window setting " + std::string(key) + "=" + std::string(value) +
                 " written to " + ConfigFileName());
 }

@@ -91,12 +91,16 @@ void TMainForm::a4AnalyseExecute() {
         // A failure shows as the save's error, which names the report file.
         platform::createDirectories("reports");
     }
-    // Made new, never through a link or over a file that is there: the name is the next
-    // free one.
+    // Made new, never through a link or over a file that is there, and named only once it
+    // is whole: the name is the next free one.
     const std::string path = platform::freeFileName("reports\\" + stamp + ".txt");
     addLog("       " + path);
-    platform::createNewFile(path, m4Report.savedBytes());
-    lastReportPath_ = platform::joinPath(platform::currentDirectory(), path);
+    const std::string written = platform::createNewFile(path, m4Report.savedBytes());
+    if (written != path) {
+        // Another report took the name meanwhile.
+        addLog("       " + written);
+    }
+    lastReportPath_ = platform::joinPath(platform::currentDirectory(), written);
     // Where the report is, until the next hint takes the bar.
     StatusBar.setText("Report saved: " + lastReportPath_);
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
@@ -130,7 +134,7 @@ void TMainForm::a4SaveReportAsExecute() {
     if (!target) {
         return;
     }
-    m4Report.saveToFile(*target);
+    m4Report.saveToFile(*target, saves_);
     addLogEvent("    Report saved as " + *target);
     StatusBar.setText("Report saved: " + *target);
 }

@@ -193,7 +193,7 @@ bool TMainForm::writeBuildSettingsFiles() {
         if (headerOnDisk) {
             fields = settingsToMerge(*headerOnDisk, values);
         }
-        platform::writeFile(header, joinLines(applyFields(splitLines(base), values, fields)));
+        saves_.writeFile(header, joinLines(applyFields(splitLines(base), values, fields)));
     }
     const std::string headerWritten = platform::readFile(header);
     showFileInPane(m4BuildSettings, buildSettingsOnDisk_, header, headerWritten);
@@ -210,7 +210,7 @@ bool TMainForm::writeBuildSettingsFiles() {
             });
         const std::string base = saveBase(m4EngineIni, engineIniOnDisk_, ini);
         const bool trace = iniOnDisk ? traceToMerge(*iniOnDisk) : true;
-        platform::writeFile(
+        saves_.writeFile(
             ini, trace ? joinLines(settings::applyTraceSwitch(splitLines(base), cb4Debug.checked()))
                        : base);
     }

@@ -89,7 +89,7 @@ void TMainForm::exportReport(std::string_view reportText, const std::string& rep
     if (!target) {
         return;
     }
-    platform::writeFile(*target, sharedReport(reportText, reportPath, report::ShareFormat::Html));
+    saves_.writeFile(*target, sharedReport(reportText, reportPath, report::ShareFormat::Html));
     addLogEvent("    Report exported as " + *target);
     StatusBar.setText("Report exported: " + *target);
 }

@@ -13,10 +13,8 @@ void TMainForm::FormCreate() {
     deriveFileNames();
     protocol_.clear();
     addLogEvent(" Quorrel started");
-    // A game folder that takes no new file has its backups kept beside the tool.
-    const std::string toolFolder = platform::directoryPart(env_.executablePath);
-    platform::setBackupFolder(toolFolder);
-    recoverInterruptedSaves(toolFolder);
+    // A game folder that takes no new file has its backups kept beside the tool (saves_).
+    recoverInterruptedSaves(platform::directoryPart(env_.executablePath));
     firstStart_ = !platform::fileExists(files_.configFileName);
     if (firstStart_) {
         addLog(" Error: Configuration file " + files_.configFileName + " not found!");
@@ -162,7 +160,7 @@ void TMainForm::checkConfiguredGameDirectory() {
 }
 
 void TMainForm::recoverInterruptedSaves(std::string_view folder) {
-    for (const platform::RecoveredSave& save : platform::recoverInterruptedSaves(folder)) {
+    for (const platform::RecoveredSave& save : saves_.recover(folder)) {
         switch (save.outcome) {
         case platform::RecoveredSave::Outcome::Restored:
             addLog("    Restored " + save.path + " from the backup of an interrupted save");

@@ -33,6 +33,7 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
                  {"TabSheet6", "Locations", true},
                  {"ts4Hashes", "Hashes", true}}),
       env_(requireServices(std::move(environment))),
+      saves_(platform::SaveOptions{platform::directoryPart(env_.executablePath), env_.saveSteps}),
       protocol_(protocolPane_, *env_.dialogs, *env_.clock, env_.locale) {
     setUpActions();
     tb4GenerateBuildHashTable = &a4Disabled;

@@ -23,6 +23,7 @@
 #include "report/ReportHistory.h"
 #include "report/ReportShare.h"
 #include "settings/BuildSettingsLines.h"
+#include "platform/SafeSave.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -65,6 +66,9 @@ struct FormEnvironment {
     bool searchGamesInBackground = false;
     /// Takes the texts copied for a forum post; without one, nothing can be copied.
     Clipboard* clipboard = nullptr;
+    /// Told each step of every rewrite in place the form's saves make, on the saving
+    /// thread: a test stops a save there, or looks where its backup lies. Optional.
+    std::function<void(platform::SaveStep)> saveSteps;
 };
 
 /// The text of the box that refuses a folder whose path cannot name it.
@@ -495,6 +499,9 @@ private:
     bool traceToMerge(std::string_view onDisk);
 
     FormEnvironment env_;
+    /// Every file the form saves goes through it: a file whose folder takes no new one has
+    /// the backup of its rewrite kept beside the tool.
+    platform::SafeSave saves_;
     FileSet files_;
     bool gameFound_ = false;
     bool configChanged_ = false;
