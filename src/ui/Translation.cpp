@@ -42,7 +42,40 @@ const char* const patternSources[] = {
                       "The game was not started: %1 is a Windows program, and the program that "
                       "runs Windows programs here, \"%2\", was not found."),
     QT_TRANSLATE_NOOP("Quorrel", "%1 was changed on disk since it was read, and its pane was "
-                                 "edited too."),
+                                 "changed here too."),
+    QT_TRANSLATE_NOOP("Quorrel", "\"%1\" was changed in %2 on disk since it was read, to \"%3\", "
+                                 "and here too, to \"%4\"."),
+    QT_TRANSLATE_NOOP("Quorrel", "The path leads through %1, which is a file, not a folder. Move "
+                                 "that file away or choose another place, and try again."),
+    QT_TRANSLATE_NOOP("Quorrel", "The path leads through %1, which is a file, not a folder. %2 "
+                                 "names it: set %3 to a folder (or leave it unset for the usual "
+                                 "one) and start Quorrel again."),
+    QT_TRANSLATE_NOOP("Quorrel", "Cannot save file %1: it has to be rewritten where it is, and "
+                                 "that is done only with a copy of its old content, which could "
+                                 "not be read"),
+    QT_TRANSLATE_NOOP("Quorrel", "Cannot save file %1: it has to be rewritten where it is, and "
+                                 "that is done only with a copy of its old content, for which "
+                                 "neither its folder nor the tool's took a file"),
+    QT_TRANSLATE_NOOP("Quorrel",
+                      "You have no rights to write in the folder %1 of your home: it belongs to "
+                      "%2, not to you (%3), as a program run as root leaves it. Make it yours "
+                      "again with: sudo chown -R %4 %5, then save again; running Quorrel as root "
+                      "would only leave more such files."),
+    QT_TRANSLATE_NOOP("Quorrel",
+                      "You have no rights to write in the folder %1 of your home: it is yours, "
+                      "but its permissions (%2) do not let you write in it. Allow it with: chmod "
+                      "u+rwx %3, then save again."),
+    QT_TRANSLATE_NOOP("Quorrel",
+                      "You have no rights to write in the folder %1 of your home: it is yours and "
+                      "its permissions (%2) allow writing, so the file system refuses it (mounted "
+                      "read-only, or an attribute such as chattr +i). Check it with: lsattr -d %3 "
+                      "and findmnt -T %4."),
+    QT_TRANSLATE_NOOP("Quorrel", "Settings saved: %1 and %2 in %3"),
+    QT_TRANSLATE_NOOP("Quorrel", "game running: %1 errors so far, %2 distinct"),
+    QT_TRANSLATE_NOOP("Quorrel", "game running: %1 error so far, %2 distinct"),
+    QT_TRANSLATE_NOOP("Quorrel", "it ran for %1 second, the longest it runs"),
+    QT_TRANSLATE_NOOP("Quorrel", "it ran for %1 seconds, the longest it runs"),
+    QT_TRANSLATE_NOOP("Quorrel", "it looked at %1 folder entries, the most it looks at"),
     QT_TRANSLATE_NOOP("Quorrel", "Report saved: %1"),
     QT_TRANSLATE_NOOP("Quorrel", "Report shown: %1"),
     QT_TRANSLATE_NOOP("Quorrel", "Report exported: %1"),
@@ -68,7 +101,7 @@ const std::vector<Pattern>& patterns() {
         for (const char* source : patternSources) {
             const QString text = QString::fromUtf8(source);
             QString expression = QRegularExpression::escape(text);
-            for (const char* number : {"1", "2", "3"}) {
+            for (const char* number : {"1", "2", "3", "4", "5"}) {
                 expression.replace(QStringLiteral("\\%") + QLatin1String(number),
                                    QStringLiteral("(.+?)"));
             }

@@ -12,6 +12,10 @@
         <translation>"%1" darf kein doppeltes Anführungszeichen ("), keinen Backslash (\) und keinen Zeilenumbruch enthalten.</translation>
     </message>
     <message>
+        <source>"%1" was changed in %2 on disk since it was read, to "%3", and here too, to "%4".</source>
+        <translation>"%1" wurde in %2 auf der Festplatte geändert, seit es gelesen wurde, zu "%3", und auch hier, zu "%4".</translation>
+    </message>
+    <message>
         <source>"Gold" must be a whole number: digits only, with an optional leading minus sign.</source>
         <translation>"Gold" muss eine ganze Zahl sein: nur Ziffern, wahlweise mit einem Minuszeichen davor.</translation>
     </message>
@@ -28,8 +32,8 @@
 %3</translation>
     </message>
     <message>
-        <source>%1 was changed on disk since it was read, and its pane was edited too.</source>
-        <translation>%1 wurde auf der Festplatte geändert, seit es gelesen wurde, und auch sein Fenster wurde bearbeitet.</translation>
+        <source>%1 was changed on disk since it was read, and its pane was changed here too.</source>
+        <translation>%1 wurde auf der Festplatte geändert, seit es gelesen wurde, und sein Fenster wurde auch hier geändert.</translation>
     </message>
     <message>
         <source>&amp;Default size</source>
@@ -108,6 +112,14 @@
         <translation>Die Datei %1 kann nicht geöffnet werden: sie ist keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>Cannot save file %1: it has to be rewritten where it is, and that is done only with a copy of its old content, for which neither its folder nor the tool's took a file</source>
+        <translation>Die Datei %1 kann nicht gespeichert werden: sie muss an ihrem Ort neu geschrieben werden, und das geschieht nur mit einer Kopie ihres alten Inhalts, für die weder ihr Ordner noch der des Programms eine Datei annahm</translation>
+    </message>
+    <message>
+        <source>Cannot save file %1: it has to be rewritten where it is, and that is done only with a copy of its old content, which could not be read</source>
+        <translation>Die Datei %1 kann nicht gespeichert werden: sie muss an ihrem Ort neu geschrieben werden, und das geschieht nur mit einer Kopie ihres alten Inhalts, der nicht gelesen werden konnte</translation>
+    </message>
+    <message>
         <source>Cannot save file %1: it is UTF-16 text, which this tool shows but never rewrites</source>
         <translation>Die Datei %1 kann nicht gespeichert werden: sie ist UTF-16-Text, den dieses Programm anzeigt, aber nie neu schreibt</translation>
     </message>
@@ -118,6 +130,10 @@
     <message>
         <source>Changed files</source>
         <translation>Geänderte Dateien</translation>
+    </message>
+    <message>
+        <source>Choose the folder where the game is installed (the folder that holds engine.exe).</source>
+        <translation>Wählen Sie den Ordner, in dem das Spiel installiert ist (den Ordner mit engine.exe).</translation>
     </message>
     <message>
         <source>Choose the folder where the game is installed with File -&gt; Select Zorv directory.</source>
@@ -268,6 +284,10 @@
         <translation>Gold</translation>
     </message>
     <message>
+        <source>Gold takes a whole number only: digits, with a minus sign in front for a debt.</source>
+        <translation>Gold nimmt nur eine ganze Zahl: Ziffern, mit einem Minuszeichen davor für Schulden.</translation>
+    </message>
+    <message>
         <source>Gone errors: %1</source>
         <translation>Verschwundene Fehler: %1</translation>
     </message>
@@ -392,6 +412,10 @@
         <translation>Die Datei durch den Text des Fensters ersetzen? Nein behält die Datei, wie sie auf der Festplatte ist, und übernimmt nur die Einstellungen.</translation>
     </message>
     <message>
+        <source>Replace the file with the pane's text? No keeps the file as it is on disk and reads it into the pane.</source>
+        <translation>Die Datei durch den Text des Fensters ersetzen? Nein behält die Datei, wie sie auf der Festplatte ist, und liest sie in das Fenster.</translation>
+    </message>
+    <message>
         <source>Report</source>
         <translation>Bericht</translation>
     </message>
@@ -452,6 +476,10 @@
         <translation>Einstellungen speichern</translation>
     </message>
     <message>
+        <source>Save this window's value? No keeps the value in the file and shows it here.</source>
+        <translation>Den Wert dieses Fensters speichern? Nein behält den Wert in der Datei und zeigt ihn hier.</translation>
+    </message>
+    <message>
         <source>Searching this computer again…</source>
         <translation>Dieser Computer wird erneut durchsucht…</translation>
     </message>
@@ -474,6 +502,10 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Settings saved: %1 and %2 in %3</source>
+        <translation>Einstellungen gespeichert: %1 und %2 in %3</translation>
     </message>
     <message>
         <source>Start game </source>
@@ -502,6 +534,10 @@
     <message>
         <source>The configuration was changed.</source>
         <translation>Die Konfiguration wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The game is running. The report follows when it ends.</source>
+        <translation>Das Spiel läuft. Der Bericht folgt, wenn es endet.</translation>
     </message>
     <message>
         <source>The game is still running.</source>
@@ -534,6 +570,14 @@
     <message>
         <source>The localized files are marked as copied once it has run.</source>
         <translation>Die lokalisierten Dateien werden als kopiert markiert, sobald es gelaufen ist.</translation>
+    </message>
+    <message>
+        <source>The path leads through %1, which is a file, not a folder. %2 names it: set %3 to a folder (or leave it unset for the usual one) and start Quorrel again.</source>
+        <translation>Der Pfad führt durch %1, das eine Datei ist, kein Ordner. %2 nennt sie: setzen Sie %3 auf einen Ordner (oder lassen Sie es für den üblichen ungesetzt) und starten Sie Quorrel erneut.</translation>
+    </message>
+    <message>
+        <source>The path leads through %1, which is a file, not a folder. Move that file away or choose another place, and try again.</source>
+        <translation>Der Pfad führt durch %1, das eine Datei ist, kein Ordner. Verschieben Sie diese Datei oder wählen Sie einen anderen Ort, und versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>The report as one HTML file that any browser opens</source>
@@ -616,6 +660,18 @@
         <translation>Sie haben keine Schreibrechte im Ordner %1 (ein Ordner unter Programme braucht die eines Administrators). Starten Sie Quorrel einmal als Administrator (Rechtsklick, Als Administrator ausführen) oder geben Sie Ihrem Konto Schreibrechte für diesen Ordner (seine Eigenschaften, Sicherheit) und speichern Sie erneut.</translation>
     </message>
     <message>
+        <source>You have no rights to write in the folder %1 of your home: it belongs to %2, not to you (%3), as a program run as root leaves it. Make it yours again with: sudo chown -R %4 %5, then save again; running Quorrel as root would only leave more such files.</source>
+        <translation>Sie haben keine Schreibrechte im Ordner %1 Ihres Benutzerordners: er gehört %2, nicht Ihnen (%3), wie ein als root gestartetes Programm ihn hinterlässt. Machen Sie ihn wieder zu Ihrem mit: sudo chown -R %4 %5, und speichern Sie erneut; Quorrel als root zu starten, hinterließe nur mehr solcher Dateien.</translation>
+    </message>
+    <message>
+        <source>You have no rights to write in the folder %1 of your home: it is yours and its permissions (%2) allow writing, so the file system refuses it (mounted read-only, or an attribute such as chattr +i). Check it with: lsattr -d %3 and findmnt -T %4.</source>
+        <translation>Sie haben keine Schreibrechte im Ordner %1 Ihres Benutzerordners: er gehört Ihnen und seine Rechte (%2) erlauben das Schreiben, also verweigert es das Dateisystem (schreibgeschützt eingehängt oder ein Attribut wie chattr +i). Prüfen Sie es mit: lsattr -d %3 und findmnt -T %4.</translation>
+    </message>
+    <message>
+        <source>You have no rights to write in the folder %1 of your home: it is yours, but its permissions (%2) do not let you write in it. Allow it with: chmod u+rwx %3, then save again.</source>
+        <translation>Sie haben keine Schreibrechte im Ordner %1 Ihres Benutzerordners: er gehört Ihnen, aber seine Rechte (%2) lassen Sie nicht darin schreiben. Erlauben Sie es mit: chmod u+rwx %3, und speichern Sie erneut.</translation>
+    </message>
+    <message>
         <source>You have no rights to write in the folder %1. Run Quorrel once as administrator (root), or give your user write rights to that folder (chown or chmod), and save again.</source>
         <translation>Sie haben keine Schreibrechte im Ordner %1. Starten Sie Quorrel einmal als Administrator (root) oder geben Sie Ihrem Benutzer Schreibrechte für diesen Ordner (chown oder chmod) und speichern Sie erneut.</translation>
     </message>
@@ -654,6 +710,26 @@
     <message>
         <source>error.log</source>
         <translation>error.log</translation>
+    </message>
+    <message>
+        <source>game running: %1 error so far, %2 distinct</source>
+        <translation>Spiel läuft: bisher %1 Fehler, %2 verschiedene</translation>
+    </message>
+    <message>
+        <source>game running: %1 errors so far, %2 distinct</source>
+        <translation>Spiel läuft: bisher %1 Fehler, %2 verschiedene</translation>
+    </message>
+    <message>
+        <source>it looked at %1 folder entries, the most it looks at</source>
+        <translation>sie sah %1 Ordnereinträge an, so viele sie höchstens ansieht</translation>
+    </message>
+    <message>
+        <source>it ran for %1 second, the longest it runs</source>
+        <translation>sie lief %1 Sekunde, so lange sie höchstens läuft</translation>
+    </message>
+    <message>
+        <source>it ran for %1 seconds, the longest it runs</source>
+        <translation>sie lief %1 Sekunden, so lange sie höchstens läuft</translation>
     </message>
     <message>
         <source>system.log</source>
