@@ -13,12 +13,26 @@ std::string unnameableFolderText(std::string_view path) {
 
 void TMainForm::a4SearchZorvDirectoryExecute() {
     const int page = PageControl.indexOf("ts4ZorvDirectorySelect");
+    // The player who already looks at the page needs no box to be told where to choose.
+    const bool shown = PageControl.tabVisible(page) && PageControl.activeIndex() == page;
     PageControl.setTabVisible(page, true);
     PageControl.setActiveIndex(page);
     searchGames();
-    dialogs().inform("Please select the directory where Zorv is installed.");
+    if (!shown) {
+        dialogs().inform("Please select the directory where Zorv is installed.");
+    }
     // The tree is the page's one control that takes input.
     stv4ZorvDirectory.takeFocus();
+}
+
+void TMainForm::stv4ZorvDirectoryBrowse() {
+    // The strip below the tree shows the folder the user is on and whether it holds the game;
+    // only a click, Enter or a double click takes it.
+    const std::string& path = stv4ZorvDirectory.currentPath();
+    const std::string engine =
+        stv4ZorvDirectory.currentPathNameable() ? game::engineInFolder(path) : std::string();
+    cb4ZorvDirectory.setChecked(!engine.empty() && platform::fileExists(engine));
+    m4ZorvDirectory.setText(path);
 }
 
 void TMainForm::stv4ZorvDirectoryChange() {

@@ -88,6 +88,8 @@ void TMainForm::connectHandlers() {
             [this] { guard([this] { PageControlChange(); }); });
     connect(&ApplicationHint, &EditBox::changed, this,
             [this] { guard([this] { SetStatusText(); }); });
+    connect(&stv4ZorvDirectory, &FolderTree::currentChanged, this,
+            [this] { guard([this] { stv4ZorvDirectoryBrowse(); }); });
     connect(&stv4Codebase, &FolderTree::focusEntered, this,
             [this] { guard([this] { stv4CodebaseEnter(); }); });
     connect(&stv4Codebase, &FolderTree::focusLeft, this,

@@ -178,6 +178,8 @@ public:
     void LoadLogFiles();
     void a4SearchZorvDirectoryExecute();
     void stv4ZorvDirectoryChange();
+    /// The user moved to another folder in stv4ZorvDirectory without choosing it.
+    void stv4ZorvDirectoryBrowse();
 
     // --- Game launch ---------------------------------------------------------------------
     /// Starts the program (a bare name is the working directory's own file) with the command
