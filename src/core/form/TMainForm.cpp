@@ -99,5 +99,8 @@ void TMainForm::connectHandlers() {
     connect(&cb4StartLocation, &ComboBox::selected, this,
             [this] { guard([this] { cb4StartLocationSelect(); }); });
     connect(&m4Hashes, &Pane::changed, this, &TMainForm::updateAuditState);
+    for (EditBox* box : {&e4StartLocation, &e4StartHarbour}) {
+        connect(box, &EditBox::changed, this, &TMainForm::showSavedStartLocation);
+    }
     connectFoundGames();
 }

@@ -213,6 +213,8 @@ public:
     void FillLocationList();
     void a4InitialiseLocationListExecute();
     void cb4StartLocationSelect();
+    /// Shows the list's entry of the start location the settings hold, where it has one.
+    void showSavedStartLocation();
 
     // --- Hash tables ---------------------------------------------------------------------
     void a4GenerateLocalHashtableExecute();
