@@ -122,6 +122,43 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
     EXPECT_TRUE(h.form->ConfigChanged());
 }
 
+TEST_F(HashesForm, TheActionsThatWriteOrRestoreTheTableLeaveNothingUnsaved) {
+    h.dir.write("app/quorrel.crc_org", "program\\x\t00000000\t0\tt\r\n");
+    const std::size_t before = h.log().size();
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtable.execute();
+    ASSERT_EQ(readBytes(hashFile()), h.form->m4Hashes.savedBytes());
+    EXPECT_FALSE(h.form->ConfigChanged());
+    h.form->a4RestoreBuildHashTable.execute();
+    EXPECT_EQ(h.form->m4Hashes.text(), "program\\x\t00000000\t0\tt\r\n");
+    EXPECT_FALSE(h.form->ConfigChanged());
+    const Lines added = linesAfter(h.log(), before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), "    Configuration changed ..."), 0);
+    // Leaving asks nothing.
+    h.form->a4Exit.execute();
+    EXPECT_TRUE(h.dialogs.choices().empty());
+    EXPECT_TRUE(h.form->quitRequested());
+}
+
+TEST_F(HashesForm, ATableThatCouldNotBeWrittenIsAnEditToSave) {
+    h.dir.write("app/quorrel.crc", "");
+    h.dir.makeReadOnly("app/quorrel.crc");
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtable.execute();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_NE(h.form->m4Hashes.text(), "");
+    EXPECT_TRUE(h.form->ConfigChanged());
+    EXPECT_EQ(h.log().back(), "    Configuration changed ...");
+}
+
+TEST_F(HashesForm, AnEditBeforeStaysMarkedAfterTheTableIsWritten) {
+    h.form->m4Locations.setText("Edited\r\n");
+    ASSERT_TRUE(h.form->ConfigChanged());
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtable.execute();
+    EXPECT_TRUE(h.form->ConfigChanged());
+}
+
 TEST_F(HashesForm, LookupsAnswerForAnUnchangedFileAsTheReportNeedsThem) {
     h.dialogs.answer(true);
     h.form->a4GenerateLocalHashtableExecute();

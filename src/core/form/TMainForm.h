@@ -314,6 +314,8 @@ private:
     void connectNotifications();
     /// Gives every action its design, lists them and connects each to its operation.
     void setUpActions();
+    /// Runs an operation whose changes end equal to their files: they mark nothing as changed.
+    void runLeavingFilesAsShown(const std::function<void()>& operation);
     /// Connects the event handlers of the controls other than the actions.
     void connectHandlers();
     void connectFoundGames();
