@@ -9,6 +9,10 @@
 
 #include <filesystem>
 #include <functional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -302,8 +306,37 @@ TEST_F(HashesForm, RestoreBringsBackTheBuildTableByteForByte) {
     EXPECT_EQ(readBytes(referenceCopy()), buildTable);
     EXPECT_EQ(h.form->m4Hashes.savedBytes(), buildTable);
     EXPECT_EQ(h.dialogs.questions().size(), questions);
-    // Reloading the pane is a change of the configuration, already marked.
-    EXPECT_EQ(h.log(), log);
+    // It says that it worked; the reload itself is a change already marked.
+    Lines restored = log;
+    restored.push_back("    Hash table restored from " + h.toolFile("quorrel.crc_org"));
+    EXPECT_EQ(h.log(), restored);
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Hash table restored from " + h.toolFile("quorrel.crc_org"));
+}
+
+TEST_F(HashesForm, TheStatusBarSaysWhatTheLocalTableHolds) {
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtableExecute();
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Local hashes generated: 4 files in " + h.toolFile("quorrel.crc"));
+}
+
+TEST_F(HashesForm, TheStatusBarCountsTheFoldersThatCouldNotBeRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folders are locked by access lists, which Wine does not enforce";
+#else
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not hold for root";
+    }
+    h.dir.write("game/program/locked/x.c", "x");
+    ::chmod(h.dir.native("game/program/locked").c_str(), 0);
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtableExecute();
+    ::chmod(h.dir.native("game/program/locked").c_str(), 0755);
+    EXPECT_EQ(h.form->StatusBar.text(), "Local hashes generated: 4 files in " +
+                                            h.toolFile("quorrel.crc") +
+                                            "; 1 folder could not be read (see the Protocol page)");
+#endif
 }
 
 TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {
@@ -322,6 +355,12 @@ TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {
                                                     h.toolFile("quorrel.crc"),
                                                 0),
               0u);
+    // The way to the table's page goes through Advanced mode, which shows the page.
+    EXPECT_NE(h.dialogs.informations()[0].find("choose Options -> Advanced mode, then on the "
+                                               "System page's Hashes tab double-click the table"),
+              std::string::npos);
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Hash table not restored: there is no saved build hash table");
 
     // Without the table file either: a box that says so, not the load's file error.
     std::filesystem::remove(hashFile());

@@ -56,7 +56,25 @@ struct ScanResult {
     LineBlock table;
     LineBlock protocol;
     std::size_t files = 0;
+    std::size_t unreadFolders = 0;
 };
+
+// What a finished scan put into the table, for the status bar.
+struct ScanSummary {
+    std::size_t files = 0;
+    std::size_t unreadFolders = 0;
+};
+
+std::string scanStatus(std::string_view what, const ScanSummary& scan, const std::string& table) {
+    std::string status = std::string(what) + ": " + std::to_string(scan.files) +
+                         (scan.files == 1 ? " file" : " files") + " in " + table;
+    if (scan.unreadFolders != 0) {
+        status += "; " + std::to_string(scan.unreadFolders) +
+                  (scan.unreadFolders == 1 ? " folder" : " folders") +
+                  " could not be read (see the Protocol page)";
+    }
+    return status;
+}
 
 // The progress of a walk whose total is only estimated: the estimate while the walk is
 // within it, and "not known" (a busy bar) once the walk has gone past it.
@@ -101,8 +119,8 @@ using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const has
 // Scans below the root with progress; only a scan that ends adds the protocol's start line
 // (when given), a protocol line per file (and per file left out or folder not opened), and
 // fills the hash pane with the table. Raises WorkCancelled when the user cancels.
-void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root, Scan scan,
-                      const std::string& startLine) {
+ScanSummary scanWithProgress(TMainForm& form, const std::string& title, const std::string& root,
+                             Scan scan, const std::string& startLine) {
     LongWork work(form.environment().progress, title);
     ScanResult result;
     // Room for the lines the estimate promises and a quarter more, so that the table and the
@@ -121,11 +139,15 @@ void scanWithProgress(TMainForm& form, const std::string& title, const std::stri
         [&result](const hashes::ScannedFile& file) {
             result.protocol.add(hashes::skippedProtocolLine(file));
         },
-        [&result](std::string_view message) { result.protocol.add(message); });
+        [&result](std::string_view message) {
+            result.protocol.add(message);
+            ++result.unreadFolders;
+        });
     form.rememberScanCount(root, result.files);
     form.addLogLines(std::move(result.protocol));
     const SuspendedUpdates suspended(form.m4Hashes);
     form.m4Hashes.setText(result.table.release());
+    return {result.files, result.unreadFolders};
 }
 
 } // namespace
@@ -135,15 +157,18 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
                            Dialogs::Button::No)) {
         return;
     }
+    ScanSummary scan;
     try {
-        scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
-                         timeStamp() + "    generate hash values");
+        scan = scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
+                                timeStamp() + "    generate hash values");
     } catch (const WorkCancelled&) {
         addLogEvent(scanCancelledText);
+        StatusBar.setText("Hash scan cancelled: the hash table is unchanged");
         return;
     }
     m4Hashes.saveToFile(files_.hashFileName);
     addLogEvent("    hash values generated");
+    StatusBar.setText(scanStatus("Local hashes generated", scan, files_.hashFileName));
 }
 
 void TMainForm::a4GenerateBuildHashTableExecute() {
@@ -169,16 +194,20 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
                            true, Dialogs::Button::No)) {
         return;
     }
+    ScanSummary scan;
     try {
-        scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
-                         timeStamp() + "    generate build hash values");
+        scan =
+            scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
+                             timeStamp() + "    generate build hash values");
     } catch (const WorkCancelled&) {
         addLogEvent(scanCancelledText);
+        StatusBar.setText("Hash scan cancelled: the hash table is unchanged");
         return;
     }
     m4Hashes.saveToFile(files_.hashFileName);
     FileCopy(files_.hashFileName, referenceCopyOf(files_.hashFileName));
     addLogEvent("    build hash values generated");
+    StatusBar.setText(scanStatus("Build hashes generated", scan, files_.hashFileName));
 }
 
 void TMainForm::a4RestoreBuildHashTableExecute() {
@@ -187,16 +216,22 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
     if (platform::entryExists(reference)) {
         FileCopy(reference, files_.hashFileName);
         m4Hashes.loadFromFile(files_.hashFileName);
+        addLog("    Hash table restored from " + reference);
+        StatusBar.setText("Hash table restored from " + reference);
         return;
     }
     // Nothing to restore: the pane goes back to the table file, and the user learns why the
-    // build's table did not come back (and how it is made), or that there is no table at all.
+    // build's table did not come back (and how it is made, by a way open from where the user
+    // is), or that there is no table at all.
+    const bool systemShown = PageControl.tabVisible(PageControl.indexOf("ts4System"));
     const std::string howToSave =
-        "\r\rThe build hash table is saved when build hash values are generated: double-click "
-        "the table on the Hashes page, choose the build's folder in the tree and press Gen. "
-        "hashes.";
+        std::string("\r\rThe build hash table is saved when build hash values are generated: ") +
+        (systemShown ? "on" : "choose Options -> Advanced mode, then on") +
+        " the System page's Hashes tab double-click the table, choose the build's folder in "
+        "the tree and press Gen. hashes.";
     if (!platform::entryExists(files_.hashFileName)) {
         addLog("    Error: Hash table not restored, no saved build hash table : " + reference);
+        StatusBar.setText("Hash table not restored: there is no saved build hash table");
         dialogs().inform("There is no saved build hash table to restore:\r" + reference +
                          "\r\rThere is no hash table either:\r" + files_.hashFileName +
                          "\rEdit -> Generate local hashes makes one." + howToSave);
@@ -205,6 +240,7 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
     m4Hashes.loadFromFile(files_.hashFileName);
     addLog("    Warning: No saved build hash table : " + reference);
     addLog("    Hash table reloaded from " + files_.hashFileName);
+    StatusBar.setText("Hash table not restored: there is no saved build hash table");
     dialogs().inform("There is no saved build hash table to restore:\r" + reference +
                      "\r\rThe hash table was reloaded from\r" + files_.hashFileName + howToSave);
 }
