@@ -2,6 +2,7 @@
 
 #include "core/form/TMainForm.h"
 #include "core/form/WindowDesign.h"
+#include "ui/AboutBox.h"
 #include "ui/DeferredCall.h"
 #include "ui/HashesPage.h"
 #include "ui/PageControlView.h"
@@ -107,8 +108,8 @@ void MainWindow::createMenus() {
         {"mi4File",
          "&File",
          "Laden und Speichern der Konfiguration, Beenden des Programms",
-         {&f.a4StartGame, nullptr, &f.a4SearchZorvDirectory, nullptr, &f.a4Exit, nullptr,
-          &f.a4OpenReportsFolder, &f.a4SaveReportAs}},
+         {&f.a4StartGame, nullptr, &f.a4SearchZorvDirectory, nullptr, &f.a4OpenReportsFolder,
+          &f.a4SaveReportAs, nullptr, &f.a4Exit}},
         {"mi4Edit",
          "&Edit",
          "",
@@ -123,7 +124,7 @@ void MainWindow::createMenus() {
          {&f.a4DefaultSize, &f.a4MinSize}},
     };
     // A key combination belongs to the first menu entry that carries it, in menu order; a later
-    // entry only shows it, so the key never reaches two entries.
+    // entry shows none, since the key would never reach it.
     std::set<std::string> claimed;
     for (const MenuDesign& d : design) {
         QMenu* menu = menuBar()->addMenu(text(d.title));
@@ -136,19 +137,27 @@ void MainWindow::createMenus() {
             }
             QAction* action = actions_.at(entry);
             const std::string& keys = entry->shortcut();
-            if (!keys.empty()) {
-                if (claimed.insert(keys).second) {
-                    action->setShortcut(QKeySequence(QString::fromStdString(keys)));
-                } else {
-                    action->setText(action->text() + QLatin1Char('\t') +
-                                    QKeySequence(QString::fromStdString(keys))
-                                        .toString(QKeySequence::NativeText));
-                }
+            if (!keys.empty() && claimed.insert(keys).second) {
+                action->setShortcut(QKeySequence(QString::fromStdString(keys)));
             }
             menu->addAction(action);
         }
         menus_.push_back(menu);
     }
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mi4Help"));
+    QAction* about = help->addAction(QStringLiteral("About Quorrel"));
+    about->setObjectName(QStringLiteral("a4About"));
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+    menus_.push_back(help);
+}
+
+void MainWindow::showAbout() {
+    if (about_ == nullptr) {
+        about_ = new AboutBox(form_, this);
+    }
+    about_->open();
+    about_->raise();
 }
 
 // --- The parts of the window ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+class AboutBox;
 class Action;
 class DeferredCall;
 class FolderTree;
@@ -49,6 +50,8 @@ public:
     FolderTreeView* folderTreeView(const FolderTree& tree) const;
     QSplitter* hashesSplitter() const noexcept;
     QLabel* statusPanel() const noexcept { return statusPanel_; }
+    /// Help -> About Quorrel's box, once it was shown; nullptr before.
+    AboutBox* aboutBox() const noexcept { return about_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -66,6 +69,7 @@ private:
     void createActions();
     void createMenus();
     void createStatusBar();
+    void showAbout();
     /// Connects the window's own events to the form's operations.
     void connectForm();
     void connectModel();
@@ -92,6 +96,7 @@ private:
     ToolBar* toolBar_ = nullptr;
     PageControlView* pages_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    AboutBox* about_ = nullptr;
     bool placed_ = false;
     /// What the frame adds to the window's width and height, as last measured.
     QSize frame_;

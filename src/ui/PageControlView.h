@@ -37,7 +37,8 @@ signals:
     void userSwitched();
 
 private:
-    PaneView* paneOn(Pane& pane, int fontPixels, bool wrap = false, bool horizontal = true);
+    PaneView* paneOn(Pane& pane, int fontPixels, bool wrap = false, bool horizontal = true,
+                     bool readOnly = false);
 
     TMainForm& form_;
     QTabWidget* systemPages_ = nullptr;

@@ -27,10 +27,10 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Select Zorv directory", "", true},
           {"-", "", true},
-          {"E&xit", "Alt+F4", true},
-          {"-", "", true},
           {"Open reports folder", "", false},
-          {"Save report as...", "", false}}},
+          {"Save report as...", "", false},
+          {"-", "", true},
+          {"E&xit", "Alt+F4", true}}},
         {"&Edit",
          {{"&Generate report", "Ctrl+M", false},
           {"-", "", true},
@@ -46,12 +46,13 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Audit game files", "", false}}},
         {"&Options", {{"Advanced mode", "", false}}},
-        // The second Ctrl+M only shows the key: the first entry in menu order takes it.
+        // The second Ctrl+M shows no key: the first entry in menu order takes it.
         {"&Window",
          {{"&Default size", "Ctrl+N", true},
           {"&Minimale Gr\xf6\xdf"
-           "e\tCtrl+M",
+           "e",
            "", true}}},
+        {"&Help", {{"About Quorrel", "", true}}},
     };
     return menus;
 }
