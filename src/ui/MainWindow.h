@@ -55,8 +55,12 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     /// The widths of the frame that the window manager draws around the window. It is known
     /// only once the window has been framed, which may come after the first show, and it can
@@ -75,6 +79,14 @@ private:
     void connectModel();
     void showTitle();
     void placeAtFirstShow();
+    /// The outer geometry kept from the last run, where it is on a screen seen now; invalid
+    /// when there is none.
+    QRect storedGeometry() const;
+    /// Advanced mode and the last page, as the last run left them.
+    void restoreModes();
+    /// Keeps the window's size and place, Advanced mode and the page shown for the next start,
+    /// in a section of the configuration file of their own.
+    void saveWindowState();
     /// Gives the window an outer size, frame included, within the available area.
     void resizeOuter(int width, int height);
     /// Measures the frame again; where it changed, the smallest size and the outer size last

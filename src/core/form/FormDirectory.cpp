@@ -1,6 +1,8 @@
 #include "core/form/TMainForm.h"
 #include "game/GameLaunch.h"
+#include "platform/CodePage.h"
 #include "platform/Ini.h"
+#include "platform/PathText.h"
 #include "platform/Paths.h"
 #include "util/_4str32.h"
 
@@ -68,4 +70,29 @@ void TMainForm::stv4ZorvDirectoryChange() {
         cb4ZorvDirectory.setChecked(false);
     }
     m4ZorvDirectory.setText(path);
+}
+
+void TMainForm::chooseGameFolder(std::string path, bool nameable) {
+    // The game's program itself stands for its folder.
+    if (!platform::directoryExists(path) && platform::fileExists(path) &&
+        platform::compareText(platform::fileNamePart(path), "engine.exe") == 0) {
+        path = std::string(platform::folderOf(path));
+    }
+    const std::string engine = nameable ? game::engineInFolder(path) : std::string();
+    if (nameable && (engine.empty() || !platform::fileExists(engine))) {
+        // Away from the page the tree's answer would not be seen.
+        dialogs().inform("This folder does not hold engine.exe, the game's program:\r" + path +
+                         "\r\rPlease choose the folder where Zorv is installed.");
+    }
+    stv4ZorvDirectory.userSelect(std::move(path), nameable);
+}
+
+void TMainForm::bt4BrowseZorvDirectoryClick() {
+    const std::string& shown = stv4ZorvDirectory.currentPath();
+    const std::string start = !shown.empty() ? shown : GameDirectory;
+    const auto chosen =
+        dialogs().chooseFolder("Select the directory where Zorv is installed", start);
+    if (chosen) {
+        chooseGameFolder(chosen->path, chosen->nameable);
+    }
 }

@@ -180,6 +180,12 @@ public:
     void stv4ZorvDirectoryChange();
     /// The user moved to another folder in stv4ZorvDirectory without choosing it.
     void stv4ZorvDirectoryBrowse();
+    /// The user chose a folder (or its engine.exe) elsewhere than in the tree (the folder box,
+    /// a drop on the window): taken as a choice of it in stv4ZorvDirectory. A folder without
+    /// engine.exe is named in a box.
+    void chooseGameFolder(std::string path, bool nameable = true);
+    /// The directory page's Browse... button: the system's folder box.
+    void bt4BrowseZorvDirectoryClick();
 
     // --- Game launch ---------------------------------------------------------------------
     /// Starts the program (a bare name is the working directory's own file) with the command
