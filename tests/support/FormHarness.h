@@ -41,7 +41,17 @@ public:
                 onEvents();
             }
         };
+        environment_ = env;
         form = std::make_unique<TMainForm>(std::move(env));
+    }
+
+    /// A new start of the tool on the same folder and services: the form is made afresh, as
+    /// by a new run of the program. The test runs its start-up.
+    void restart() {
+        form.reset();
+        std::error_code ec;
+        std::filesystem::current_path(savedDirectory_, ec);
+        form = std::make_unique<TMainForm>(environment_);
     }
     FormHarness(const FormHarness&) = delete;
     FormHarness& operator=(const FormHarness&) = delete;
@@ -124,4 +134,5 @@ public:
 
 private:
     std::filesystem::path savedDirectory_;
+    FormEnvironment environment_;
 };
