@@ -82,10 +82,21 @@ QPalette readablePalette(const QPalette& palette) {
                    readableOn(highlight,
                               composedOn(highlight, p.color(group, QPalette::HighlightedText))));
     }
-    // A field the user cannot change still shows a value to read: dimmed, not faded away.
+    // A field or box the user cannot change still shows a value to read: dimmed, not faded
+    // away.
     p.setColor(QPalette::Disabled, QPalette::Text,
                dimmedOn(p.color(QPalette::Disabled, QPalette::Base),
                         p.color(QPalette::Disabled, QPalette::Text),
                         p.color(QPalette::Active, QPalette::Text)));
+    // A box's caption stands on the window or on a page, which styles draw a lighter shade of
+    // the button colour (up to about a third lighter for a dark one): it reads on each of them.
+    const QColor strong = p.color(QPalette::Active, QPalette::WindowText);
+    QColor caption = p.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor button = p.color(QPalette::Disabled, QPalette::Button);
+    for (const QColor& surface : {p.color(QPalette::Disabled, QPalette::Window), button,
+                                  button.lighter(120), button.lighter(135)}) {
+        caption = dimmedOn(surface, caption, strong);
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, caption);
     return p;
 }

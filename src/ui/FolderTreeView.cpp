@@ -185,7 +185,7 @@ void FolderTreeView::reload() {
         }
     }
     const QString current = currentPath();
-    const int scrolled = verticalScrollBar()->value();
+    const bool marked = currentIndex().isValid() && selectionModel()->isSelected(currentIndex());
     QFileSystemModel* old = folders_;
     QItemSelectionModel* oldSelection = selectionModel();
     folders_ = nullptr;
@@ -196,17 +196,18 @@ void FolderTreeView::reload() {
     for (const QString& path : opened) {
         expand(folders_->index(path));
     }
+    QModelIndex index;
     if (!current.isEmpty()) {
-        const QModelIndex index = folders_->index(current);
+        index = folders_->index(current);
         if (index.isValid()) {
-            selectionModel()->setCurrentIndex(index, tree_.selectedPath().empty()
-                                                         ? QItemSelectionModel::NoUpdate
-                                                         : QItemSelectionModel::ClearAndSelect);
+            selectionModel()->setCurrentIndex(index, marked ? QItemSelectionModel::ClearAndSelect
+                                                            : QItemSelectionModel::NoUpdate);
         }
     }
     pointing_ = false;
-    inView_ = QPersistentModelIndex();
-    verticalScrollBar()->setValue(scrolled);
+    // The folder the user was on stays in view while the folders are listed anew.
+    inView_ = QPersistentModelIndex(index);
+    keepInView();
 }
 
 void FolderTreeView::showEvent(QShowEvent* event) {

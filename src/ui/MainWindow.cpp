@@ -160,7 +160,8 @@ void MainWindow::createMenus() {
         }
         menus_.push_back(menu);
     }
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    // The Help page's tab has H for its access key already.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("He&lp"));
     help->setObjectName(QStringLiteral("mi4Help"));
     QAction* about = help->addAction(QStringLiteral("About Quorrel"));
     about->setObjectName(QStringLiteral("a4About"));
@@ -403,9 +404,9 @@ QRect MainWindow::storedGeometry() const {
     if (stored.width() <= 0 || stored.height() <= 0) {
         return {};
     }
-    // The title bar must lie on a screen the user sees now, or the window could not be moved:
-    // a screen may have gone since the last start.
-    const QRect titleBar(stored.left(), stored.top(), stored.width(), 30);
+    // The top of the window, where its title bar is, must lie on a screen the user sees now,
+    // or the window could not be moved: a screen may have gone since the last start.
+    const QRect titleBar(stored.left(), stored.top() - 30, stored.width(), 60);
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect seen = titleBar.intersected(screen->availableGeometry());
         if (seen.width() >= std::min(100, stored.width()) && seen.height() >= 10) {
@@ -442,15 +443,15 @@ void MainWindow::saveWindowState() {
         return;
     }
     const bool maximized = (windowState() & Qt::WindowMaximized) != 0;
+    // The inside of the window, without the frame: a window manager frames the window only
+    // after it is shown, so the next start can place only the inside where it was.
     const QRect inner = maximized ? normalGeometry() : geometry();
-    const QRect outer(inner.topLeft() - QPoint(windowFrame().left(), windowFrame().top()),
-                      inner.size() + frame_);
     const int active = form_.PageControl.activeIndex();
     const std::pair<std::string_view, std::string> values[] = {
-        {"Left", std::to_string(outer.left())},
-        {"Top", std::to_string(outer.top())},
-        {"Width", std::to_string(outer.width())},
-        {"Height", std::to_string(outer.height())},
+        {"Left", std::to_string(inner.left())},
+        {"Top", std::to_string(inner.top())},
+        {"Width", std::to_string(inner.width())},
+        {"Height", std::to_string(inner.height())},
         {"Maximized", maximized ? "1" : "0"},
         {"AdvancedMode", form_.a4AdvancedMode.checked() ? "1" : "0"},
         {"Page", active >= 0 ? form_.PageControl.pages()[static_cast<std::size_t>(active)].name
@@ -477,9 +478,13 @@ void MainWindow::placeAtFirstShow() {
     frame_ = QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     applyMinimumSize();
     if (const QRect stored = storedGeometry(); stored.isValid()) {
-        wantedOuter_ = stored.size();
-        applyOuterSize();
-        move(stored.topLeft());
+        // The size the player left it at: the frame, when it comes, is not taken from it.
+        wantedOuter_ = QSize();
+        QSize size = stored.size().expandedTo(minimumSize());
+        if (const QRect area = availableArea(); area.isValid()) {
+            size = size.boundedTo(area.size()).expandedTo(minimumSize());
+        }
+        setGeometry(QRect(stored.topLeft(), size));
         keepInArea();
         if (storedNumber(form_.ConfigFileName(), "Maximized", 0) == 1) {
             setWindowState(windowState() | Qt::WindowMaximized);

@@ -79,8 +79,8 @@ private:
     void connectModel();
     void showTitle();
     void placeAtFirstShow();
-    /// The outer geometry kept from the last run, where it is on a screen seen now; invalid
-    /// when there is none.
+    /// The geometry of the window's inside kept from the last run, where it is on a screen seen
+    /// now; invalid when there is none.
     QRect storedGeometry() const;
     /// Advanced mode and the last page, as the last run left them.
     void restoreModes();

@@ -11,9 +11,10 @@
 #include "platform/Ini.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,7 +150,7 @@ TEST_F(Player, AboutNamesTheVersionsTheFilesFolderAndTheLicence) {
     makeDemoGame();
     start();
     QMenu* help = window_->menus().back();
-    EXPECT_EQ(latin1(help->title()), "&Help");
+    EXPECT_EQ(latin1(help->title()), "He&lp");
     ASSERT_EQ(help->actions().size(), 1);
     EXPECT_EQ(latin1(help->actions()[0]->text()), "About Quorrel");
     help->actions()[0]->trigger();
@@ -160,8 +161,7 @@ TEST_F(Player, AboutNamesTheVersionsTheFilesFolderAndTheLicence) {
     const QString text = about->textLabel()->text();
     EXPECT_TRUE(text.contains(QStringLiteral("Quorrel ") + QString::fromLatin1(kQuorrelVersion)));
     EXPECT_TRUE(text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
-    EXPECT_TRUE(text.contains(QString::fromStdString(harness().dir.native("app"))))
-        << latin1(text);
+    EXPECT_TRUE(text.contains(QString::fromStdString(harness().dir.native("app")))) << latin1(text);
     EXPECT_TRUE(text.contains(AboutBox::licenceText().toHtmlEscaped()));
     // The folder is a link that opens it.
     EXPECT_TRUE(text.contains(QStringLiteral("<a href=")));
@@ -434,6 +434,7 @@ QPalette darkTheme() {
     p.setColor(QPalette::All, QPalette::PlaceholderText, QColor(238, 238, 236, 80));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(90, 90, 90));
     p.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(100, 100, 100));
     return p;
 }
 
@@ -441,6 +442,7 @@ QPalette lightTheme() {
     QPalette p = QApplication::style()->standardPalette();
     p.setColor(QPalette::All, QPalette::PlaceholderText, QColor(0, 0, 0, 60));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(190, 190, 190));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(190, 190, 190));
     p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(220, 220, 220));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(200, 200, 200));
     return p;
@@ -478,6 +480,18 @@ TEST(ReadableWindow, FieldsPlaceholdersAndSelectedRowsReadInLightAndDark) {
             // Still dimmed: no stronger than the enabled text.
             EXPECT_LE(ratio(field->palette(), QPalette::Disabled, QPalette::Text, QPalette::Base),
                       ratio(field->palette(), QPalette::Active, QPalette::Text, QPalette::Base));
+        }
+        // The boxes that only show a state: "Enable start location" and the like.
+        auto* shows = window.findChild<QCheckBox*>("cb4changeStartlocation");
+        ASSERT_FALSE(shows->isEnabled());
+        const QPalette& boxes = shows->palette();
+        const QColor caption = boxes.color(QPalette::Disabled, QPalette::WindowText);
+        const QColor button = boxes.color(QPalette::Disabled, QPalette::Button);
+        // On the window, and on a page drawn a shade lighter than the buttons.
+        for (const QColor& surface :
+             {boxes.color(QPalette::Disabled, QPalette::Window), button.lighter(125)}) {
+            EXPECT_GE(contrastRatio(surface, caption), readableContrast)
+                << caption.name().toStdString() << " on " << surface.name().toStdString();
         }
         QWidget* tree = window.folderTreeView(harness.form->stv4ZorvDirectory);
         QWidget* list = window.findChild<QComboBox*>("cb4StartLocation");

@@ -52,7 +52,7 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"&Minimale Gr\xf6\xdf"
            "e",
            "", true}}},
-        {"&Help", {{"About Quorrel", "", true}}},
+        {"He&lp", {{"About Quorrel", "", true}}},
     };
     return menus;
 }
