@@ -3,7 +3,10 @@
 #include "QuorrelVersion.h"
 #include "core/form/TMainForm.h"
 #include "platform/Paths.h"
+#include "ui/Contrast.h"
 #include "ui/Unicode.h"
+
+#include <QApplication>
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -28,6 +31,8 @@ QString AboutBox::licenceText() {
 AboutBox::AboutBox(TMainForm& form, QWidget* parent) : QDialog(parent), form_(form) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About Quorrel"));
+    // A box of its own takes the desktop's colours, not the main window's.
+    setPalette(readablePalette(QApplication::palette()));
     auto* layout = new QVBoxLayout(this);
     text_ = new QLabel;
     text_->setObjectName(QStringLiteral("AboutText"));

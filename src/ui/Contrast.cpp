@@ -82,6 +82,16 @@ QPalette readablePalette(const QPalette& palette) {
                    readableOn(highlight,
                               composedOn(highlight, p.color(group, QPalette::HighlightedText))));
     }
+    // Links stand on the window (a label) or on the base (a text pane).
+    for (const QPalette::ColorRole link : {QPalette::Link, QPalette::LinkVisited}) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QColor colour = p.color(group, link);
+            for (const QPalette::ColorRole surface : {QPalette::Window, QPalette::Base}) {
+                colour = dimmedOn(p.color(group, surface), colour, p.color(group, QPalette::Text));
+            }
+            p.setColor(group, link, colour);
+        }
+    }
     // A field or box the user cannot change still shows a value to read: dimmed, not faded
     // away.
     p.setColor(QPalette::Disabled, QPalette::Text,

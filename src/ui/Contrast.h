@@ -30,5 +30,5 @@ QColor dimmedOn(const QColor& background, const QColor& wanted, const QColor& st
 class QPalette;
 /// The palette with the texts that a theme may leave hard to read made readable on their
 /// backgrounds: placeholder texts, the selected row's text (with and without the focus) and
-/// the text of fields and boxes the user cannot change.
+/// links, and the text of fields and boxes the user cannot change.
 QPalette readablePalette(const QPalette& palette);

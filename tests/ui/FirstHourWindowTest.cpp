@@ -165,6 +165,10 @@ TEST_F(Player, AboutNamesTheVersionsTheFilesFolderAndTheLicence) {
     EXPECT_TRUE(text.contains(AboutBox::licenceText().toHtmlEscaped()));
     // The folder is a link that opens it.
     EXPECT_TRUE(text.contains(QStringLiteral("<a href=")));
+    const QPalette& colours = about->textLabel()->palette();
+    EXPECT_GE(contrastRatio(colours.color(QPalette::Active, QPalette::Window),
+                            colours.color(QPalette::Active, QPalette::Link)),
+              readableContrast);
     emit about->textLabel()->linkActivated(QStringLiteral("folder"));
     ASSERT_EQ(harness().shell.requests.size(), 1u);
     EXPECT_EQ(harness().shell.requests[0].file, form().ConfigDirectory());
