@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <map>
 #include <functional>
 
 namespace {
@@ -144,6 +145,28 @@ TEST_F(Player, TheFileMenuEndsWithExitAndNoEntryShowsAKeyThatIsNotItsOwn) {
     }
     EXPECT_TRUE(qaction(form().a4MinSize)->shortcut().isEmpty());
     EXPECT_EQ(qaction(form().a4Analyse)->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+}
+
+TEST_F(Player, EveryMenuAndPageHasAnAccessKeyOfItsOwn) {
+    makeDemoGame();
+    start();
+    std::map<QChar, std::string> keys;
+    const auto claim = [&keys](const QString& caption) {
+        const auto at = caption.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= caption.size()) {
+            return;
+        }
+        const QChar key = caption.at(at + 1).toLower();
+        const auto [it, fresh] = keys.emplace(key, latin1(caption));
+        EXPECT_TRUE(fresh) << latin1(caption) << " and " << it->second;
+    };
+    for (QMenu* menu : window_->menus()) {
+        claim(menu->title());
+    }
+    for (int page = 0; page < window_->pageControl()->count(); ++page) {
+        claim(window_->pageControl()->tabText(page));
+    }
+    EXPECT_EQ(keys.size(), window_->menus().size() + 2);
 }
 
 TEST_F(Player, AboutNamesTheVersionsTheFilesFolderAndTheLicence) {
