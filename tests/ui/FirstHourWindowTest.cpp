@@ -28,8 +28,8 @@
 #include <QUrl>
 
 #include <filesystem>
-#include <map>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -127,6 +127,39 @@ TEST_F(Player, TheActionsThatEndAsTheirFilesLeaveNoMarkInTheTitleAndExitAsksNoth
     settleWindow();
     EXPECT_TRUE(harness().dialogs.choices().empty());
     EXPECT_TRUE(form().quitRequested());
+}
+
+TEST_F(Player, AResultStaysInTheStatusBarUntilThePointerBringsAnotherHint) {
+    makeDemoGame();
+    start();
+    const std::string protocolHint = "Protokoll aller bisher ausgef\xfchrten Funktionen";
+    // The pointer rests on the Protocol page; the player chooses the action from the menu.
+    form().ApplicationHint.setText(protocolHint);
+    settleWindow();
+    ASSERT_EQ(status(), protocolHint);
+    form().ApplicationHint.setText("");
+    harness().dialogs.answer(true);
+    qaction(form().a4GenerateLocalHashtable)->trigger();
+    settleWindow();
+    const std::string result = status();
+    ASSERT_EQ(result.rfind("Local hashes generated: ", 0), 0u) << result;
+    // The menu and the box close, the pointer comes back to the page or goes to the tool bar:
+    // the result stays.
+    for (const std::string& hint : {std::string(), protocolHint, std::string(), protocolHint}) {
+        form().ApplicationHint.setText(hint);
+        settleWindow();
+        EXPECT_EQ(status(), result);
+    }
+    // Another hint takes the bar, and hints follow as before.
+    form().ApplicationHint.setText("Resize the program window to the default size");
+    settleWindow();
+    EXPECT_EQ(status(), "Resize the program window to the default size");
+    form().ApplicationHint.setText("");
+    settleWindow();
+    EXPECT_EQ(status(), "");
+    form().ApplicationHint.setText(protocolHint);
+    settleWindow();
+    EXPECT_EQ(status(), protocolHint);
 }
 
 // --- The menus ----------------------------------------------------------------------------------

@@ -366,6 +366,10 @@ private:
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;
+    /// The last hint SetStatusText showed that was not empty, and the status bar's text it
+    /// made last: any other text there is an operation's result.
+    std::string shownHint_;
+    std::string hintStatus_;
     bool quitRequested_ = false;
     bool foundGamesSearched_ = false;
     bool gameRunning_ = false;
