@@ -160,6 +160,15 @@ TEST_F(Player, AResultStaysInTheStatusBarUntilThePointerBringsAnotherHint) {
     form().ApplicationHint.setText(protocolHint);
     settleWindow();
     EXPECT_EQ(status(), protocolHint);
+
+    // The next action's answer is its own: one that says nothing leaves no earlier result.
+    harness().dialogs.answer(true);
+    qaction(form().a4GenerateLocalHashtable)->trigger();
+    settleWindow();
+    ASSERT_EQ(status(), result);
+    qaction(form().a4ReadSetting)->trigger();
+    settleWindow();
+    EXPECT_EQ(status(), "");
 }
 
 // --- The menus ----------------------------------------------------------------------------------

@@ -108,7 +108,11 @@ void TMainForm::setUpActions() {
         if (entry.leavesFilesAsShown) {
             run = [this, run] { runLeavingFilesAsShown(run); };
         }
-        connect(&action, &Action::triggered, this, [this, run] { guard(run); });
+        connect(&action, &Action::triggered, this, [this, run] {
+            // What the last action said is no answer of this one.
+            forgetResultStatus();
+            guard(run);
+        });
     }
 }
 

@@ -39,6 +39,12 @@ void TMainForm::SetStatusText() {
     hintStatus_ = StatusBar.text();
 }
 
+void TMainForm::forgetResultStatus() {
+    if (!StatusBar.text().empty() && StatusBar.text() != hintStatus_) {
+        StatusBar.setText({});
+    }
+}
+
 void TMainForm::a4DefaultSizeExecute() {
     emit resizeWindow(defaultWidth, defaultHeight);
 }

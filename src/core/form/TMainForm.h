@@ -329,6 +329,8 @@ private:
     void offerFoundGames();
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
+    /// Clears the status bar where an operation's result stands there.
+    void forgetResultStatus();
     void setGameRunning(bool running);
     /// Tells the user in a box and the protocol why the game did not start.
     void reportStartFailure(platform::Process::Failure failure, const std::string& program);
