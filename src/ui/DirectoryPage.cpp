@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,12 +33,23 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
+    auto* side = new QVBoxLayout;
+    side->setContentsMargins(4, 4, 4, 4);
     auto* label = new QLabel(windowText("Select directory here"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setContentsMargins(4, 4, 0, 0);
-    label->setFixedWidth(controlLeft);
     label->setWordWrap(true);
-    top->addWidget(label);
+    side->addWidget(label);
+    // The system's own folder box, for a player who knows where the game is.
+    auto* browse = new QPushButton(windowText("Browse..."));
+    browse->setObjectName(QStringLiteral("bt4BrowseZorvDirectory"));
+    connect(browse, &QPushButton::clicked, this,
+            [this] { form_.guard([this] { form_.bt4BrowseZorvDirectoryClick(); }); });
+    side->addWidget(browse);
+    side->addStretch(1);
+    auto* sideWidget = new QWidget;
+    sideWidget->setFixedWidth(controlLeft);
+    sideWidget->setLayout(side);
+    top->addWidget(sideWidget);
     tree_ = new FolderTreeView(form_.stv4ZorvDirectory,
                                [this](const std::function<void()>& h) { form_.guard(h); });
     tree_->setObjectName(QStringLiteral("stv4ZorvDirectory"));

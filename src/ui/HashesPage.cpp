@@ -9,8 +9,10 @@
 
 HashesPage::HashesPage(TMainForm& form, PaneView* table, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent), form_(form),
-      tree_(new FolderTreeView(form.stv4Codebase,
-                               [&form](const std::function<void()>& h) { form.guard(h); })) {
+      tree_(new FolderTreeView(
+          form.stv4Codebase, [&form](const std::function<void()>& h) { form.guard(h); },
+          // The build's folder is the one the tree is on.
+          FolderTreeView::Choice::OnMove)) {
     setObjectName(QStringLiteral("sp4Hashes"));
     setHandleWidth(8);
     setChildrenCollapsible(false);

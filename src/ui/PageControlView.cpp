@@ -91,8 +91,9 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
         protocol,
         settingsPage_,
         directoryPage_,
-        filledPage(paneOn(form_.m4Report, 11)),
-        filledPage(paneOn(form_.m4Doku, 12, true, false)),
+        // The report is saved only by Save report as, the help text nowhere: no edits.
+        filledPage(paneOn(form_.m4Report, 11, false, true, true)),
+        filledPage(paneOn(form_.m4Doku, 12, true, false, true)),
         filledPage(systemPages_),
     };
     for (std::size_t i = 0; i < std::size(pages); ++i) {
@@ -117,9 +118,12 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
     });
 }
 
-PaneView* PageControlView::paneOn(Pane& pane, int fontPixels, bool wrap, bool horizontal) {
-    auto* view = new PaneView(pane, PaneLook{fontPixels, wrap, horizontal},
-                              [this](const std::function<void()>& h) { form_.guard(h); });
+PaneView* PageControlView::paneOn(Pane& pane, int fontPixels, bool wrap, bool horizontal,
+                                  bool readOnly) {
+    PaneLook look{fontPixels, wrap, horizontal};
+    look.readOnly = readOnly;
+    auto* view =
+        new PaneView(pane, look, [this](const std::function<void()>& h) { form_.guard(h); });
     panes_.push_back(view);
     return view;
 }

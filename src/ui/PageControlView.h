@@ -40,7 +40,8 @@ signals:
     void userSwitched();
 
 private:
-    PaneView* paneOn(Pane& pane, int fontPixels, bool wrap = false, bool horizontal = true);
+    PaneView* paneOn(Pane& pane, int fontPixels, bool wrap = false, bool horizontal = true,
+                     bool readOnly = false);
     /// A read-only view of the pane.
     PaneView* paneOn(const Pane& pane, int fontPixels);
 

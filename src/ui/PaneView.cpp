@@ -48,6 +48,7 @@ PaneView::PaneView(const Pane& pane, PaneLook look, Guard guard, QWidget* parent
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setFrameShape(QFrame::StyledPanel);
+    SendScintilla(SCI_SETREADONLY, look_.readOnly || editable_ == nullptr ? 1 : 0);
 
     connect(&pane_, &Pane::changed, this, &PaneView::modelChanged);
     connect(&pane_, &Pane::updatesResumed, this, &PaneView::modelChanged);
@@ -163,7 +164,7 @@ void PaneView::syncNow() {
         replaceAll(text);
     }
     // The shown text is only a part of the model: an edit there would replace the whole.
-    SendScintilla(SCI_SETREADONLY, truncated_ || editable_ == nullptr ? 1 : 0);
+    SendScintilla(SCI_SETREADONLY, truncated_ || editable_ == nullptr || look_.readOnly ? 1 : 0);
     shownRevision_ = pane_.revision();
     shownSize_ = text.size();
 }

@@ -25,6 +25,9 @@ struct PaneLook {
     /// every line of the document in the background, which for a million lines keeps a core
     /// busy for minutes, and jumping to the end would wait for all of it.
     long wrapLineLimit = 20000;
+    /// A pane whose text is saved nowhere (or only by an action of its own) takes no edits;
+    /// its text can still be selected and copied.
+    bool readOnly = false;
 };
 
 /// The colours a pane is drawn in. They come from the palette, so that a pane looks like the

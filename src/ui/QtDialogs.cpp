@@ -5,6 +5,7 @@
 
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -63,4 +64,18 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
         return std::nullopt;
     }
     return platform::fromNative(QFile::encodeName(chosen).toStdString());
+}
+
+std::optional<Dialogs::Folder> QtDialogs::chooseFolder(const std::string& title,
+                                                       const std::string& startFolder) {
+    const QString start =
+        startFolder.empty()
+            ? QString()
+            : QFile::decodeName(QByteArray::fromStdString(platform::toNative(startFolder)));
+    const QString chosen = QFileDialog::getExistingDirectory(parent_, windowText(title), start);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::string native = QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
+    return Folder{platform::fromNative(native), platform::nameableNative(native)};
 }

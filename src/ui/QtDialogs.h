@@ -16,6 +16,8 @@ public:
     void showError(const std::string& text) override;
     std::optional<std::string> chooseSaveFile(const std::string& title,
                                               const std::string& suggestedPath) override;
+    std::optional<Folder> chooseFolder(const std::string& title,
+                                       const std::string& startFolder) override;
 
 private:
     QWidget* parent_ = nullptr;

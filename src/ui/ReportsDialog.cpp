@@ -73,9 +73,8 @@ void ReportsDialog::refill() {
     form_.guard([&] { reports = form_.savedReports(); });
     for (const report::SavedReport& saved : reports) {
         auto* item = new QTreeWidgetItem(
-            {toUnicode(saved.date) + (saved.sequence > 1
-                                          ? QStringLiteral(" (%1)").arg(saved.sequence)
-                                          : QString()),
+            {toUnicode(saved.date) +
+                 (saved.sequence > 1 ? QStringLiteral(" (%1)").arg(saved.sequence) : QString()),
              QString::number(saved.errors), QString::number(saved.distinctErrors),
              QString::number(saved.changedFiles)});
         item->setData(0, pathRole, toUnicode(saved.path));

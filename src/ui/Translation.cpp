@@ -71,6 +71,19 @@ const char* const patternSources[] = {
                       "read-only, or an attribute such as chattr +i). Check it with: lsattr -d %3 "
                       "and findmnt -T %4."),
     QT_TRANSLATE_NOOP("Quorrel", "Settings saved: %1 and %2 in %3"),
+    QT_TRANSLATE_NOOP("Quorrel", "Hash table restored from %1"),
+    QT_TRANSLATE_NOOP("Quorrel", "Local hashes generated: %1 files in %2"),
+    QT_TRANSLATE_NOOP("Quorrel", "Local hashes generated: %1 file in %2"),
+    QT_TRANSLATE_NOOP("Quorrel", "Build hashes generated: %1 files in %2"),
+    QT_TRANSLATE_NOOP("Quorrel", "Build hashes generated: %1 file in %2"),
+    QT_TRANSLATE_NOOP("Quorrel", "Local hashes generated: %1 files in %2; %3 folders could not be "
+                                 "read (see the Protocol page)"),
+    QT_TRANSLATE_NOOP("Quorrel", "Local hashes generated: %1 files in %2; %3 folder could not be "
+                                 "read (see the Protocol page)"),
+    QT_TRANSLATE_NOOP("Quorrel", "Build hashes generated: %1 files in %2; %3 folders could not be "
+                                 "read (see the Protocol page)"),
+    QT_TRANSLATE_NOOP("Quorrel", "Build hashes generated: %1 files in %2; %3 folder could not be "
+                                 "read (see the Protocol page)"),
     QT_TRANSLATE_NOOP("Quorrel", "game running: %1 errors so far, %2 distinct"),
     QT_TRANSLATE_NOOP("Quorrel", "game running: %1 error so far, %2 distinct"),
     QT_TRANSLATE_NOOP("Quorrel", "it ran for %1 second, the longest it runs"),

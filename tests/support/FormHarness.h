@@ -44,6 +44,15 @@ public:
         std::filesystem::current_path(savedDirectory_, ec);
     }
 
+    /// A new start of the tool on the same folder and services: the form is made afresh, as
+    /// by a new run of the program. The test runs its start-up.
+    void restart() {
+        form.reset();
+        std::error_code ec;
+        std::filesystem::current_path(savedDirectory_, ec);
+        form = std::make_unique<TMainForm>(environment_);
+    }
+
 private:
     FormHarness(std::shared_ptr<TempDir> tree, std::vector<std::string> arguments,
                 std::string executable)
@@ -70,6 +79,7 @@ private:
                 onEvents();
             }
         };
+        environment_ = env;
         form = std::make_unique<TMainForm>(std::move(env));
     }
 
@@ -158,4 +168,5 @@ public:
 
 private:
     std::filesystem::path savedDirectory_;
+    FormEnvironment environment_;
 };

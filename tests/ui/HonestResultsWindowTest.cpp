@@ -295,17 +295,17 @@ TEST_F(GameWindowTest, TheReportSaysWhereItWasWrittenAndCanBeKeptElsewhere) {
     EXPECT_EQ(status(), "Report saved: " + saved);
     EXPECT_EQ(form.lastReportPath(), saved);
 
-    // The File menu's additions come after its own entries.
+    // The File menu's additions come before Exit, which ends it.
     const auto entries = window->menus()[0]->actions();
     ASSERT_EQ(entries.size(), 10);
-    EXPECT_EQ(entries[4], qaction(form.a4Exit));
-    EXPECT_TRUE(entries[5]->isSeparator());
-    EXPECT_EQ(entries[6], qaction(form.a4Reports));
-    EXPECT_EQ(entries[7], qaction(form.a4OpenReportsFolder));
-    EXPECT_EQ(latin1(entries[7]->text()), "Open reports folder");
-    EXPECT_EQ(entries[8], qaction(form.a4SaveReportAs));
-    EXPECT_EQ(latin1(entries[8]->text()), "Save report as...");
-    EXPECT_EQ(entries[9], qaction(form.a4ExportReportHtml));
+    EXPECT_EQ(entries[4], qaction(form.a4Reports));
+    EXPECT_EQ(entries[5], qaction(form.a4OpenReportsFolder));
+    EXPECT_EQ(latin1(entries[5]->text()), "Open reports folder");
+    EXPECT_EQ(entries[6], qaction(form.a4SaveReportAs));
+    EXPECT_EQ(latin1(entries[6]->text()), "Save report as...");
+    EXPECT_EQ(entries[7], qaction(form.a4ExportReportHtml));
+    EXPECT_TRUE(entries[8]->isSeparator());
+    EXPECT_EQ(entries[9], qaction(form.a4Exit));
 
     qaction(form.a4OpenReportsFolder)->trigger();
     ASSERT_EQ(harness.shell.requests.size(), 1u);

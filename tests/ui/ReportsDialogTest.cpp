@@ -1,5 +1,5 @@
-#include "support/WindowTest.h"
 #include "ui/ReportsDialog.h"
+#include "support/WindowTest.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,7 +40,8 @@ TEST_F(ReportsWindow, ListsTheReportsNewestFirstAndComparesOneWithTheOneBefore) 
     EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1"));
 
     dialog.button("Compare")->click();
-    EXPECT_TRUE(dialog.comparison()->toPlainText().contains(QStringLiteral("+ program\\a.c (1): new")))
+    EXPECT_TRUE(
+        dialog.comparison()->toPlainText().contains(QStringLiteral("+ program\\a.c (1): new")))
         << dialog.comparison()->toPlainText().toStdString();
     // The oldest has nothing before it.
     list->setCurrentItem(list->topLevelItem(1));

@@ -27,12 +27,12 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Select Zorv directory", "", true},
           {"-", "", true},
-          {"E&xit", "Alt+F4", true},
-          {"-", "", true},
           {"Reports...", "", false},
           {"Open reports folder", "", false},
           {"Save report as...", "", false},
-          {"Export report as HTML...", "", false}}},
+          {"Export report as HTML...", "", false},
+          {"-", "", true},
+          {"E&xit", "Alt+F4", true}}},
         {"&Edit",
          {{"&Generate report", "Ctrl+M", false},
           {"-", "", true},
@@ -50,12 +50,13 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Copy report for a forum post", "", true}}},
         {"&Options", {{"Advanced mode", "", false}, {"Language", "", true}}},
-        // The second Ctrl+M only shows the key: the first entry in menu order takes it.
+        // The second Ctrl+M shows no key: the first entry in menu order takes it.
         {"&Window",
          {{"&Default size", "Ctrl+N", true},
           {"&Minimale Gr\xf6\xdf"
-           "e\tCtrl+M",
+           "e",
            "", true}}},
+        {"He&lp", {{"About Quorrel", "", true}}},
     };
     return menus;
 }

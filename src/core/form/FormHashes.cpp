@@ -57,7 +57,25 @@ LineBytes estimatedLineBytes(const Pane& table) {
 struct ScanResult {
     LineBlock table;
     std::size_t files = 0;
+    std::size_t unreadFolders = 0;
 };
+
+// What a finished scan put into the table, for the status bar.
+struct ScanSummary {
+    std::size_t files = 0;
+    std::size_t unreadFolders = 0;
+};
+
+std::string scanStatus(std::string_view what, const ScanSummary& scan, const std::string& table) {
+    std::string status = std::string(what) + ": " + std::to_string(scan.files) +
+                         (scan.files == 1 ? " file" : " files") + " in " + table;
+    if (scan.unreadFolders != 0) {
+        status += "; " + std::to_string(scan.unreadFolders) +
+                  (scan.unreadFolders == 1 ? " folder" : " folders") +
+                  " could not be read (see the Protocol page)";
+    }
+    return status;
+}
 
 // The progress of a walk whose total is only estimated: the estimate while the walk is
 // within it, and "not known" (a busy bar) once the walk has gone past it.
@@ -101,9 +119,10 @@ using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const has
 
 // Scans below the root as a job; only a scan that ends adds the protocol's start line (when
 // given), a protocol line per file (and per file left out or folder not opened), and fills
-// the hash pane with the table. False when the user cancelled.
-bool scanWithProgress(TMainForm& form, const std::string& title, const std::string& root, Scan scan,
-                      const std::string& startLine) {
+// the hash pane with the table. Nothing when the user cancelled.
+std::optional<ScanSummary> scanWithProgress(TMainForm& form, const std::string& title,
+                                            const std::string& root, Scan scan,
+                                            const std::string& startLine) {
     Job job(form.environment().progress, title);
     // Room for the lines the estimate promises and a quarter more, so that the table and the
     // protocol are not copied into larger blocks as they grow; room they do not reach costs
@@ -123,17 +142,20 @@ bool scanWithProgress(TMainForm& form, const std::string& title, const std::stri
             [&running](const hashes::ScannedFile& file) {
                 running.addLine(hashes::skippedProtocolLine(file));
             },
-            [&running](std::string_view message) { running.addLine(message); });
+            [&running, &scanned](std::string_view message) {
+                running.addLine(message);
+                ++scanned.unreadFolders;
+            });
         return scanned;
     });
     if (!result) {
-        return false;
+        return std::nullopt;
     }
     form.rememberScanCount(root, result->files);
     form.addLogLines(job.takeLines());
     const SuspendedUpdates suspended(form.m4Hashes);
     form.m4Hashes.setText(result->table.release());
-    return true;
+    return ScanSummary{result->files, result->unreadFolders};
 }
 
 } // namespace
@@ -143,13 +165,17 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
                            Dialogs::Button::No)) {
         return;
     }
-    if (!scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
-                          timeStamp() + "    generate hash values")) {
+    const std::optional<ScanSummary> scan =
+        scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
+                         timeStamp() + "    generate hash values");
+    if (!scan) {
         addLogEvent(scanCancelledText);
+        StatusBar.setText("Hash scan cancelled: the hash table is unchanged");
         return;
     }
     writeToolFile(m4Hashes, hashesOnDisk_, files_.hashFileName, true);
     addLogEvent("    hash values generated");
+    StatusBar.setText(scanStatus("Local hashes generated", *scan, files_.hashFileName));
 }
 
 void TMainForm::a4GenerateBuildHashTableExecute() {
@@ -175,9 +201,12 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
                            true, Dialogs::Button::No)) {
         return;
     }
-    if (!scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
-                          timeStamp() + "    generate build hash values")) {
+    const std::optional<ScanSummary> scan =
+        scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
+                         timeStamp() + "    generate build hash values");
+    if (!scan) {
         addLogEvent(scanCancelledText);
+        StatusBar.setText("Hash scan cancelled: the hash table is unchanged");
         return;
     }
     // The reference copy is the build's table only when the table file took it.
@@ -188,6 +217,7 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
         addLog("    " + reference + " written");
     }
     addLogEvent("    build hash values generated");
+    StatusBar.setText(scanStatus("Build hashes generated", *scan, files_.hashFileName));
 }
 
 void TMainForm::a4RestoreBuildHashTableExecute() {
@@ -198,16 +228,21 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
         showFileInPane(m4Hashes, hashesOnDisk_, files_.hashFileName,
                        platform::readFile(files_.hashFileName));
         addLog("    " + files_.hashFileName + " written, restored from " + reference);
+        StatusBar.setText("Hash table restored from " + reference);
         return;
     }
     // Nothing to restore: the pane goes back to the table file, and the user learns why the
-    // build's table did not come back (and how it is made), or that there is no table at all.
+    // build's table did not come back (and how it is made, by a way open from where the user
+    // is), or that there is no table at all.
+    const bool systemShown = PageControl.tabVisible(PageControl.indexOf("ts4System"));
     const std::string howToSave =
-        "\r\rThe build hash table is saved when build hash values are generated: double-click "
-        "the table on the Hashes page, choose the build's folder in the tree and press Gen. "
-        "hashes.";
+        std::string("\r\rThe build hash table is saved when build hash values are generated: ") +
+        (systemShown ? "on" : "choose Options -> Advanced mode, then on") +
+        " the System page's Hashes tab double-click the table, choose the build's folder in "
+        "the tree and press Gen. hashes.";
     if (!platform::entryExists(files_.hashFileName)) {
         addLog("    Error: Hash table not restored, no saved build hash table : " + reference);
+        StatusBar.setText("Hash table not restored: there is no saved build hash table");
         dialogs().inform("There is no saved build hash table to restore:\r" + reference +
                          "\r\rThere is no hash table either:\r" + files_.hashFileName +
                          "\rEdit -> Generate local hashes makes one." + howToSave);
@@ -217,6 +252,7 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
                    platform::readFile(files_.hashFileName));
     addLog("    Warning: No saved build hash table : " + reference);
     addLog("    Hash table reloaded from " + files_.hashFileName);
+    StatusBar.setText("Hash table not restored: there is no saved build hash table");
     dialogs().inform("There is no saved build hash table to restore:\r" + reference +
                      "\r\rThe hash table was reloaded from\r" + files_.hashFileName + howToSave);
 }

@@ -17,6 +17,16 @@ constexpr std::string_view goldRejectedStatus =
 
 void TMainForm::SetStatusText() {
     const std::string& hint = ApplicationHint.text();
+    // What an operation said there (its result) stays until the pointer brings another hint:
+    // closing a menu or a box, and coming back to the control that showed the last hint, bring
+    // none.
+    const bool resultShown = !StatusBar.text().empty() && StatusBar.text() != hintStatus_;
+    if (resultShown && (hint.empty() || hint == shownHint_)) {
+        return;
+    }
+    if (!hint.empty()) {
+        shownHint_ = hint;
+    }
     // Whenever no hint is shown, the bar says what goes on: the game runs, or (at a first
     // start, until the game is found) what the player has to do first.
     if (hint.empty() && gameRunning() && liveLogs_.counting()) {
@@ -28,6 +38,13 @@ void TMainForm::SetStatusText() {
         StatusBar.setText(std::string(game::ChooseGameFolderStatus));
     } else {
         StatusBar.setText(hint);
+    }
+    hintStatus_ = StatusBar.text();
+}
+
+void TMainForm::forgetResultStatus() {
+    if (!StatusBar.text().empty() && StatusBar.text() != hintStatus_) {
+        StatusBar.setText({});
     }
 }
 

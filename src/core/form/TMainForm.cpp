@@ -89,6 +89,8 @@ void TMainForm::connectHandlers() {
             [this] { guard([this] { PageControlChange(); }); });
     connect(&ApplicationHint, &EditBox::changed, this,
             [this] { guard([this] { SetStatusText(); }); });
+    connect(&stv4ZorvDirectory, &FolderTree::currentChanged, this,
+            [this] { guard([this] { stv4ZorvDirectoryBrowse(); }); });
     connect(&stv4Codebase, &FolderTree::focusEntered, this,
             [this] { guard([this] { stv4CodebaseEnter(); }); });
     connect(&stv4Codebase, &FolderTree::focusLeft, this,
@@ -101,5 +103,8 @@ void TMainForm::connectHandlers() {
     connect(&session_, &GameSession::stateChanged, this, &TMainForm::onSessionStateChanged);
     connect(&session_, &GameSession::runningTick, this,
             [this] { guard([this] { followLiveLogs(); }); });
+    for (EditBox* box : {&e4StartLocation, &e4StartHarbour}) {
+        connect(box, &EditBox::changed, this, &TMainForm::showSavedStartLocation);
+    }
     connectFoundGames();
 }

@@ -20,10 +20,10 @@
 #include "core/work/LiveLogs.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "platform/SafeSave.h"
 #include "report/ReportHistory.h"
 #include "report/ReportShare.h"
 #include "settings/BuildSettingsLines.h"
-#include "platform/SafeSave.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -231,6 +231,14 @@ public:
     void LoadLogFiles();
     void a4SearchZorvDirectoryExecute();
     void stv4ZorvDirectoryChange();
+    /// The user moved to another folder in stv4ZorvDirectory without choosing it.
+    void stv4ZorvDirectoryBrowse();
+    /// The user chose a folder (or its engine.exe) elsewhere than in the tree (the folder box,
+    /// a drop on the window): taken as a choice of it in stv4ZorvDirectory. A folder without
+    /// engine.exe is named in a box.
+    void chooseGameFolder(std::string path, bool nameable = true);
+    /// The directory page's Browse... button: the system's folder box.
+    void bt4BrowseZorvDirectoryClick();
 
     // --- Game launch ---------------------------------------------------------------------
     /// Starts the program (a bare name is the working directory's own file) with the command
@@ -267,6 +275,8 @@ public:
     void FillLocationList();
     void a4InitialiseLocationListExecute();
     void cb4StartLocationSelect();
+    /// Shows the list's entry of the start location the settings hold, where it has one.
+    void showSavedStartLocation();
 
     // --- Hash tables ---------------------------------------------------------------------
     void a4GenerateLocalHashtableExecute();
@@ -410,6 +420,8 @@ private:
     void connectNotifications();
     /// Gives every action its design, lists them and connects each to its operation.
     void setUpActions();
+    /// Runs an operation whose changes end equal to their files: they mark nothing as changed.
+    void runLeavingFilesAsShown(const std::function<void()>& operation);
     /// Connects the event handlers of the controls other than the actions.
     void connectHandlers();
     void connectFoundGames();
@@ -423,6 +435,8 @@ private:
     void onSessionStateChanged(GameSession::State from, GameSession::State to);
     /// At every tick of the running game: the log panes catch up with their files.
     void followLiveLogs();
+    /// Clears the status bar where an operation's result stands there.
+    void forgetResultStatus();
     /// Tells the user in a box and the protocol why the game did not start.
     void reportStartFailure(platform::Process::Failure failure, const std::string& program);
     /// Opens the first start on the directory page, with the status bar saying what to do.
@@ -513,6 +527,10 @@ private:
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;
+    /// The last hint SetStatusText showed that was not empty, and the status bar's text it
+    /// made last: any other text there is an operation's result.
+    std::string shownHint_;
+    std::string hintStatus_;
     bool quitRequested_ = false;
     bool foundGamesSearched_ = false;
     /// Started without a configuration file: the player is guided to the game's folder.

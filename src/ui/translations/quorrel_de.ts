@@ -88,12 +88,36 @@
         <translation>Ein ganzes Laufwerk kann nicht der Ordner des Builds sein:</translation>
     </message>
     <message>
+        <source>About Quorrel</source>
+        <translation>Über Quorrel</translation>
+    </message>
+    <message>
         <source>Advanced mode</source>
         <translation>Erweiterter Modus</translation>
     </message>
     <message>
         <source>Audit game files</source>
         <translation>Spieldateien prüfen</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Build hashes generated: %1 file in %2</source>
+        <translation>Build-Hashes erzeugt: %1 Datei in %2</translation>
+    </message>
+    <message>
+        <source>Build hashes generated: %1 files in %2</source>
+        <translation>Build-Hashes erzeugt: %1 Dateien in %2</translation>
+    </message>
+    <message>
+        <source>Build hashes generated: %1 files in %2; %3 folder could not be read (see the Protocol page)</source>
+        <translation>Build-Hashes erzeugt: %1 Dateien in %2; %3 Ordner konnte nicht gelesen werden (siehe die Seite Protokoll)</translation>
+    </message>
+    <message>
+        <source>Build hashes generated: %1 files in %2; %3 folders could not be read (see the Protocol page)</source>
+        <translation>Build-Hashes erzeugt: %1 Dateien in %2; %3 Ordner konnten nicht gelesen werden (siehe die Seite Protokoll)</translation>
     </message>
     <message>
         <source>BuildSettings.h</source>
@@ -174,6 +198,10 @@
     <message>
         <source>Copy report for a forum post</source>
         <translation>Bericht für einen Forenbeitrag kopieren</translation>
+    </message>
+    <message>
+        <source>Copyright 2026 The Quorrel developers. The Quorrel developers keep all rights to this program. It may be installed and used as it is distributed. Qt is used under the GNU Lesser General Public License, version 3.</source>
+        <translation>Copyright 2026 Die Quorrel-Entwickler. Die Quorrel-Entwickler behalten alle Rechte an diesem Programm. Es darf so, wie es verteilt wird, installiert und benutzt werden. Qt wird unter der GNU Lesser General Public License, Version 3, benutzt.</translation>
     </message>
     <message>
         <source>Date</source>
@@ -296,8 +324,24 @@
         <translation>HTML-Dateien (*.html);;Alle Dateien (*)</translation>
     </message>
     <message>
+        <source>Hash scan cancelled: the hash table is unchanged</source>
+        <translation>Hash-Scan abgebrochen: die Hashtabelle ist unverändert</translation>
+    </message>
+    <message>
+        <source>Hash table not restored: there is no saved build hash table</source>
+        <translation>Hashtabelle nicht wiederhergestellt: es gibt keine gespeicherte Build-Hashtabelle</translation>
+    </message>
+    <message>
+        <source>Hash table restored from %1</source>
+        <translation>Hashtabelle wiederhergestellt aus %1</translation>
+    </message>
+    <message>
         <source>Hashes</source>
         <translation>Hashes</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>Hi&amp;lfe</translation>
     </message>
     <message>
         <source>I/O error %1 (%2): %3</source>
@@ -330,6 +374,22 @@
     <message>
         <source>Lastname</source>
         <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Local hashes generated: %1 file in %2</source>
+        <translation>Lokale Hashes erzeugt: %1 Datei in %2</translation>
+    </message>
+    <message>
+        <source>Local hashes generated: %1 files in %2</source>
+        <translation>Lokale Hashes erzeugt: %1 Dateien in %2</translation>
+    </message>
+    <message>
+        <source>Local hashes generated: %1 files in %2; %3 folder could not be read (see the Protocol page)</source>
+        <translation>Lokale Hashes erzeugt: %1 Dateien in %2; %3 Ordner konnte nicht gelesen werden (siehe die Seite Protokoll)</translation>
+    </message>
+    <message>
+        <source>Local hashes generated: %1 files in %2; %3 folders could not be read (see the Protocol page)</source>
+        <translation>Lokale Hashes erzeugt: %1 Dateien in %2; %3 Ordner konnten nicht gelesen werden (siehe die Seite Protokoll)</translation>
     </message>
     <message>
         <source>Localized Files already copied into the build directories</source>
@@ -384,6 +444,10 @@
         <translation>Berichtsordner öffnen</translation>
     </message>
     <message>
+        <source>Please choose the folder where Zorv is installed.</source>
+        <translation>Bitte wählen Sie den Ordner, in dem Zorv installiert ist.</translation>
+    </message>
+    <message>
         <source>Please select the directory where Zorv is installed.</source>
         <translation>Bitte wählen Sie den Ordner, in dem Zorv installiert ist.</translation>
     </message>
@@ -398,6 +462,14 @@
     <message>
         <source>Protokoll aller bisher ausgeführten Funktionen</source>
         <translation>Protokoll aller bisher ausgeführten Funktionen</translation>
+    </message>
+    <message>
+        <source>Qt %1 (built with Qt %2)</source>
+        <translation>Qt %1 (erstellt mit Qt %2)</translation>
+    </message>
+    <message>
+        <source>Quorrel keeps its files (configuration, hash tables, locations, protocol) in</source>
+        <translation>Quorrel bewahrt seine Dateien (Konfiguration, Hashtabellen, Orte, Protokoll) auf in</translation>
     </message>
     <message>
         <source>Quorrel shows its window in the language chosen when it starts next.</source>
@@ -496,6 +568,10 @@
         <translation>Ordner hier wählen</translation>
     </message>
     <message>
+        <source>Select the directory where Zorv is installed</source>
+        <translation>Wählen Sie den Ordner, in dem Zorv installiert ist</translation>
+    </message>
+    <message>
         <source>Selected direcory</source>
         <translation>Gewählter Ordner</translation>
     </message>
@@ -528,12 +604,24 @@
         <translation>Textdateien (*.txt);;Alle Dateien (*)</translation>
     </message>
     <message>
+        <source>The build hash table is saved when build hash values are generated: choose Options -&gt; Advanced mode, then on the System page's Hashes tab double-click the table, choose the build's folder in the tree and press Gen. hashes.</source>
+        <translation>Die Build-Hashtabelle wird gespeichert, wenn Build-Hashwerte erzeugt werden: wählen Sie Optionen -&gt; Erweiterter Modus, doppelklicken Sie dann auf der Seite System im Reiter Hashes auf die Tabelle, wählen Sie den Ordner des Builds im Baum und drücken Sie Hashes erz.</translation>
+    </message>
+    <message>
         <source>The build hash table is saved when build hash values are generated: double-click the table on the Hashes page, choose the build's folder in the tree and press Gen. hashes.</source>
         <translation>Die Build-Hashtabelle wird gespeichert, wenn Build-Hashwerte erzeugt werden: doppelklicken Sie auf die Tabelle der Seite Hashes, wählen Sie den Ordner des Builds im Baum und drücken Sie Hashes erz.</translation>
     </message>
     <message>
+        <source>The build hash table is saved when build hash values are generated: on the System page's Hashes tab double-click the table, choose the build's folder in the tree and press Gen. hashes.</source>
+        <translation>Die Build-Hashtabelle wird gespeichert, wenn Build-Hashwerte erzeugt werden: doppelklicken Sie auf der Seite System im Reiter Hashes auf die Tabelle, wählen Sie den Ordner des Builds im Baum und drücken Sie Hashes erz.</translation>
+    </message>
+    <message>
         <source>The configuration was changed.</source>
         <translation>Die Konfiguration wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The folder could not be opened: no file manager was found.</source>
+        <translation>Der Ordner konnte nicht geöffnet werden: es wurde kein Dateimanager gefunden.</translation>
     </message>
     <message>
         <source>The game is running. The report follows when it ends.</source>
@@ -646,6 +734,10 @@
     <message>
         <source>This folder cannot be chosen: a name on its path holds a backslash (\), which this tool takes for a separator, so that its path would name another folder.</source>
         <translation>Dieser Ordner kann nicht gewählt werden: ein Name auf seinem Pfad enthält einen Backslash (\), den dieses Programm als Trenner liest, sodass sein Pfad einen anderen Ordner nennen würde.</translation>
+    </message>
+    <message>
+        <source>This folder does not hold engine.exe, the game's program:</source>
+        <translation>Dieser Ordner enthält keine engine.exe, das Programm des Spiels:</translation>
     </message>
     <message>
         <source>This has to be checked for localized (european) versions of Zorv</source>
