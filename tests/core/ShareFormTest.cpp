@@ -28,7 +28,9 @@ protected:
     }
 
     FormHarness harness;
+    // Where the system keeps the user's home: the profile folder on Windows.
     ScopedEnv home{"HOME", harness.dir.native()};
+    ScopedEnv profile{"USERPROFILE", harness.dir.native()};
     std::string game;
 };
 
@@ -41,9 +43,17 @@ TEST_F(ShareForm, CopyForAForumPutsTheReportOnTheClipboardWithTheHomeFolderLeftO
     const std::string& markdown = harness.clipboard.texts[1];
     EXPECT_TRUE(harness.dialogs.shown().empty());
     EXPECT_NE(markdown.find("- **Date:** 2004-12-13 14:05:09\r\n"), std::string::npos);
-    EXPECT_NE(markdown.find("- **Game folder:** \\~/game\r\n"), std::string::npos) << markdown;
+#ifdef _WIN32
+    const std::string markdownFolder = "%USERPROFILE%\\\\game";
+    const std::string folder = "%USERPROFILE%\\game";
+#else
+    const std::string markdownFolder = "\\~/game";
+    const std::string folder = "~/game";
+#endif
+    EXPECT_NE(markdown.find("- **Game folder:** " + markdownFolder + "\r\n"), std::string::npos)
+        << markdown;
     EXPECT_NE(markdown.find("| 2 | **NEWER**"), std::string::npos) << markdown;
-    EXPECT_NE(bbcode.find("Game folder : ~/game\r\n"), std::string::npos) << bbcode;
+    EXPECT_NE(bbcode.find("Game folder : " + folder + "\r\n"), std::string::npos) << bbcode;
     EXPECT_EQ(markdown.find(harness.dir.native()), std::string::npos);
     EXPECT_EQ(bbcode.find(harness.dir.native()), std::string::npos);
     EXPECT_EQ(harness.log().back(),
