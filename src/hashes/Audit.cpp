@@ -65,25 +65,15 @@ Audit::Audit(std::string_view tableText) {
     // Sized once: a large table is not rehashed while it is read.
     index_.reserve(lines);
     std::unordered_set<std::size_t> namedDuplicates;
-    std::size_t number = 0;
-    std::size_t begin = 0;
-    while (begin < tableText.size()) {
-        std::size_t end = tableText.find('\n', begin);
-        if (end == std::string_view::npos) {
-            end = tableText.size();
-        }
-        std::string_view line = tableText.substr(begin, end - begin);
-        begin = end + 1;
-        ++number;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
+    forEachTableLine(tableText, [&](const TableLine& tableLine) {
+        const std::size_t number = tableLine.number;
+        const std::string_view line = tableLine.text;
         if (line.empty()) {
-            continue;
+            return false;
         }
         const HashLineFields fields = splitHashLine(line);
         TableEntry entry;
-        bool good = std::count(line.begin(), line.end(), '\t') >= 3 && !fields.path.empty() &&
+        bool good = fields.complete && !fields.path.empty() &&
                     checksumField(fields.checksum, entry.checksum);
         if (good) {
             try {
@@ -94,11 +84,11 @@ Audit::Audit(std::string_view tableText) {
         }
         if (!good) {
             problems_.push_back({number, lineText(number) + " is no hash line; left out"});
-            continue;
+            return false;
         }
         entry.path = platform::lowerCase(fields.path);
         if (!belowAuditedFolder(entry.path)) {
-            continue;
+            return false;
         }
         const auto found = index_.find(entry.path);
         if (found != index_.end()) {
@@ -106,11 +96,12 @@ Audit::Audit(std::string_view tableText) {
                 problems_.push_back({number, lineText(number) + " repeats " + entry.path +
                                                  "; the first line counts"});
             }
-            continue;
+            return false;
         }
         table_.push_back(std::move(entry));
         index_.emplace(table_.back().path, table_.size() - 1);
-    }
+        return false;
+    });
 }
 
 void Audit::add(const ScannedFile& file) {
