@@ -23,7 +23,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2
           python3 xvfb xauth imagemagick time clang libclang-rt-14-dev
           # The icons are drawn from one SVG; the Debian package is made (dpkg-shlibdeps)
           # and checked, and once unpacked its program is driven on a virtual screen.
-          librsvg2-bin dpkg-dev lintian desktop-file-utils appstream openbox xdotool x11-utils)
+          librsvg2-bin dpkg-dev lintian desktop-file-utils appstream openbox xdotool x11-utils
+          # The command line's parser and its JSON output, header-only (for Windows too).
+          libcli11-dev nlohmann-json3-dev)
 if [ "$preset" = windows ]; then
   # The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
   # std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev

@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "game/GameLogs.h"
 #include "platform/Files.h"
@@ -9,72 +10,40 @@
 
 #include <array>
 #include <exception>
-#include <optional>
+#include <memory>
 
 namespace {
 
 struct Arguments {
     std::string game;
-    std::optional<std::string> table;
+    std::string table;
+    bool tableGiven = false;
 };
-
-std::optional<Arguments> parse(const std::vector<std::string>& args, std::ostream& err) {
-    Arguments parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name != "--game" && name != "--table") {
-            err << "quorrel-cli report: unknown argument '" << name << "'\n";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            err << "quorrel-cli report: " << name << " needs a value\n";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (name == "--game") {
-            parsed.game = value;
-        } else {
-            parsed.table = value;
-        }
-    }
-    if (parsed.game.empty()) {
-        err << "quorrel-cli report: --game DIR is required\n";
-        return std::nullopt;
-    }
-    return parsed;
-}
 
 // A file's text as its pane holds it once loaded: every line break made CR LF.
 std::string loadText(std::string_view path) {
     return normalizeLineBreaks(platform::readFile(path));
 }
 
-} // namespace
-
-int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const platform::LocaleFormat& locale) {
-    const auto parsed = parse(args, err);
-    if (!parsed) {
-        err << "usage: quorrel-cli report --game DIR [--table FILE]\n";
-        return 2;
-    }
-    const std::string gameDirectory = platform::fromNative(parsed->game);
+int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
+                const platform::LocaleFormat& locale) {
+    const std::string gameDirectory = platform::fromNative(parsed.game);
     if (!platform::directoryExists(gameDirectory)) {
-        err << "quorrel-cli report: game directory not found: " << parsed->game << "\n";
+        err << "quorrel-cli report: game directory not found: " << parsed.game << "\n";
         return 2;
     }
-    if (parsed->table && !platform::fileExists(platform::fromNative(*parsed->table))) {
-        err << "quorrel-cli report: hash table not found: " << *parsed->table << "\n";
+    if (parsed.tableGiven && !platform::fileExists(platform::fromNative(parsed.table))) {
+        err << "quorrel-cli report: hash table not found: " << parsed.table << "\n";
         return 2;
     }
     try {
         // The table is named relative to where the command was started, so it is read first.
         std::string table;
-        if (parsed->table) {
-            table = loadText(platform::fromNative(*parsed->table));
+        if (parsed.tableGiven) {
+            table = loadText(platform::fromNative(parsed.table));
         }
         if (!platform::setCurrentDirectory(gameDirectory)) {
-            err << "quorrel-cli report: cannot change to the game directory: " << parsed->game
+            err << "quorrel-cli report: cannot change to the game directory: " << parsed.game
                 << "\n";
             return 2;
         }
@@ -102,6 +71,25 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 0;
 }
 
-int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return runReportCommand(args, out, err, platform::LocaleFormat::system());
+} // namespace
+
+void addReportCommand(CommandLine& cli, const CliEnvironment& environment) {
+    const auto parsed = std::make_shared<Arguments>();
+    CLI::App& command =
+        cli.add("report", "Print the report of the game's current logs, as the window saves it",
+                [&cli, environment, parsed] {
+                    return printReport(*parsed, cli.out(), cli.err(),
+                                       environment.locale ? environment.locale()
+                                                          : platform::LocaleFormat::system());
+                });
+    command.add_option("--game", parsed->game, "The game directory")
+        ->type_name("DIR")
+        ->required()
+        ->take_last();
+    command
+        .add_option("--table", parsed->table,
+                    "The hash table that the script files are compared with")
+        ->type_name("FILE")
+        ->take_last()
+        ->each([parsed](const std::string&) { parsed->tableGiven = true; });
 }

@@ -323,14 +323,14 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     TempDir empty;
     empty.write("home/.steam/steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { \"path");
     std::string named =
-        "quorrel-cli: find-games: " + empty.tool("home/.steam/steam/steamapps/libraryfolders.vdf") +
+        "quorrel-cli find-games: " + empty.tool("home/.steam/steam/steamapps/libraryfolders.vdf") +
         ": not a list of Steam libraries; skipped\n";
     // Where links can be made, a prefix that leads nowhere is named as well, before it.
     std::error_code ec;
     std::filesystem::create_directory_symlink(empty.path() / "gone", empty.path() / "home/.wine",
                                               ec);
     if (!ec) {
-        named = "quorrel-cli: find-games: " + empty.tool("home/.wine") +
+        named = "quorrel-cli find-games: " + empty.tool("home/.wine") +
                 ": a link that leads nowhere\n" + named;
     }
     std::ostringstream none;
@@ -344,7 +344,8 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     EXPECT_EQ(verboseErr.str(), named);
     std::ostringstream usageErr;
     EXPECT_EQ(runFindGamesCommand({"--all"}, none, usageErr, linuxPlaces(empty), {}), 2);
-    EXPECT_NE(usageErr.str().find("usage: quorrel-cli find-games"), std::string::npos);
+    EXPECT_NE(usageErr.str().find("quorrel-cli find-games: unknown argument '--all'"),
+              std::string::npos);
 }
 
 } // namespace

@@ -189,7 +189,7 @@ TEST_P(AuditCommandCase, SortsEveryFile) {
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_EQ(r.out, joined(c.lines, c.summary));
     for (const std::string& error : c.errors) {
-        EXPECT_NE(r.err.find("quorrel-cli: audit: " + error + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("quorrel-cli audit: " + error + "\n"), std::string::npos) << r.err;
     }
     if (c.errors.empty()) {
         EXPECT_EQ(r.err, "");
@@ -216,9 +216,11 @@ TEST(AuditCommand, ErrorsExitWithTwoAndSayWhy) {
         std::string error;
     };
     const std::vector<Bad> bad = {
-        {{}, table, "--game DIR is required"},
-        {{"--game"}, table, "--game needs a value"},
-        {{"--game", dir.native("game"), "--verbose"}, table, "unknown argument '--verbose'"},
+        {{}, table, "quorrel-cli audit: --game is required"},
+        {{"--game"}, table, "quorrel-cli audit: --game: 1 required DIR missing"},
+        {{"--game", dir.native("game"), "--verbose"},
+         table,
+         "quorrel-cli audit: unknown argument '--verbose'"},
         {{"--game", dir.native("nothing"), "--table", table}, {}, "game directory not found"},
         {{"--game", dir.native("game"), "--table", dir.native("none.crc")}, {}, "no hash table"},
         // Without --table the window's table is used; here there is none.
