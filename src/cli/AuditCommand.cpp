@@ -91,12 +91,14 @@ void addAuditCommand(CommandLine& cli, const CliEnvironment& environment) {
         });
     command.add_option("--game", parsed->game, "The game directory")
         ->type_name("DIR")
+        ->check(CommandLine::nameablePath())
         ->required()
         ->take_last();
     command
         .add_option("--table", parsed->table,
                     "The hash table (by default the window's quorrel.crc)")
         ->type_name("FILE")
+        ->check(CommandLine::nameablePath())
         ->take_last()
         ->each([parsed](const std::string&) { parsed->tableGiven = true; });
     command.add_flag("--quiet", parsed->quiet, "Print only the summary line");

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "QuorrelVersion.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 
@@ -16,7 +17,8 @@ CommandLine::CommandLine(std::ostream& out, std::ostream& err)
     app_.set_version_flag("--version", std::string(Program) + " " + kQuorrelVersion);
     app_.require_subcommand(1);
     app_.get_formatter()->label("SUBCOMMAND", "COMMAND");
-    CLI::App* helpCommand = app_.add_subcommand("help", "Show the help of the program or of a command");
+    CLI::App* helpCommand =
+        app_.add_subcommand("help", "Show the help of the program or of a command");
     helpCommand->group("Commands");
     helpCommand->add_option("COMMAND", helpTopics_, "the command whose help to show");
     commands_.emplace_back(helpCommand, [this] { return help(helpTopics_); });
@@ -35,6 +37,17 @@ int CommandLine::usageError(std::string_view command, std::string_view message) 
          << "Try '" << Program << (command.empty() ? "" : " ") << command
          << " --help' for more information.\n";
     return UsageError;
+}
+
+CLI::Validator CommandLine::nameablePath() {
+    return {[](const std::string& path) {
+                return platform::nameableNative(path)
+                           ? std::string()
+                           : "'" + path +
+                                 "' holds a backslash, which this system's paths "
+                                 "cannot name";
+            },
+            ""};
 }
 
 int CommandLine::help(const std::vector<std::string>& topics) {
@@ -85,7 +98,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         // An argument the command does not know says more than what is missing after it.
         if (chosen != commands_.end() && !chosen->first->remaining().empty()) {
-            return usageError(name, "unknown argument '" + chosen->first->remaining().front() + "'");
+            return usageError(name,
+                              "unknown argument '" + chosen->first->remaining().front() + "'");
         }
         if (chosen == commands_.end() && !app_.remaining().empty()) {
             return usageError(name, "unknown argument '" + app_.remaining().front() + "'");

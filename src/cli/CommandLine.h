@@ -33,6 +33,10 @@ public:
     /// pointer to the command's help; returns UsageError.
     int usageError(std::string_view command, std::string_view message) const;
 
+    /// The check of an option that names a path: a path with a character that the tool's
+    /// paths take for a separator ("\\" on POSIX) would name another file, and is refused.
+    static CLI::Validator nameablePath();
+
 private:
     int help(const std::vector<std::string>& topics);
 

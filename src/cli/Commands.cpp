@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
+#include "util/FileSet.h"
 
 void addCommands(CommandLine& cli, const CliEnvironment& environment) {
     addHashTableCommand(cli, environment);
@@ -22,11 +23,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 CliEnvironment CliEnvironment::system(const std::string& executablePath) {
     CliEnvironment environment;
-    // The window's files, beside this program.
-    const std::string directory = platform::directoryPart(executablePath);
-    environment.windowTable = [directory] { return directory + "quorrel.crc"; };
-    environment.configuredGame = [directory] {
-        const std::string ini = directory + "quorrel.ini";
+    // The window's files, where the window beside this program keeps them: beside it, or in
+    // the user's folders for the installed program. Nothing is created or copied here.
+    const std::string window = platform::directoryPart(executablePath) + "quorrel";
+    const auto files = [window] { return locateFileSet(window, caseSensitiveFileSystem()).files; };
+    environment.windowTable = [files] { return files().hashFileName; };
+    environment.configuredGame = [files] {
+        const std::string ini = files().configFileName;
         return platform::fileExists(ini)
                    ? platform::readProfileString(ini, "Zorv", "ZorvDirectory", "")
                    : std::string();

@@ -98,11 +98,13 @@ void addHashTableCommand(CommandLine& cli, const CliEnvironment& environment) {
         .add_option("--game", parsed->game,
                     "The game directory: the table of its program tree, as the window makes it")
         ->type_name("DIR")
+        ->check(CommandLine::nameablePath())
         ->take_last();
     command
         .add_option("--build", parsed->build,
                     "A copy of the build: the table of every file, paths relative to DIR")
         ->type_name("DIR")
+        ->check(CommandLine::nameablePath())
         ->take_last();
     command.require_option(1);
 }

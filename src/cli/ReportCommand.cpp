@@ -84,12 +84,14 @@ void addReportCommand(CommandLine& cli, const CliEnvironment& environment) {
                 });
     command.add_option("--game", parsed->game, "The game directory")
         ->type_name("DIR")
+        ->check(CommandLine::nameablePath())
         ->required()
         ->take_last();
     command
         .add_option("--table", parsed->table,
                     "The hash table that the script files are compared with")
         ->type_name("FILE")
+        ->check(CommandLine::nameablePath())
         ->take_last()
         ->each([parsed](const std::string&) { parsed->tableGiven = true; });
 }

@@ -1,8 +1,12 @@
 #include "QuorrelVersion.h"
 #include "cli/Commands.h"
+#include "platform/Paths.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +85,62 @@ TEST(CommandLine, EveryUsageErrorNamesItsCommandAndExitsWithTwo) {
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
         EXPECT_NE(r.err.find(" --help' for more information.\n"), std::string::npos) << r.err;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommandLine, APathWithABackslashIsRefusedWhereItWouldNameAnotherFile) {
+    if (platform::nameableNative("a\\b")) {
+        GTEST_SKIP() << "a backslash separates names here";
+    }
+    TempDir dir;
+    dir.mkdir("a/b");
+    dir.write("game/program/x.c", "x");
+    const struct {
+        std::vector<std::string> args;
+        std::string option;
+    } cases[] = {
+        {{"hash-table", "--game", dir.native("a") + "\\b"}, "--game"},
+        {{"hash-table", "--build", dir.native("a") + "\\b"}, "--build"},
+        {{"audit", "--game", dir.native("a") + "\\b", "--table", dir.native("t")}, "--game"},
+        {{"audit", "--game", dir.native("game"), "--table", dir.native("a") + "\\t.crc"},
+         "--table"},
+        {{"report", "--game", dir.native("a") + "\\b"}, "--game"},
+        {{"report", "--game", dir.native("game"), "--table", "t\\able.crc"}, "--table"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.out, "") << r.err;
+        EXPECT_EQ(r.err.rfind("quorrel-cli " + c.args[0] + ": " + c.option + ": '", 0), 0u)
+            << r.err;
+        EXPECT_NE(r.err.find("holds a backslash"), std::string::npos) << r.err;
+    }
+}
+
+// The window beside the command line keeps its files beside itself, or in the user's
+// folders when it is installed; the command line reads the same ones.
+TEST(CliEnvironment, TheWindowsFilesWhereverTheWindowKeepsThem) {
+    if (platform::namesIgnoreLetterCase()) {
+        GTEST_SKIP() << "the window keeps its files beside itself here";
+    }
+    TempDir dir;
+    const ScopedEnv config("XDG_CONFIG_HOME", dir.native("config"));
+    const ScopedEnv state("XDG_STATE_HOME", dir.native("state"));
+    dir.mkdir("usr/bin");
+    dir.mkdir("usr/share/quorrel");
+    dir.write("config/quorrel/quorrel.ini", "[Zorv]\r\nZorvDirectory=/games/zorv\r\n");
+    const CliEnvironment installed = CliEnvironment::system(dir.tool("usr\\bin\\quorrel-cli"));
+    EXPECT_EQ(installed.windowTable(), dir.tool("config\\quorrel\\quorrel.crc"));
+    EXPECT_EQ(installed.configuredGame(), "/games/zorv");
+    EXPECT_FALSE(std::filesystem::exists(dir.native("usr/bin/quorrel.ini")));
+
+    dir.write("portable/quorrel.ini", "[Zorv]\r\nZorvDirectory=/games/other\r\n");
+    const CliEnvironment portable = CliEnvironment::system(dir.tool("portable\\quorrel-cli"));
+    EXPECT_EQ(portable.windowTable(), dir.tool("portable\\quorrel.crc"));
+    EXPECT_EQ(portable.configuredGame(), "/games/other");
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "core/FileSet.h"
 #include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
 #include "platform/CodePage.h"
@@ -6,6 +5,7 @@
 #include "platform/Paths.h"
 #include "settings/BuildSettingsLines.h"
 #include "settings/TraceSwitch.h"
+#include "util/FileSet.h"
 #include "util/LineList.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/FileSet.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -16,6 +15,7 @@
 #include "core/services/Progress.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "util/FileSet.h"
 
 #include <QObject>
 
