@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandLine.h"
+#include "cli/Shown.h"
 #include "hashes/Audit.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -22,60 +23,96 @@ void writeLine(std::ostream& out, std::string_view line) {
     out.put('\n');
 }
 
+// Where names differ by letter case, only a file's own name finds it: the files on disk are
+// named so, the missing ones as the table has them.
+std::string shownFilePath(const hashes::AuditEntry& entry) {
+    if (platform::namesIgnoreLetterCase()) {
+        return entry.kind == hashes::AuditKind::Moved ? entry.newPath : entry.path;
+    }
+    return shownPath(entry.filePath);
+}
+
+std::string auditLine(const hashes::AuditEntry& entry) {
+    switch (entry.kind) {
+    case hashes::AuditKind::Changed:
+        return "changed\t" + shownFilePath(entry);
+    case hashes::AuditKind::New:
+        return "new\t" + shownFilePath(entry);
+    case hashes::AuditKind::Missing:
+        return "missing\t" + shownText(entry.path);
+    case hashes::AuditKind::Moved:
+        return "moved\t" + shownText(entry.path) + "\t" + shownFilePath(entry);
+    case hashes::AuditKind::Unchanged:
+        break;
+    }
+    return {};
+}
+
 // One scan of the tree against one index of the table; only what differs is printed, so
 // that an unchanged game says no more than its summary.
 int audit(const Arguments& parsed, std::ostream& out, std::ostream& err,
           const std::string& defaultTable) {
+    const auto fail = [&err](std::string_view message) {
+        err << "quorrel-cli audit: " << message << "\n";
+        return 2;
+    };
     const std::string gameDirectory = platform::fromNative(parsed.game);
     if (!platform::directoryExists(gameDirectory)) {
-        err << "quorrel-cli audit: game directory not found: " << parsed.game << "\n";
-        return 2;
+        return fail("game directory not found: " + escapedText(parsed.game));
     }
     const std::string tablePath =
         parsed.tableGiven ? platform::fromNative(parsed.table) : defaultTable;
+    const std::string tableName =
+        parsed.tableGiven ? escapedText(parsed.table) : shownText(tablePath);
     if (tablePath.empty() || !platform::fileExists(tablePath)) {
-        err << "quorrel-cli audit: no hash table: "
-            << (parsed.tableGiven ? parsed.table : platform::toNative(tablePath)) << "\n";
-        return 2;
+        return fail("no hash table: " + tableName);
     }
     try {
         // The table is named relative to where the command was started, so it is read first.
         const std::string table = platform::readFile(tablePath);
         hashes::Audit audit(table);
-        for (const hashes::TableProblem& problem : audit.problems()) {
-            err << "quorrel-cli audit: " << problem.message << "\n";
+        if (audit.hashLines() == 0) {
+            // Every file would be new: that says nothing about the game.
+            for (const hashes::TableProblem& problem : audit.problems()) {
+                err << "quorrel-cli audit: " << shownText(problem.message) << "\n";
+            }
+            return fail("no hash table: " + tableName + " holds no hash line");
         }
         if (!platform::setCurrentDirectory(gameDirectory)) {
-            err << "quorrel-cli: audit: cannot change to the game directory: " << parsed.game
-                << "\n";
-            return 2;
+            return fail("cannot change to the game directory: " + escapedText(parsed.game));
         }
-        // A folder that cannot be read would show its files as missing: the audit is not
-        // exact, which is an error, though what it found is still printed.
+        // A folder that cannot be read would show its files as missing, and a file that
+        // cannot be read is neither changed nor unchanged: the audit is not exact, which is
+        // an error, though what it found is still printed.
         bool incomplete = false;
         hashes::auditTree(hashes::AuditedFolder, audit, {}, [&](std::string_view message) {
-            err << "quorrel-cli audit: " << message << "\n";
+            err << "quorrel-cli audit: " << shownText(message) << "\n";
             incomplete = true;
         });
         const hashes::AuditResult result = audit.finish();
+        for (const hashes::TableProblem& problem : audit.problems()) {
+            err << "quorrel-cli audit: " << shownText(problem.message) << "\n";
+        }
+        for (const std::string& path : result.unreadable) {
+            err << "quorrel-cli audit: unreadable: " << shownPath(path) << "\n";
+            incomplete = true;
+        }
         if (!parsed.quiet) {
-            for (const std::string& line : hashes::auditCommandLines(result)) {
-                writeLine(out, line);
+            for (const hashes::AuditEntry& entry : result.entries) {
+                writeLine(out, auditLine(entry));
             }
         }
         writeLine(out, hashes::auditSummary(result.counts));
         out.flush();
         if (!out) {
-            err << "quorrel-cli: audit: cannot write the result\n";
-            return 2;
+            return fail("cannot write the result");
         }
         if (incomplete) {
             return 2;
         }
         return result.counts.allUnchanged() ? 0 : 1;
     } catch (const std::exception& e) {
-        err << "quorrel-cli audit: " << e.what() << "\n";
-        return 2;
+        return fail(shownText(e.what()));
     }
 }
 

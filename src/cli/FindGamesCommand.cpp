@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Shown.h"
 
 #include "game/GameFinder.h"
 
@@ -16,12 +17,13 @@ int findGames(const Arguments& parsed, std::ostream& out, std::ostream& err,
     game::SearchNote note;
     if (parsed.verbose) {
         note = [&err](std::string_view message) {
-            err << "quorrel-cli find-games: " << message << "\n";
+            err << "quorrel-cli find-games: " << shownText(message) << "\n";
         };
     }
     const std::vector<game::FoundGame> games = game::findGames(places, configured, note);
     for (const game::FoundGame& found : games) {
-        out << found.directory << "\n";
+        // For a shell: "cd" takes the line as it is.
+        out << shownPath(found.directory) << "\n";
     }
     out.flush();
     return games.empty() ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandLine.h"
+#include "cli/Shown.h"
 #include "hashes/HashTable.h"
 #include "platform/DateTime.h"
 #include "platform/Paths.h"
@@ -21,13 +22,13 @@ struct Arguments {
 bool readableDirectory(const std::string& dir, std::ostream& err) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
-        err << "quorrel-cli hash-table: '" << dir << "' is not a directory\n";
+        err << "quorrel-cli hash-table: '" << escapedText(dir) << "' is not a directory\n";
         return false;
     }
     std::filesystem::directory_iterator probe(dir, ec);
     if (ec) {
-        err << "quorrel-cli hash-table: cannot read directory '" << dir << "': " << ec.message()
-            << "\n";
+        err << "quorrel-cli hash-table: cannot read directory '" << escapedText(dir)
+            << "': " << ec.message() << "\n";
         return false;
     }
     return true;
@@ -49,19 +50,22 @@ int hashTable(const Arguments& parsed, std::ostream& out, std::ostream& err,
         };
         // Left out, not failed: the table of every other file is whole.
         const hashes::SkippedSink skipped = [&err](const hashes::ScannedFile& file) {
-            err << "quorrel-cli hash-table: " << hashes::skippedProtocolLine(file).substr(4)
-                << "\n";
+            err << "quorrel-cli hash-table: left out of the table, "
+                << (file.nameable ? "the name holds a line break: "
+                                  : "Cannot be named (a name holds a backslash): ")
+                << shownText(file.path) << "\n";
         };
         // A folder the scan could not open leaves the table incomplete: said, and failed.
         bool incomplete = false;
         const hashes::ScanErrorSink error = [&](std::string_view message) {
-            err << "quorrel-cli hash-table: " << message << "\n";
+            err << "quorrel-cli hash-table: " << shownText(message) << "\n";
             incomplete = true;
         };
         if (game) {
             // The window scans "program" in the game directory, its current directory.
             if (!platform::setCurrentDirectory(platform::fromNative(dir))) {
-                err << "quorrel-cli hash-table: cannot change to directory '" << dir << "'\n";
+                err << "quorrel-cli hash-table: cannot change to directory '" << escapedText(dir)
+                    << "'\n";
                 return 2;
             }
             hashes::scanLocalTable("program", locale, write, skipped, error);

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Shown.h"
 #include "game/GameLogs.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -29,11 +30,11 @@ int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
                 const platform::LocaleFormat& locale) {
     const std::string gameDirectory = platform::fromNative(parsed.game);
     if (!platform::directoryExists(gameDirectory)) {
-        err << "quorrel-cli report: game directory not found: " << parsed.game << "\n";
+        err << "quorrel-cli report: game directory not found: " << escapedText(parsed.game) << "\n";
         return 2;
     }
     if (parsed.tableGiven && !platform::fileExists(platform::fromNative(parsed.table))) {
-        err << "quorrel-cli report: hash table not found: " << parsed.table << "\n";
+        err << "quorrel-cli report: hash table not found: " << escapedText(parsed.table) << "\n";
         return 2;
     }
     try {
@@ -43,8 +44,8 @@ int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
             table = loadText(platform::fromNative(parsed.table));
         }
         if (!platform::setCurrentDirectory(gameDirectory)) {
-            err << "quorrel-cli report: cannot change to the game directory: " << parsed.game
-                << "\n";
+            err << "quorrel-cli report: cannot change to the game directory: "
+                << escapedText(parsed.game) << "\n";
             return 2;
         }
         // The logs as the window loads them: a log the game has not written stays empty.
@@ -60,7 +61,7 @@ int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
                                 out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                             });
     } catch (const std::exception& e) {
-        err << "quorrel-cli report: " << e.what() << "\n";
+        err << "quorrel-cli report: " << shownText(e.what()) << "\n";
         return 1;
     }
     out.flush();

@@ -157,7 +157,9 @@ TEST(HashTableCommand, AFolderThatCannotBeOpenedFailsTheCommandWithItsName) {
     }
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(result.code, 1);
-    EXPECT_NE(result.err.find("Cannot open folder " + dir.tool("Build\\a")), std::string::npos)
+    // Named as the system names it.
+    EXPECT_NE(result.err.find("Cannot open folder " + dir.native("Build/a") + " ("),
+              std::string::npos)
         << result.err;
 #endif
 }

@@ -314,7 +314,9 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     const std::string configured = dir.tool("home/.wine/drive_c/Program Files/Maker/Zorv");
     EXPECT_EQ(runFindGamesCommand({}, out, err, linuxPlaces(dir), configured + "\\"), 0);
     const std::string text = out.str();
-    EXPECT_TRUE(text.starts_with(configured + "\n")) << text;
+    // Printed as the system names the folder.
+    EXPECT_TRUE(text.starts_with(dir.native("home/.wine/drive_c/Program Files/Maker/Zorv") + "\n"))
+        << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(err.str(), "");
 
@@ -322,15 +324,15 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     // the list is named only when asked to.
     TempDir empty;
     empty.write("home/.steam/steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { \"path");
-    std::string named =
-        "quorrel-cli find-games: " + empty.tool("home/.steam/steam/steamapps/libraryfolders.vdf") +
-        ": not a list of Steam libraries; skipped\n";
+    std::string named = "quorrel-cli find-games: " +
+                        empty.native("home/.steam/steam/steamapps/libraryfolders.vdf") +
+                        ": not a list of Steam libraries; skipped\n";
     // Where links can be made, a prefix that leads nowhere is named as well, before it.
     std::error_code ec;
     std::filesystem::create_directory_symlink(empty.path() / "gone", empty.path() / "home/.wine",
                                               ec);
     if (!ec) {
-        named = "quorrel-cli find-games: " + empty.tool("home/.wine") +
+        named = "quorrel-cli find-games: " + empty.native("home/.wine") +
                 ": a link that leads nowhere\n" + named;
     }
     std::ostringstream none;
