@@ -28,7 +28,8 @@ void writeGame(const TempDir& dir, const std::string& folder) {
 TEST(FindGamesCommand, PrintsEachFolderAsTheSystemNamesIt) {
     TempDir dir;
     const std::string games = "home/.wine/drive_c/Program Files/";
-    writeGame(dir, games + "Z\xC3\xB6rv \xE2\x80\x93 \xC3\xA9" "dition");
+    writeGame(dir, games + "Z\xC3\xB6rv \xE2\x80\x93 \xC3\xA9"
+                           "dition");
     writeGame(dir, games + "Bytes\xF6");
     std::ostringstream out;
     std::ostringstream err;
@@ -42,7 +43,8 @@ TEST(FindGamesCommand, PrintsEachFolderAsTheSystemNamesIt) {
     ASSERT_EQ(printed.size(), 2U) << out.str();
     std::sort(printed.begin(), printed.end());
     EXPECT_EQ(printed[0], dir.native(games + "Bytes\\xF6"));
-    EXPECT_EQ(printed[1], dir.native(games + "Z\xC3\xB6rv \xE2\x80\x93 \xC3\xA9" "dition"));
+    EXPECT_EQ(printed[1], dir.native(games + "Z\xC3\xB6rv \xE2\x80\x93 \xC3\xA9"
+                                             "dition"));
     EXPECT_TRUE(std::filesystem::is_directory(printed[1]));
     EXPECT_EQ(printed[1].find('\\'), std::string::npos);
 }
