@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <memory>
 
@@ -16,6 +18,7 @@ struct Arguments {
     std::string table;
     bool tableGiven = false;
     bool quiet = false;
+    bool json = false;
 };
 
 void writeLine(std::ostream& out, std::string_view line) {
@@ -30,6 +33,47 @@ std::string shownFilePath(const hashes::AuditEntry& entry) {
         return entry.kind == hashes::AuditKind::Moved ? entry.newPath : entry.path;
     }
     return shownPath(entry.filePath);
+}
+
+// The result as one JSON document: the counts and each kind's paths, as the lines name them.
+nlohmann::json auditDocument(const hashes::AuditResult& result) {
+    const hashes::AuditCounts& c = result.counts;
+    nlohmann::json document = {
+        {"counts",
+         {{"unchanged", c.unchanged},
+          {"changed", c.changed},
+          {"new", c.added},
+          {"missing", c.missing},
+          {"moved", c.moved}}},
+        {"changed", nlohmann::json::array()},
+        {"new", nlohmann::json::array()},
+        {"missing", nlohmann::json::array()},
+        {"moved", nlohmann::json::array()},
+        {"unreadable", nlohmann::json::array()},
+    };
+    for (const hashes::AuditEntry& entry : result.entries) {
+        switch (entry.kind) {
+        case hashes::AuditKind::Changed:
+            document["changed"].push_back(jsonText(shownFilePath(entry)));
+            break;
+        case hashes::AuditKind::New:
+            document["new"].push_back(jsonText(shownFilePath(entry)));
+            break;
+        case hashes::AuditKind::Missing:
+            document["missing"].push_back(jsonText(shownText(entry.path)));
+            break;
+        case hashes::AuditKind::Moved:
+            document["moved"].push_back({{"from", jsonText(shownText(entry.path))},
+                                         {"to", jsonText(shownFilePath(entry))}});
+            break;
+        case hashes::AuditKind::Unchanged:
+            break;
+        }
+    }
+    for (const std::string& path : result.unreadable) {
+        document["unreadable"].push_back(jsonText(shownPath(path)));
+    }
+    return document;
 }
 
 std::string auditLine(const hashes::AuditEntry& entry) {
@@ -97,12 +141,17 @@ int audit(const Arguments& parsed, std::ostream& out, std::ostream& err,
             err << "quorrel-cli audit: unreadable: " << shownPath(path) << "\n";
             incomplete = true;
         }
-        if (!parsed.quiet) {
-            for (const hashes::AuditEntry& entry : result.entries) {
-                writeLine(out, auditLine(entry));
+        if (parsed.json) {
+            writeLine(out, auditDocument(result).dump(2, ' ', false,
+                                                      nlohmann::json::error_handler_t::replace));
+        } else {
+            if (!parsed.quiet) {
+                for (const hashes::AuditEntry& entry : result.entries) {
+                    writeLine(out, auditLine(entry));
+                }
             }
+            writeLine(out, hashes::auditSummary(result.counts));
         }
-        writeLine(out, hashes::auditSummary(result.counts));
         out.flush();
         if (!out) {
             return fail("cannot write the result");
@@ -138,5 +187,7 @@ void addAuditCommand(CommandLine& cli, const CliEnvironment& environment) {
         ->check(CommandLine::nameablePath())
         ->take_last()
         ->each([parsed](const std::string&) { parsed->tableGiven = true; });
-    command.add_flag("--quiet", parsed->quiet, "Print only the summary line");
+    CLI::Option* json = command.add_flag(
+        "--json", parsed->json, "Print the counts and every kind's files as one JSON document");
+    command.add_flag("--quiet", parsed->quiet, "Print only the summary line")->excludes(json);
 }

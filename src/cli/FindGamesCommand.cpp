@@ -4,12 +4,15 @@
 
 #include "game/GameFinder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace {
 
 struct Arguments {
     bool verbose = false;
+    bool json = false;
 };
 
 int findGames(const Arguments& parsed, std::ostream& out, std::ostream& err,
@@ -21,6 +24,18 @@ int findGames(const Arguments& parsed, std::ostream& out, std::ostream& err,
         };
     }
     const std::vector<game::FoundGame> games = game::findGames(places, configured, note);
+    if (parsed.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const game::FoundGame& found : games) {
+            list.push_back({{"directory", jsonText(shownPath(found.directory))},
+                            {"engineModified", found.engineModified}});
+        }
+        out << nlohmann::json{{"games", list}}.dump(2, ' ', false,
+                                                    nlohmann::json::error_handler_t::replace)
+            << "\n";
+        out.flush();
+        return games.empty() ? 1 : 0;
+    }
     for (const game::FoundGame& found : games) {
         // For a shell: "cd" takes the line as it is.
         out << shownPath(found.directory) << "\n";
@@ -43,4 +58,5 @@ void addFindGamesCommand(CommandLine& cli, const CliEnvironment& environment) {
                                                         : std::string());
         });
     command.add_flag("--verbose", parsed->verbose, "Name the places passed over on stderr");
+    command.add_flag("--json", parsed->json, "Print the folders as one JSON document");
 }

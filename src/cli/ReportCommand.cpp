@@ -4,14 +4,22 @@
 #include "cli/Commands.h"
 #include "cli/Shown.h"
 #include "game/GameLogs.h"
+#include "hashes/FileChecksum.h"
+#include "hashes/HashTable.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "report/ErrorSummary.h"
 #include "report/Report.h"
+#include "report/ReportText.h"
 #include "util/LineList.h"
+#include "util/_4files.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -19,11 +27,48 @@ struct Arguments {
     std::string game;
     std::string table;
     bool tableGiven = false;
+    bool json = false;
 };
 
 // A file's text as its pane holds it once loaded: every line break made CR LF.
 std::string loadText(std::string_view path) {
     return normalizeLineBreaks(platform::readFile(path));
+}
+
+// The report's distinct errors, most frequent first, each with the status of its file as the
+// report judges it: by the file's date against the table's.
+nlohmann::json reportDocument(std::string_view errorLog, std::string_view table) {
+    const report::ErrorSummary summary(errorLog);
+    std::optional<hashes::TableIndex> index;
+    std::unordered_map<std::string, report::FileStatus> statuses;
+    nlohmann::json errors = nlohmann::json::array();
+    for (std::size_t i = summary.size(); i-- > 0;) {
+        const report::ErrorRecord record = summary.record(i);
+        report::FileStatus status = report::FileStatus::NotNamed;
+        if (report::namesFile(record)) {
+            auto known = statuses.find(record.file);
+            if (known == statuses.end()) {
+                if (!index) {
+                    index.emplace(table);
+                }
+                const std::int32_t local = report::staysInside(record.file)
+                                               ? hashes::packDate(GetFileDate(record.file))
+                                               : 0;
+                known = statuses
+                            .emplace(record.file,
+                                     report::compareDates(local, index->fileDate(record.file)))
+                            .first;
+            }
+            status = known->second;
+        }
+        errors.push_back({{"count", record.count},
+                          {"type", unicodeText(record.type)},
+                          {"file", unicodeText(record.file)},
+                          {"line", unicodeText(record.line)},
+                          {"error", unicodeText(record.error)},
+                          {"status", std::string(report::statusText(status))}});
+    }
+    return {{"errors", errors}};
 }
 
 int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
@@ -55,11 +100,17 @@ int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
                 logs[i] = loadText(game::GameLogFiles[i]);
             }
         }
-        // Written as it is made: a large log's report is never held whole.
-        report::writeReport({logs[0], logs[1], logs[2], table, locale},
-                            [&out](std::string_view bytes) {
-                                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                            });
+        if (parsed.json) {
+            out << reportDocument(logs[0], table)
+                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
+        } else {
+            // Written as it is made: a large log's report is never held whole.
+            report::writeReport(
+                {logs[0], logs[1], logs[2], table, locale}, [&out](std::string_view bytes) {
+                    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                });
+        }
     } catch (const std::exception& e) {
         err << "quorrel-cli report: " << shownText(e.what()) << "\n";
         return 1;
@@ -95,4 +146,7 @@ void addReportCommand(CommandLine& cli, const CliEnvironment& environment) {
         ->check(CommandLine::nameablePath())
         ->take_last()
         ->each([parsed](const std::string&) { parsed->tableGiven = true; });
+    command.add_flag("--json", parsed->json,
+                     "Print the distinct errors with their counts and their files' status as one "
+                     "JSON document");
 }

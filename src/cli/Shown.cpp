@@ -126,6 +126,19 @@ std::string shownText(std::string_view toolText) {
     return escapedText(native);
 }
 
+std::string unicodeText(std::string_view toolText) {
+    std::string text;
+    text.reserve(toolText.size());
+    for (const char c : toolText) {
+        appendUtf8(text, platform::unicodeOf(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string jsonText(std::string_view shown) {
+    return namesAreUtf8() ? std::string(shown) : unicodeText(shown);
+}
+
 std::string shownPath(std::string_view toolPath) {
     return escapedText(platform::toNative(toolPath));
 }

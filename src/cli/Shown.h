@@ -17,6 +17,14 @@ std::string escapedText(std::string_view bytes);
 /// then escaped as escapedText does.
 std::string shownText(std::string_view toolText);
 
+/// A text for a JSON document, which is UTF-8: what the functions above give, where the
+/// system's names are UTF-8; elsewhere its code page's bytes converted. Control characters
+/// are left to the JSON writer, which escapes them.
+std::string jsonText(std::string_view shown);
+
+/// The tool's 8-bit text (a log's line, a message) in UTF-8, for a JSON document.
+std::string unicodeText(std::string_view toolText);
+
 /// A path that exists on disk, named as the disk names it (on POSIX its own bytes, also for
 /// a name that is not UTF-8), escaped as escapedText does.
 std::string shownPath(std::string_view toolPath);
