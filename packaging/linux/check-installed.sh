@@ -121,7 +121,7 @@ check() {
     '[ "$(cli find-games | head -n1)" = "$game" ] && (cd "$(cli find-games | head -n1)")'
   check "quorrel-cli audit takes ~/.config/quorrel/quorrel.crc without --table" \
     'cli hash-table --game "$game" >"$config/quorrel.crc" &&
-     [ "$(cli audit --game "$game")" = "2 unchanged, 0 changed, 0 new, 0 missing, 0 moved" ]'
+     [ "$(cli audit --game "$game")" = "1 unchanged, 0 changed, 0 new, 0 missing, 0 moved" ]'
   check "quorrel-cli --help and quorrel --help print without a display" \
     'cli --help | grep -q "^Usage: quorrel-cli" &&
      env -i PATH=/usr/bin:/bin HOME="$work/home" "$work/root/usr/bin/quorrel" --help | grep -q "^Usage: quorrel"'

@@ -7,11 +7,15 @@
 #include "platform/Paths.h"
 #include "util/FileSet.h"
 
+using AddCommand = void(CommandLine& cli, const CliEnvironment& environment);
+AddCommand addHashTableCommand, addReportCommand, addAuditCommand, addFindGamesCommand;
+
 void addCommands(CommandLine& cli, const CliEnvironment& environment) {
-    addHashTableCommand(cli, environment);
-    addReportCommand(cli, environment);
-    addAuditCommand(cli, environment);
-    addFindGamesCommand(cli, environment);
+    // In the order the program's help lists them.
+    for (AddCommand* add :
+         {addHashTableCommand, addReportCommand, addAuditCommand, addFindGamesCommand}) {
+        add(cli, environment);
+    }
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

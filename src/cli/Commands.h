@@ -26,14 +26,11 @@ struct CliEnvironment {
     static CliEnvironment system(const std::string& executablePath);
 };
 
-// Each command's file adds its subcommand to the command line; addCommands is the list of
-// them. A new command is one more file and one more line there.
-void addHashTableCommand(CommandLine& cli, const CliEnvironment& environment);
-void addReportCommand(CommandLine& cli, const CliEnvironment& environment);
-void addAuditCommand(CommandLine& cli, const CliEnvironment& environment);
-void addFindGamesCommand(CommandLine& cli, const CliEnvironment& environment);
-
-/// Every command of quorrel-cli.
+/// Every command of quorrel-cli. Each command is a file of its own (AuditCommand.cpp is
+/// one) that defines add<Name>Command(CommandLine&, const CliEnvironment&): it adds its
+/// subcommand with CommandLine::add, declares its options on it and says what runs. The
+/// list in Commands.cpp is where the program learns of it: a new command is its file and
+/// its entry there.
 void addCommands(CommandLine& cli, const CliEnvironment& environment);
 
 /// The whole command line: the arguments after the program's name; returns the exit code.

@@ -42,10 +42,10 @@ TEST(JsonOutput, AuditHoldsTheCountsAndEveryKindsFilesWithTheTextsExitCode) {
     dir.write("game/program/edited.c", "a");
     dir.write("game/program/added.c", "123456789");
     dir.write("game/program/sub/renamed.c", "abc abc");
-    const std::string table = dir.write(
-        "t.crc", tableLine("program\\same.c", "73bb8c64") + tableLine("program\\edited.c", "73bb8c64") +
-                     tableLine("program\\gone.c", "6b9b9319") +
-                     tableLine("program\\old.c", "ee00d1fb"));
+    const std::string table = dir.write("t.crc", tableLine("program\\same.c", "73bb8c64") +
+                                                     tableLine("program\\edited.c", "73bb8c64") +
+                                                     tableLine("program\\gone.c", "6b9b9319") +
+                                                     tableLine("program\\old.c", "ee00d1fb"));
     const std::vector<std::string> args{"--game", dir.native("game"), "--table", table};
     std::vector<std::string> jsonArgs = args;
     jsonArgs.emplace_back("--json");
@@ -68,8 +68,8 @@ TEST(JsonOutput, AuditHoldsTheCountsAndEveryKindsFilesWithTheTextsExitCode) {
     EXPECT_EQ(document["changed"], json({path("program\\edited.c")}));
     EXPECT_EQ(document["new"], json({path("program\\added.c")}));
     EXPECT_EQ(document["missing"], json({path("program\\gone.c")}));
-    EXPECT_EQ(document["moved"],
-              json::array({{{"from", path("program\\old.c")}, {"to", path("program\\sub\\renamed.c")}}}));
+    EXPECT_EQ(document["moved"], json::array({{{"from", path("program\\old.c")},
+                                               {"to", path("program\\sub\\renamed.c")}}}));
     EXPECT_EQ(document["unreadable"], json::array());
 }
 
@@ -113,13 +113,12 @@ TEST(JsonOutput, ReportHoldsTheDistinctErrorsMostFrequentFirstWithTheirFilesStat
     EXPECT_EQ(r.code, 0) << r.err;
     const json document = json::parse(r.out);
     ASSERT_EQ(document["errors"].size(), 2U) << r.out;
-    EXPECT_EQ(document["errors"][0],
-              json({{"count", 2},
-                    {"type", "COMPILE ERROR"},
-                    {"file", "program\\ships\\ships.c"},
-                    {"line", "12"},
-                    {"error", "unknown"},
-                    {"status", "File is newer as the file from build"}}));
+    EXPECT_EQ(document["errors"][0], json({{"count", 2},
+                                           {"type", "COMPILE ERROR"},
+                                           {"file", "program\\ships\\ships.c"},
+                                           {"line", "12"},
+                                           {"error", "unknown"},
+                                           {"status", "File is newer as the file from build"}}));
     EXPECT_EQ(document["errors"][1]["count"], 1);
     EXPECT_EQ(document["errors"][1]["error"], "something \xC3\xA4");
     EXPECT_EQ(document["errors"][1]["status"], "File is not named by the error");

@@ -294,7 +294,7 @@ TEST(AuditCommand, AFolderThatCannotBeReadFailsTheAudit) {
 TEST(AuditCommand, ATableWithoutAHashLineIsNoTable) {
     TempDir dir;
     dir.write("game/program/a.c", "abc");
-    for (const std::string text : {std::string(), std::string("\r\n"), std::string("garbage\n")}) {
+    for (const std::string& text : {std::string(), std::string("\r\n"), std::string("garbage\n")}) {
         const std::string table = dir.write("t.crc", text);
         const Result r = run({"--game", dir.native("game"), "--table", table});
         EXPECT_EQ(r.code, 2) << r.err;
