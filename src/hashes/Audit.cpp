@@ -131,6 +131,7 @@ void Audit::add(const ScannedFile& file) {
         return;
     }
     const bool exact = file.path == table_[found->second].spelling;
+    ++table_[found->second].claims;
     claims_.push_back({found->second, exact, false, file.path, file.checksum, file.modified});
 }
 
@@ -138,6 +139,7 @@ void Audit::addUnreadable(const ScannedFile& file) {
     const auto found = index_.find(platform::lowerCase(file.path));
     if (found != index_.end()) {
         // Listed, so not missing; what it holds is not known.
+        ++table_[found->second].claims;
         claims_.push_back({found->second, false, true, file.path, {}, file.modified});
     }
     unreadable_.push_back(file.path);
@@ -208,25 +210,65 @@ void Audit::settle(std::vector<Claim>::iterator begin, std::vector<Claim>::itera
         table_[lines[l]].seen = true;
     }
     if (std::find(used.begin(), used.end(), false) != used.end() && lines.size() > 1) {
-        problems_.push_back({table_[lines[1]].line, lineText(table_[lines[1]].line) + " repeats " +
-                                                        table_[head].path +
-                                                        "; the first line counts"});
+        nameRepeat(table_[head]);
     }
+}
+
+// The one file on disk of a table path, against the path's first line: the common case,
+// settled without sorting or lists.
+void Audit::settleAlone(Claim& claim, AuditResult& result) {
+    TableEntry& head = table_[claim.entry];
+    for (std::size_t at = claim.entry; at != None; at = table_[at].next) {
+        table_[at].seen = true;
+    }
+    if (head.next != None) {
+        nameRepeat(head);
+    }
+    if (claim.unreadable) {
+        return;
+    }
+    if (head.checksum == claim.checksum) {
+        ++result.counts.unchanged;
+        return;
+    }
+    AuditEntry entry;
+    entry.kind = AuditKind::Changed;
+    entry.path = head.path;
+    entry.filePath = std::move(claim.path);
+    entry.fileModified = claim.modified;
+    entry.tableDate = head.date;
+    result.entries.push_back(std::move(entry));
+    ++result.counts.changed;
+}
+
+void Audit::nameRepeat(const TableEntry& head) {
+    const std::size_t line = table_[head.next].line;
+    problems_.push_back(
+        {line, lineText(line) + " repeats " + head.path + "; the first line counts"});
 }
 
 AuditResult Audit::finish() {
     AuditResult result;
-    // The files of each listed path together, the one spelt as the table spells it first.
-    std::stable_sort(claims_.begin(), claims_.end(), [](const Claim& a, const Claim& b) {
+    // A path with one file on disk is settled at once; the twins of a path are taken
+    // together, the one spelt as the table spells it first.
+    std::vector<Claim> twins;
+    for (Claim& claim : claims_) {
+        if (table_[claim.entry].claims == 1) {
+            settleAlone(claim, result);
+        } else {
+            twins.push_back(std::move(claim));
+        }
+    }
+    claims_.clear();
+    std::stable_sort(twins.begin(), twins.end(), [](const Claim& a, const Claim& b) {
         return std::tie(a.entry, b.exact, a.path) < std::tie(b.entry, a.exact, b.path);
     });
-    for (auto begin = claims_.begin(); begin != claims_.end();) {
-        const auto end = std::find_if(begin, claims_.end(),
+    for (auto begin = twins.begin(); begin != twins.end();) {
+        const auto end = std::find_if(begin, twins.end(),
                                       [&](const Claim& c) { return c.entry != begin->entry; });
         settle(begin, end, result);
         begin = end;
     }
-    claims_.clear();
 
     // Missing files by checksum, each list in path order, to be paired with new files in
     // path order: the same tree always gives the same pairs. A file without a checksum (empty
@@ -240,9 +282,7 @@ AuditResult Audit::finish() {
         }
         missing.push_back(&entry);
         if (entry.next != None) {
-            const std::size_t line = table_[entry.next].line;
-            problems_.push_back(
-                {line, lineText(line) + " repeats " + entry.path + "; the first line counts"});
+            nameRepeat(entry);
         }
     }
     std::sort(missing.begin(), missing.end(),

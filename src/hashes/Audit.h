@@ -111,6 +111,7 @@ private:
         std::size_t line = 0;
         std::size_t next = None; // the next line of the same path
         std::size_t last = None; // the first line of a path: its last line
+        std::size_t claims = 0;  // the first line of a path: the files on disk for it
         bool seen = false;
     };
     // A file on disk for a path that the table lists.
@@ -124,6 +125,8 @@ private:
     };
     void settle(std::vector<Claim>::iterator begin, std::vector<Claim>::iterator end,
                 AuditResult& result);
+    void settleAlone(Claim& claim, AuditResult& result);
+    void nameRepeat(const TableEntry& head);
     void addNew(AuditEntry entry, std::string checksum);
 
     std::vector<TableEntry> table_;

@@ -88,7 +88,10 @@ TEST(JsonOutput, FindGamesHoldsEveryFolder) {
     EXPECT_EQ(found.code, 0) << found.err;
     const json document = json::parse(found.out);
     ASSERT_EQ(document["games"].size(), 1U) << found.out;
-    EXPECT_EQ(document["games"][0]["directory"], dir.native(folder));
+    // The folder as the system names it.
+    EXPECT_TRUE(std::filesystem::equivalent(document["games"][0]["directory"].get<std::string>(),
+                                            dir.native(folder)))
+        << found.out;
     EXPECT_TRUE(document["games"][0]["engineModified"].is_number_integer());
 
     TempDir empty;

@@ -1,5 +1,6 @@
 #include "game/GameFinder.h"
 #include "cli/Commands.h"
+#include "platform/Paths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,12 @@ TEST(SteamLibraryFolders, ReadsBothFormsAndRefusesWhatIsNoList) {
     }
 }
 
+// A path as the command line prints it: the system's own form ("/" where "\\" names no
+// separator).
+std::string shown(const TempDir& dir, const std::string& relative) {
+    return platform::nameableNative("a\\b") ? dir.tool(relative) : dir.native(relative);
+}
+
 TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     LinuxHome home;
     const TempDir& dir = home.dir;
@@ -315,7 +322,7 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     EXPECT_EQ(runFindGamesCommand({}, out, err, linuxPlaces(dir), configured + "\\"), 0);
     const std::string text = out.str();
     // Printed as the system names the folder.
-    EXPECT_TRUE(text.starts_with(dir.native("home/.wine/drive_c/Program Files/Maker/Zorv") + "\n"))
+    EXPECT_TRUE(text.starts_with(shown(dir, "home/.wine/drive_c/Program Files/Maker/Zorv") + "\n"))
         << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(err.str(), "");
@@ -325,14 +332,14 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     TempDir empty;
     empty.write("home/.steam/steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { \"path");
     std::string named = "quorrel-cli find-games: " +
-                        empty.native("home/.steam/steam/steamapps/libraryfolders.vdf") +
+                        shown(empty, "home/.steam/steam/steamapps/libraryfolders.vdf") +
                         ": not a list of Steam libraries; skipped\n";
     // Where links can be made, a prefix that leads nowhere is named as well, before it.
     std::error_code ec;
     std::filesystem::create_directory_symlink(empty.path() / "gone", empty.path() / "home/.wine",
                                               ec);
     if (!ec) {
-        named = "quorrel-cli find-games: " + empty.native("home/.wine") +
+        named = "quorrel-cli find-games: " + shown(empty, "home/.wine") +
                 ": a link that leads nowhere\n" + named;
     }
     std::ostringstream none;
