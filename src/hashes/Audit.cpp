@@ -40,22 +40,6 @@ std::string lineText(std::size_t line) {
     return "table line " + std::to_string(line);
 }
 
-const char* kindName(AuditKind kind) {
-    switch (kind) {
-    case AuditKind::Unchanged:
-        return "unchanged";
-    case AuditKind::Changed:
-        return "changed";
-    case AuditKind::New:
-        return "new";
-    case AuditKind::Missing:
-        return "missing";
-    case AuditKind::Moved:
-        return "moved";
-    }
-    return "";
-}
-
 // A file without a checksum is empty, or was not read to its end: a regular file that does
 // not open or read now is the latter. (A link that closes a loop, or a pipe, is no such file.)
 bool cannotBeRead(const std::string& path) {
@@ -365,22 +349,6 @@ std::string auditSummary(const AuditCounts& counts) {
     return std::to_string(counts.unchanged) + " unchanged, " + std::to_string(counts.changed) +
            " changed, " + std::to_string(counts.added) + " new, " + std::to_string(counts.missing) +
            " missing, " + std::to_string(counts.moved) + " moved";
-}
-
-std::vector<std::string> auditCommandLines(const AuditResult& result) {
-    std::vector<std::string> lines;
-    lines.reserve(result.entries.size());
-    for (const AuditEntry& entry : result.entries) {
-        std::string line = kindName(entry.kind);
-        line += '\t';
-        line += entry.path;
-        if (entry.kind == AuditKind::Moved) {
-            line += '\t';
-            line += entry.newPath;
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
 }
 
 std::vector<std::string> auditReportLines(const AuditResult& result,

@@ -151,10 +151,6 @@ void auditTree(std::string_view directory, Audit& audit, const AuditFileSink& on
 /// "N unchanged, N changed, N new, N missing, N moved".
 std::string auditSummary(const AuditCounts& counts);
 
-/// The command line's lines: "changed<TAB>PATH", "new<TAB>PATH", "missing<TAB>PATH",
-/// "moved<TAB>OLD<TAB>NEW", in the result's order.
-std::vector<std::string> auditCommandLines(const AuditResult& result);
-
 /// The audit as a report: a heading, the summary, then each group that has files, one path
 /// per line; a changed file with the table's date beside its own.
 std::vector<std::string> auditReportLines(const AuditResult& result,
