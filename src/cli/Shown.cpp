@@ -7,9 +7,10 @@
 
 namespace {
 
-// Whether the system's names are UTF-8, and the tool's text converted at its boundary.
+// Whether the system's names are UTF-8, and the tool's text converted at its boundary:
+// asked of a name in the root folder, where nothing of that name is looked for long.
 bool namesAreUtf8() {
-    static const bool utf8 = platform::toNative("\xE4") == "\xC3\xA4";
+    static const bool utf8 = platform::toNative("\\\xE4") == "/\xC3\xA4";
     return utf8;
 }
 
