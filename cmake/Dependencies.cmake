@@ -24,3 +24,18 @@ endif()
 if(QUORREL_BENCH AND NOT CMAKE_CROSSCOMPILING)
   find_package(benchmark REQUIRED)
 endif()
+
+# Header-only libraries of the command line, from Debian's packages for both builds: the
+# parser (CLI11) and the JSON output (nlohmann-json). The cross build may not search the
+# host's /usr/include, whose C library would shadow the target's, so each library's own
+# folder is copied into the build and only that is put on the include path.
+function(quorrel_header_only target header)
+  string(REGEX REPLACE "/.*" "" folder "${header}")
+  find_path(_quorrel_${folder}_dir ${header} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(copy ${PROJECT_BINARY_DIR}/header-only/${folder})
+  file(COPY ${_quorrel_${folder}_dir}/${folder} DESTINATION ${copy})
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${copy})
+endfunction()
+quorrel_header_only(CLI11::CLI11 CLI/CLI.hpp)
+quorrel_header_only(nlohmann_json::nlohmann_json nlohmann/json.hpp)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a source includes a header of a layer above its own, when a build adds a bogus
+# Fails when a source includes a header of a layer above its own (the form's above all), when a build adds a bogus
 # include path, when a library below the form model contains Qt, or when code outside the
 # platform layer tests for Windows or includes the layer's private headers.
 # Usage: scripts/check-layers.sh [build-dir]   (the build's checks only with a build dir)
@@ -49,6 +49,20 @@ while IFS= read -r -d '' file; do
                   t = $0; sub(/^[^"]*"/, "", t); sub(/\/.*/, "", t); print FNR ":" t }' "$file")
 done < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'src/*.c')
 
+# The form (core/form, TMainForm above all) sits on everything else: nothing below it
+# reaches it, not the layers under core, not core's controls and services, by no spelling of
+# the path ("form/TMainForm.h", "../core/form/...", a bare "TMainForm.h").
+while IFS= read -r hit; do
+  fail "${hit%%:*}:$(echo "$hit" | cut -d: -f2) includes the form, which sits above it"
+done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?(form/[^"]*|TMainForm\.h)"' -r \
+  src/platform src/util src/game src/settings src/hashes src/report src/core/controls src/core/services src/cli \
+  --include='*.h' --include='*.cpp' --include='*.c' || true)
+# A path that climbs out of its folder ("../") hides which layer it reaches.
+while IFS= read -r hit; do
+  fail "${hit%%:*}:$(echo "$hit" | cut -d: -f2) includes a header by a path with \"../\"; name it from src"
+done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*\.\./' -r src \
+  --include='*.h' --include='*.cpp' --include='*.c' || true)
+
 # The system is the platform layer's business: no test of it anywhere else in the sources
 # (tests, which check what differs by system, may ask), and the layer's private headers stay
 # inside it.
@@ -61,8 +75,8 @@ while IFS= read -r hit; do
 done < <(grep -n -E '#[[:space:]]*include[[:space:]]*"platform/(detail|posix|windows)/' -r src tests bench \
   --include='*.h' --include='*.cpp' --include='*.c' | grep -v '^src/platform/' || true)
 
-# Qt only from the form model up.
-for layer in $below_core; do
+# Qt only from the form model up, and never in the command line.
+for layer in $below_core cli; do
   if grep -n -E '#[[:space:]]*include[[:space:]]*<Q' -r "src/$layer" >/dev/null; then
     fail "src/$layer includes a Qt header: $(grep -l -E '#[[:space:]]*include[[:space:]]*<Q' -r "src/$layer" | head -3 | tr '\n' ' ')"
   fi

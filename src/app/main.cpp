@@ -1,5 +1,4 @@
 #include "QuorrelVersion.h"
-#include "core/FileSet.h"
 #include "core/form/TMainForm.h"
 #include "core/services/SystemProcessStarter.h"
 #include "core/services/SystemShell.h"
@@ -14,6 +13,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
 #include "ui/Translation.h"
+#include "util/FileSet.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,12 +23,25 @@
 
 namespace {
 
-// "quorrel --version" prints the version where it was started from; a program started
-// without a console (a Windows window program from Explorer or a shortcut) has nowhere to
-// print, and shows it in a box instead.
-int showVersion(int argc, char** argv) {
-    const std::string text = std::string("quorrel ") + kQuorrelVersion;
-    if (std::printf("%s\n", text.c_str()) > 0 && std::fflush(stdout) == 0) {
+constexpr const char* helpText =
+    "Usage: quorrel [system]\n"
+    "       quorrel --help | --version\n"
+    "\n"
+    "Quorrel sits beside a Zorv game: it checks the game directory, reads and writes the\n"
+    "build settings a player changes, starts the game and reports its script errors, and\n"
+    "keeps hash tables of the script tree.\n"
+    "\n"
+    "  system       show the System page and the game-directory page from the start\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "The same work without a window: quorrel-cli --help.\n";
+
+// "quorrel --version" and "quorrel --help" print where the program was started from,
+// without a display; a program started without a console (a Windows window program from
+// Explorer or a shortcut) has nowhere to print, and shows the text in a box instead.
+int printOrShow(int argc, char** argv, const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) {
         return 0;
     }
     platform::ignoreBrokenPipes();
@@ -41,7 +54,10 @@ int showVersion(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        return showVersion(argc, argv);
+        return printOrShow(argc, argv, std::string("quorrel ") + kQuorrelVersion + "\n");
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        return printOrShow(argc, argv, helpText);
     }
     QApplication app(argc, argv);
 

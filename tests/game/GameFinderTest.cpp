@@ -1,6 +1,7 @@
 #include "game/GameFinder.h"
 #include "GameFinderFixtures.h"
 #include "cli/Commands.h"
+#include "platform/Paths.h"
 #include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
@@ -212,6 +213,12 @@ TEST(SteamLibraryFolders, ReadsBothFormsAndRefusesWhatIsNoList) {
     }
 }
 
+// A path as the command line prints it: the system's own form ("/" where "\\" names no
+// separator).
+std::string shown(const TempDir& dir, const std::string& relative) {
+    return platform::nameableNative("a\\b") ? dir.tool(relative) : dir.native(relative);
+}
+
 TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     LinuxHome home;
     const TempDir& dir = home.dir;
@@ -220,7 +227,9 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     const std::string configured = dir.tool("home/.wine/drive_c/Program Files/Maker/Zorv");
     EXPECT_EQ(runFindGamesCommand({}, out, err, linuxPlaces(dir), configured + "\\"), 0);
     const std::string text = out.str();
-    EXPECT_TRUE(text.starts_with(configured + "\n")) << text;
+    // Printed as the system names the folder.
+    EXPECT_TRUE(text.starts_with(shown(dir, "home/.wine/drive_c/Program Files/Maker/Zorv") + "\n"))
+        << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(err.str(), "");
 
@@ -228,15 +237,15 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     // the list is named only when asked to.
     TempDir empty;
     empty.write("home/.steam/steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { \"path");
-    std::string named =
-        "quorrel-cli: find-games: " + empty.tool("home/.steam/steam/steamapps/libraryfolders.vdf") +
-        ": not a list of Steam libraries; skipped\n";
+    std::string named = "quorrel-cli find-games: " +
+                        shown(empty, "home/.steam/steam/steamapps/libraryfolders.vdf") +
+                        ": not a list of Steam libraries; skipped\n";
     // Where links can be made, a prefix that leads nowhere is named as well, before it.
     std::error_code ec;
     std::filesystem::create_directory_symlink(empty.path() / "gone", empty.path() / "home/.wine",
                                               ec);
     if (!ec) {
-        named = "quorrel-cli: find-games: " + empty.tool("home/.wine") +
+        named = "quorrel-cli find-games: " + shown(empty, "home/.wine") +
                 ": a link that leads nowhere\n" + named;
     }
     std::ostringstream none;
@@ -250,14 +259,15 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     EXPECT_EQ(verboseErr.str(), named);
     std::ostringstream usageErr;
     EXPECT_EQ(runFindGamesCommand({"--all"}, none, usageErr, linuxPlaces(empty), {}), 2);
-    EXPECT_NE(usageErr.str().find("usage: quorrel-cli find-games"), std::string::npos);
+    EXPECT_NE(usageErr.str().find("quorrel-cli find-games: unknown argument '--all'"),
+              std::string::npos);
 }
 
 TEST(FindGamesCommand, SaysUnderVerboseThatTheSearchStoppedEarly) {
     LinuxHome home;
     game::SearchPlaces places = linuxPlaces(home.dir);
     places.entryBudget = 10;
-    const std::string stopped = "quorrel-cli: find-games: the search stopped early: it looked at "
+    const std::string stopped = "quorrel-cli find-games: the search stopped early: it looked at "
                                 "10 folder entries, the most it looks at; a game in a place not "
                                 "yet looked at is not listed\n";
     std::ostringstream out;

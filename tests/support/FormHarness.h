@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/FileSet.h"
 #include "core/form/TMainForm.h"
 #include "core/services/SystemProcessStarter.h"
 #include "platform/CodePage.h"
@@ -9,6 +8,7 @@
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "util/FileSet.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,3 @@
-#include "core/FileSet.h"
 #include "core/form/SettingFields.h"
 #include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
@@ -7,6 +6,7 @@
 #include "platform/Paths.h"
 #include "settings/BuildSettingsLines.h"
 #include "settings/TraceSwitch.h"
+#include "util/FileSet.h"
 #include "util/LineList.h"
 
 #include <algorithm>

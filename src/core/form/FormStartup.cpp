@@ -1,8 +1,8 @@
-#include "core/FileSet.h"
 #include "core/form/TMainForm.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
+#include "util/FileSet.h"
 #include "util/_4str32.h"
 
 void TMainForm::FormCreate() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/FileSet.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -24,6 +23,7 @@
 #include "report/ReportHistory.h"
 #include "report/ReportShare.h"
 #include "settings/BuildSettingsLines.h"
+#include "util/FileSet.h"
 
 #include <QObject>
 #include <QThreadPool>
