@@ -6,6 +6,15 @@ set_target_properties(isal::isal PROPERTIES
   IMPORTED_LOCATION "${ISAL_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${ISAL_INCLUDE_DIR}")
 
+# libarchive: the build's archives (.zip, .7z, .tar and its compressed forms), read in place.
+find_package(LibArchive REQUIRED)
+if(NOT TARGET LibArchive::LibArchive)
+  add_library(LibArchive::LibArchive UNKNOWN IMPORTED)
+  set_target_properties(LibArchive::LibArchive PROPERTIES
+    IMPORTED_LOCATION "${LibArchive_LIBRARIES}"
+    INTERFACE_INCLUDE_DIRECTORIES "${LibArchive_INCLUDE_DIRS}")
+endif()
+
 # QScintilla: the text panes, which hold logs of a million lines and keep every byte.
 find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
   HINTS ${Qt6Core_INCLUDE_DIRS} ${QT6_INSTALL_PREFIX}/include

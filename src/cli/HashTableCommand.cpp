@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/RepairCommand.h"
 
 #include "hashes/HashTable.h"
 #include "platform/DateTime.h"
@@ -45,6 +46,9 @@ int runHashTableCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     const bool game = args[0] == "--game";
     const std::string& dir = args[1];
+    if (!game && std::filesystem::is_regular_file(dir)) {
+        return runArchiveTableCommand(dir, out, err);
+    }
     if (!readableDirectory(dir, err)) {
         return 2;
     }

@@ -1,5 +1,6 @@
 #include "QuorrelVersion.h"
 #include "cli/Commands.h"
+#include "cli/RepairCommand.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 
@@ -15,6 +16,7 @@ void usage(std::ostream& err) {
            "       quorrel-cli report --game DIR [--table FILE]\n"
            "       quorrel-cli audit --game DIR [--table FILE] [--quiet]\n"
            "       quorrel-cli find-games [--verbose]\n"
+           "       quorrel-cli repair --game DIR (--from SOURCE [options] | --undo BACKUP)\n"
            "       quorrel-cli --version\n";
 }
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
         const std::string self = platform::executablePath(argv[0]);
         code = runAuditCommand(args, std::cout, std::cerr,
                                platform::directoryPart(self) + "quorrel.crc");
+    } else if (command == "repair") {
+        code = runRepairCommand(args, std::cout, std::cerr);
     } else if (command == "find-games") {
         // The game the window is configured for comes first.
         const std::string ini =
