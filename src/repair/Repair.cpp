@@ -92,9 +92,9 @@ public:
     }
     bool covers(std::string_view key) const {
         return std::any_of(keys_.begin(), keys_.end(), [&](const std::string& k) {
-            return !k.empty() && (key == k || (key.size() > k.size() &&
-                                               key.substr(0, k.size()) == k &&
-                                               key[k.size()] == '\\'));
+            return !k.empty() &&
+                   (key == k || (key.size() > k.size() && key.substr(0, k.size()) == k &&
+                                 key[k.size()] == '\\'));
         });
     }
 
@@ -419,7 +419,8 @@ private:
             return false;
         }
         step(RepairStep::Listed, gamePath);
-        if (oldBytes == nullptr && !platform::createDirectories(std::string(platform::folderOf(gamePath)))) {
+        if (oldBytes == nullptr &&
+            !platform::createDirectories(std::string(platform::folderOf(gamePath)))) {
             stop("cannot create the folder of " + gamePath);
             return false;
         }
@@ -564,7 +565,9 @@ UndoResult undoRepair(std::string_view game, std::string_view backupFolder) {
         const std::string_view checksum = nextField(rest);
         const std::string relative(rest);
         std::uint64_t size = 0;
-        const bool sized = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size).ec == std::errc();
+        const bool sized =
+            std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size).ec ==
+            std::errc();
         if ((word != "replaced" && word != "added") || !sized ||
             !startsWithIgnoringCase(keyOf(relative), ProgramPrefix) || !safeRelative(relative)) {
             result.messages.push_back("the backup list has a line that is none of a repair: " +
@@ -649,8 +652,8 @@ std::string lastBackupFolder(std::string_view game) {
     std::string best;
     platform::listDirectory(backups, [&](const platform::DirectoryEntry& e) {
         if (e.isDirectory && e.name != "." && e.name != ".." &&
-            platform::fileExists(platform::joinPath(platform::joinPath(backups, e.name),
-                                                    BackupListName)) &&
+            platform::fileExists(
+                platform::joinPath(platform::joinPath(backups, e.name), BackupListName)) &&
             (best.empty() || platform::compareText(e.name, best) > 0)) {
             best = e.name;
         }
@@ -660,16 +663,19 @@ std::string lastBackupFolder(std::string_view game) {
 
 void scanArchiveTable(std::string_view archivePath, const platform::LocaleFormat& locale,
                       const hashes::TableSink& sink, const RefusalSink& refused) {
-    if (!isArchive(archivePath)) {
-        throw SourceError("not a readable archive: " + std::string(archivePath));
+    if (platform::directoryExists(archivePath)) {
+        throw SourceError("not an archive: " + std::string(archivePath));
     }
     const std::unique_ptr<Source> source = openSource(archivePath);
     source->visitFiles(
         [&](const SourceFile& file, FileBytes& bytes) {
             class Content final : public platform::FileContent {
             public:
-                Content(FileBytes& bytes, std::string& refusal) : bytes_(bytes), refusal_(refusal) {}
-                bool read(const Chunk& consume) override { return bytes_.readChunks(consume, refusal_); }
+                Content(FileBytes& bytes, std::string& refusal)
+                    : bytes_(bytes), refusal_(refusal) {}
+                bool read(const Chunk& consume) override {
+                    return bytes_.readChunks(consume, refusal_);
+                }
 
             private:
                 FileBytes& bytes_;

@@ -78,13 +78,12 @@ public:
             }
             const std::string topName = platform::nameFromNative(top.name);
             visit(topName);
-            platform::listDirectory(platform::joinPath(folder_, topName),
-                                    [&](const platform::DirectoryEntry& e) {
-                                        if (e.name != "." && e.name != "..") {
-                                            visit(topName + "\\" +
-                                                  platform::nameFromNative(e.name));
-                                        }
-                                    });
+            platform::listDirectory(
+                platform::joinPath(folder_, topName), [&](const platform::DirectoryEntry& e) {
+                    if (e.name != "." && e.name != "..") {
+                        visit(topName + "\\" + platform::nameFromNative(e.name));
+                    }
+                });
         });
     }
 
@@ -252,10 +251,10 @@ EntryName nameOf(archive_entry* entry) {
 class ArchiveBytes final : public FileBytes {
 public:
     ArchiveBytes(archive* a, archive_entry* entry, std::string_view name)
-        : a_(a), name_(name),
-          listed_(archive_entry_size_is_set(entry) != 0
-                      ? static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry)))
-                      : UnlistedSizeLimit) {}
+        : a_(a), name_(name), listed_(archive_entry_size_is_set(entry) != 0
+                                          ? static_cast<std::uint64_t>(
+                                                std::max<la_int64_t>(0, archive_entry_size(entry)))
+                                          : UnlistedSizeLimit) {}
 
     bool readChunks(const Chunk& consume, std::string& refusal) override {
         std::uint64_t done = 0;
@@ -282,14 +281,15 @@ public:
             }
             const auto at = static_cast<std::uint64_t>(std::max<la_int64_t>(0, offset));
             if (at + size > listed_ || at < done) {
-                refusal = "it holds more than its listed size of " + std::to_string(listed_) +
-                          " bytes";
+                refusal =
+                    "it holds more than its listed size of " + std::to_string(listed_) + " bytes";
                 return false;
             }
             // A sparse file's hole.
             static constexpr unsigned char zeros[4096] = {};
             while (done < at) {
-                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(at - done, sizeof zeros));
+                const auto n =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(at - done, sizeof zeros));
                 consume(zeros, n);
                 done += n;
             }
@@ -402,7 +402,7 @@ std::string toolNameOf(std::string_view utf8Name) {
     } else {
         tool.reserve(points.size());
         for (const char32_t cp : points) {
-            tool += cp < 0x80 ? static_cast<char>(cp)
+            tool += cp < 0x80     ? static_cast<char>(cp)
                     : cp > 0xffff ? '?'
                                   : platform::byteOf(static_cast<char16_t>(cp));
         }

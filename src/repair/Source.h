@@ -68,8 +68,9 @@ public:
     /// once, while it runs. Entries that cannot be taken (links, devices, names that leave
     /// the source or that the tool cannot express, encrypted entries) go to the refusal
     /// sink instead. Raises SourceBroken when an archive breaks off.
-    virtual void visitFiles(const std::function<void(const SourceFile& file, FileBytes& bytes)>& visit,
-                            const RefusalSink& refused) = 0;
+    virtual void
+    visitFiles(const std::function<void(const SourceFile& file, FileBytes& bytes)>& visit,
+               const RefusalSink& refused) = 0;
 };
 
 /// Opens a folder or an archive (.zip, .7z, .tar, .tar.gz, .tar.xz, as its content shows
