@@ -7,7 +7,21 @@ set_target_properties(isal::isal PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${ISAL_INCLUDE_DIR}")
 
 # libarchive: the build's archives (.zip, .7z, .tar and its compressed forms), read in place.
-find_package(LibArchive REQUIRED)
+if(WIN32)
+  # The static library of scripts/windows-deps.sh, with the zlib and liblzma it reads with.
+  find_path(LIBARCHIVE_INCLUDE_DIR archive.h REQUIRED)
+  find_library(LIBARCHIVE_LIBRARY NAMES archive REQUIRED)
+  find_library(LIBARCHIVE_ZLIB NAMES z REQUIRED)
+  find_library(LIBARCHIVE_LZMA NAMES lzma REQUIRED)
+  add_library(LibArchive::LibArchive STATIC IMPORTED)
+  set_target_properties(LibArchive::LibArchive PROPERTIES
+    IMPORTED_LOCATION "${LIBARCHIVE_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${LIBARCHIVE_INCLUDE_DIR}"
+    INTERFACE_COMPILE_DEFINITIONS "LIBARCHIVE_STATIC"
+    INTERFACE_LINK_LIBRARIES "${LIBARCHIVE_LZMA};${LIBARCHIVE_ZLIB};advapi32")
+else()
+  find_package(LibArchive REQUIRED)
+endif()
 if(NOT TARGET LibArchive::LibArchive)
   add_library(LibArchive::LibArchive UNKNOWN IMPORTED)
   set_target_properties(LibArchive::LibArchive PROPERTIES

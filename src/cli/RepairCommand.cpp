@@ -22,8 +22,7 @@ void writeLine(std::ostream& out, std::string_view line) {
     out.put('\n');
 }
 
-std::optional<RepairCommandOptions> parse(const std::vector<std::string>& args,
-                                          std::ostream& err) {
+std::optional<RepairCommandOptions> parse(const std::vector<std::string>& args, std::ostream& err) {
     RepairCommandOptions parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -73,8 +72,8 @@ int runRepair(const RepairCommandOptions& options, std::ostream& out, std::ostre
         usage(err);
         return 2;
     }
-    if (options.undo && (options.table || options.dryRun || !options.keep.empty() ||
-                         options.includeSettings)) {
+    if (options.undo &&
+        (options.table || options.dryRun || !options.keep.empty() || options.includeSettings)) {
         err << Prefix << "--undo takes no other option than --game\n";
         usage(err);
         return 2;

@@ -130,8 +130,18 @@ std::string outsideReason(const std::string& programFolder, const std::string& p
     if (ec) {
         return "its folder cannot be resolved";
     }
-    const auto rel = parent.lexically_relative(base);
-    if (rel.empty() || *rel.begin() == "..") {
+    // Compared as text, with letter case ignored where the file system ignores it.
+    const auto text = [](const fs::path& p) {
+        std::string t = p.generic_string();
+        if (platform::namesIgnoreLetterCase()) {
+            t = platform::lowerCase(t);
+        }
+        return t;
+    };
+    const std::string inside = text(base);
+    const std::string folder = text(parent);
+    if (folder.compare(0, inside.size(), inside) != 0 ||
+        (folder.size() > inside.size() && folder[inside.size()] != '/')) {
         return "a folder on its way is a link out of the game's program folder";
     }
     return {};
@@ -401,7 +411,7 @@ private:
             return false;
         }
         // The game's own spelling of a file it has, for the backup and the list.
-        const std::string spelt = oldBytes != nullptr ? gameSpelling(gamePath, relative) : relative;
+        const std::string spelt = oldBytes != nullptr ? gameSpelling(relative) : relative;
         if (oldBytes != nullptr) {
             // The old file whole and on the disk before the game's is touched.
             const std::string saved = platform::joinPath(backup_, spelt);
@@ -445,15 +455,26 @@ private:
         return true;
     }
 
-    // The path below the game directory as the game spells it, where it can be told.
-    std::string gameSpelling(const std::string& gamePath, const std::string& relative) const {
-        const std::string nativeGame = platform::toNative(game_);
-        const std::string nativeFile = platform::toNative(gamePath);
-        if (nativeFile.size() > nativeGame.size() + 1 &&
-            nativeFile.compare(0, nativeGame.size(), nativeGame) == 0) {
-            return platform::fromNative(nativeFile.substr(nativeGame.size() + 1));
+    // The path below the game directory as the game spells it: each name as its folder's
+    // listing has it.
+    std::string gameSpelling(const std::string& relative) const {
+        std::string spelt;
+        std::size_t begin = 0;
+        while (begin <= relative.size()) {
+            std::size_t end = relative.find('\\', begin);
+            if (end == std::string::npos) {
+                end = relative.size();
+            }
+            std::string name = relative.substr(begin, end - begin);
+            const auto entry =
+                platform::findEntry(platform::joinPath(game_, platform::joinPath(spelt, name)));
+            if (entry && !entry->name.empty()) {
+                name = entry->name;
+            }
+            spelt = platform::joinPath(spelt, name);
+            begin = end + 1;
         }
-        return relative;
+        return spelt;
     }
 
     // The table's files the source did not hold: fine where the game's is the table's.

@@ -181,7 +181,7 @@ std::string errorOf(archive* a) {
 }
 
 ArchiveHandle openArchive(const std::string& native) {
-    const Utf8Names names;
+    [[maybe_unused]] const Utf8Names names;
     ArchiveHandle a(archive_read_new());
     if (!a) {
         throw SourceError("out of memory");
@@ -201,7 +201,7 @@ ArchiveHandle openArchive(const std::string& native) {
 }
 
 int nextHeader(archive* a, archive_entry*& entry) {
-    const Utf8Names names;
+    [[maybe_unused]] const Utf8Names names;
     return archive_read_next_header(a, &entry);
 }
 
@@ -213,7 +213,7 @@ struct EntryName {
 };
 
 EntryName nameOf(archive_entry* entry) {
-    const Utf8Names names;
+    [[maybe_unused]] const Utf8Names names;
     EntryName n;
     const char* utf8 = archive_entry_pathname_utf8(entry);
     const char* bytes = archive_entry_pathname(entry);
@@ -264,7 +264,7 @@ public:
             la_int64_t offset = 0;
             int r = ARCHIVE_OK;
             {
-                const Utf8Names names;
+                [[maybe_unused]] const Utf8Names names;
                 r = archive_read_data_block(a_, &block, &size, &offset);
             }
             if (r == ARCHIVE_EOF) {

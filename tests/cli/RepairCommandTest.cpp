@@ -1,5 +1,5 @@
-#include "cli/Commands.h"
 #include "cli/RepairCommand.h"
+#include "cli/Commands.h"
 #include "repair/Archives.h"
 #include "support/TempDir.h"
 
@@ -49,7 +49,8 @@ struct Game {
 
 TEST(RepairCommand, PrintsOneLinePerFileThenTheSummaryAndUndoes) {
     Game g;
-    const CommandResult dry = repairWith({"--game", g.dir.native("game"), "--from", g.zip, "--dry-run"});
+    const CommandResult dry =
+        repairWith({"--game", g.dir.native("game"), "--from", g.zip, "--dry-run"});
     const std::string expected = "kept\tprogram\\buildsettings.h\n"
                                  "added\tprogram\\quests\\lost.c\n"
                                  "restored\tprogram\\ships\\ships.c\n"
@@ -85,9 +86,9 @@ TEST(RepairCommand, PrintsOneLinePerFileThenTheSummaryAndUndoes) {
 
 TEST(RepairCommand, KeepTakesEitherSeparatorAndSettingsTakePartWhenAsked) {
     Game g;
-    const CommandResult kept = repairWith({"--game", g.dir.native("game"), "--from", g.zip,
-                                           "--dry-run", "--keep", "program/ships/ships.c",
-                                           "--keep", "program\\Quests", "--include-settings"});
+    const CommandResult kept =
+        repairWith({"--game", g.dir.native("game"), "--from", g.zip, "--dry-run", "--keep",
+                    "program/ships/ships.c", "--keep", "program\\Quests", "--include-settings"});
     EXPECT_EQ(kept.code, 0);
     // A kept folder's missing file is not added either.
     EXPECT_EQ(kept.out, "restored\tprogram\\buildsettings.h\n"
@@ -111,12 +112,15 @@ TEST(RepairCommand, ExitCodes) {
         {{"--game", g.dir.native("game"), "--from", g.zip, "--force"}, 2, "unknown argument"},
         {{"--game", g.dir.native("nowhere"), "--from", g.zip}, 2, "game directory not found"},
         {{"--game", g.dir.native("game"), "--from", g.dir.native("none.zip")}, 2, "missing"},
-        {{"--game", g.dir.native("game"), "--from", g.dir.native("table.crc")}, 2,
+        {{"--game", g.dir.native("game"), "--from", g.dir.native("table.crc")},
+         2,
          "not a readable archive"},
         {{"--game", g.dir.native("game"), "--from", g.zip, "--table", g.dir.native("table.crc")},
-         1, ""},
+         1,
+         ""},
         {{"--game", g.dir.native("game"), "--undo", g.dir.native("game")}, 2, "no repair's backup"},
-        {{"--game", g.dir.native("game"), "--undo", g.dir.native("x"), "--dry-run"}, 2,
+        {{"--game", g.dir.native("game"), "--undo", g.dir.native("x"), "--dry-run"},
+         2,
          "--undo takes no other option"},
     };
     for (const auto& c : cases) {
@@ -146,7 +150,8 @@ TEST(RepairCommand, HashTableOfAnArchiveEqualsThatOfTheFolderItHolds) {
     for (const char* name : {"program/a.c", "program/Ships/Ships.c", "engine.ini"}) {
         const auto p = dir.path() / "build" / name;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::file_clock::to_sys(std::filesystem::last_write_time(p)).time_since_epoch());
+            std::chrono::file_clock::to_sys(std::filesystem::last_write_time(p))
+                .time_since_epoch());
         entries.push_back({name, readBytes(p.string()), EntryType::File, "", seconds.count()});
     }
     const auto sortedLines = [](const std::string& text) {
@@ -160,7 +165,8 @@ TEST(RepairCommand, HashTableOfAnArchiveEqualsThatOfTheFolderItHolds) {
     };
     const CommandResult folder = hashTable({"--build", dir.native("build")});
     ASSERT_EQ(folder.code, 0);
-    for (const ArchiveFormat format : {ArchiveFormat::Zip, ArchiveFormat::SevenZip, ArchiveFormat::TarGz}) {
+    for (const ArchiveFormat format :
+         {ArchiveFormat::Zip, ArchiveFormat::SevenZip, ArchiveFormat::TarGz}) {
         ASSERT_TRUE(writeArchive(dir.native("build.archive"), format, entries));
         const CommandResult archive = hashTable({"--build", dir.native("build.archive")});
         EXPECT_EQ(archive.code, 0) << archive.err;

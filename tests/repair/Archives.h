@@ -2,6 +2,10 @@
 
 // Archives the repair tests make for themselves with libarchive's writer.
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -77,7 +81,16 @@ inline bool writeArchive(const std::string& path, ArchiveFormat format,
     }
     for (const ArchiveEntry& e : entries) {
         archive_entry* entry = archive_entry_new();
+#ifdef _WIN32
+        // libarchive takes the UTF-8 name through its wide form here.
+        std::wstring wide(e.name.size(), L'\0');
+        wide.resize(static_cast<std::size_t>(
+            MultiByteToWideChar(CP_UTF8, 0, e.name.data(), static_cast<int>(e.name.size()),
+                                wide.data(), static_cast<int>(wide.size()))));
+        archive_entry_copy_pathname_w(entry, wide.c_str());
+#else
         archive_entry_set_pathname_utf8(entry, e.name.c_str());
+#endif
         archive_entry_set_mtime(entry, e.modified, 0);
         archive_entry_set_perm(entry, 0644);
         switch (e.type) {

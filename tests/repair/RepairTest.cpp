@@ -90,18 +90,17 @@ bool mentions(const std::vector<std::string>& messages, std::string_view text) {
 }
 
 TEST(Repair, EveryArchiveFormatRepairsChangedAndMissingFilesAndKeepsTheRest) {
-    for (const ArchiveFormat format : {ArchiveFormat::Zip, ArchiveFormat::SevenZip,
-                                       ArchiveFormat::Tar, ArchiveFormat::TarGz,
-                                       ArchiveFormat::TarXz}) {
+    for (const ArchiveFormat format :
+         {ArchiveFormat::Zip, ArchiveFormat::SevenZip, ArchiveFormat::Tar, ArchiveFormat::TarGz,
+          ArchiveFormat::TarXz}) {
         Fixture f;
         f.dir.write("game/program/Ships/ships.c", "ships the player broke");
         const std::string source = f.archive(format, f.build());
         const repair::RepairResult result = repair::runRepair(f.options(source));
         SCOPED_TRACE(static_cast<int>(format));
-        EXPECT_EQ(linesOf(result),
-                  (std::vector<std::string>{"kept\tprogram\\buildsettings.h",
-                                            "added\tprogram\\quests\\new.c",
-                                            "restored\tprogram\\ships\\ships.c"}));
+        EXPECT_EQ(linesOf(result), (std::vector<std::string>{"kept\tprogram\\buildsettings.h",
+                                                             "added\tprogram\\quests\\new.c",
+                                                             "restored\tprogram\\ships\\ships.c"}));
         EXPECT_EQ(repair::repairSummary(result.counts),
                   "1 restored, 1 added, 1 kept, 1 unchanged, 0 bad in source, 0 not repaired");
         EXPECT_EQ(result.exitCode(), 0);
@@ -113,14 +112,14 @@ TEST(Repair, EveryArchiveFormatRepairsChangedAndMissingFilesAndKeepsTheRest) {
         EXPECT_EQ(f.game("engine.exe"), "MZ");
         // Exactly the replaced file is backed up, with the list of both.
         const fs::path backup = f.dir.path() / "game/backups/2026-05-04-03-02-01";
-        EXPECT_EQ(filesBelow(backup),
-                  (std::map<std::string, std::string>{
-                      {"program/Ships/ships.c", "ships the player broke"},
-                      {"repair-list.txt",
-                       "replaced\t18\t" + hashes::checksumText("ships of the build") +
-                           "\tprogram\\Ships\\ships.c\r\n" + "added\t21\t" +
-                           hashes::checksumText("a file the game lacks") +
-                           "\tprogram\\quests\\new.c\r\n"}}));
+        EXPECT_EQ(
+            filesBelow(backup),
+            (std::map<std::string, std::string>{
+                {"program/Ships/ships.c", "ships the player broke"},
+                {"repair-list.txt", "replaced\t18\t" + hashes::checksumText("ships of the build") +
+                                        "\tprogram\\Ships\\ships.c\r\n" + "added\t21\t" +
+                                        hashes::checksumText("a file the game lacks") +
+                                        "\tprogram\\quests\\new.c\r\n"}}));
         EXPECT_EQ(result.backupFolder, f.dir.tool("game\\backups\\2026-05-04-03-02-01"));
     }
 }
@@ -133,8 +132,8 @@ TEST(Repair, AFolderCopyWithProgramAtItsTopRepairsAsAnArchiveDoes) {
     }
     const repair::RepairResult result = repair::runRepair(f.options(f.dir.native("copy")));
     EXPECT_EQ(linesOf(result), (std::vector<std::string>{"kept\tprogram\\buildsettings.h",
-                                                          "added\tprogram\\quests\\new.c",
-                                                          "restored\tprogram\\ships\\ships.c"}));
+                                                         "added\tprogram\\quests\\new.c",
+                                                         "restored\tprogram\\ships\\ships.c"}));
     EXPECT_EQ(f.game("program/Ships/ships.c"), "ships of the build");
     EXPECT_EQ(result.exitCode(), 0);
 }
@@ -148,11 +147,10 @@ TEST(Repair, DryRunChangesNothingAtAll) {
     repair::RepairOptions options = f.options(f.archive(ArchiveFormat::Zip, f.build()));
     options.dryRun = true;
     const repair::RepairResult result = repair::runRepair(options);
-    EXPECT_EQ(linesOf(result),
-              (std::vector<std::string>{"kept\tprogram\\buildsettings.h",
-                                        "added\tprogram\\quests\\new.c",
-                                        "added\tprogram\\quests\\quests.c",
-                                        "restored\tprogram\\ships\\ships.c"}));
+    EXPECT_EQ(linesOf(result), (std::vector<std::string>{"kept\tprogram\\buildsettings.h",
+                                                         "added\tprogram\\quests\\new.c",
+                                                         "added\tprogram\\quests\\quests.c",
+                                                         "restored\tprogram\\ships\\ships.c"}));
     EXPECT_EQ(filesBelow(f.dir.path() / "game"), before);
     EXPECT_FALSE(fs::exists(f.dir.path() / "game/backups"));
     EXPECT_EQ(fs::last_write_time(f.dir.path() / "game/program/Ships"), timeBefore);
@@ -172,9 +170,9 @@ TEST(Repair, SettingsTakePartOnlyWhenAskedAndKeepProtectsFilesAndFolders) {
         options.keep = {keep};
         const repair::RepairResult result = repair::runRepair(options);
         EXPECT_EQ(linesOf(result), (std::vector<std::string>{"kept\tprogram\\buildsettings.h",
-                                                              "added\tprogram\\quests\\new.c",
-                                                              "restored\tprogram\\quests\\quests.c",
-                                                              "kept\tprogram\\ships\\ships.c"}))
+                                                             "added\tprogram\\quests\\new.c",
+                                                             "restored\tprogram\\quests\\quests.c",
+                                                             "kept\tprogram\\ships\\ships.c"}))
             << keep;
     }
     repair::RepairOptions options = f.options(source);
@@ -195,7 +193,7 @@ TEST(Repair, LetterCaseIsIgnoredAndTheGamesSpellingKeptWithoutTwins) {
                                        file("program/Quests/QUESTS.c", "quests of the build")});
     const repair::RepairResult result = repair::runRepair(f.options(source));
     EXPECT_EQ(linesOf(result), (std::vector<std::string>{"added\tprogram\\ships\\cannons.c",
-                                                          "restored\tprogram\\ships\\ships.c"}));
+                                                         "restored\tprogram\\ships\\ships.c"}));
     EXPECT_EQ(result.exitCode(), 0);
     EXPECT_EQ(entriesOf(f.dir.path() / "game/program"),
               (std::vector<std::string>{"BuildSettings.h", "Ships", "mine.c", "quests"}));
@@ -206,8 +204,8 @@ TEST(Repair, LetterCaseIsIgnoredAndTheGamesSpellingKeptWithoutTwins) {
 
 TEST(Repair, TheFirstOfTwoSourceNamesThatDifferInCaseCounts) {
     Fixture f;
-    const std::string source =
-        f.archive(ArchiveFormat::Tar, {file("program/new.c", "first"), file("program/NEW.c", "second")});
+    const std::string source = f.archive(
+        ArchiveFormat::Tar, {file("program/new.c", "first"), file("program/NEW.c", "second")});
     const repair::RepairResult result = repair::runRepair(f.options(source));
     EXPECT_EQ(linesOf(result), (std::vector<std::string>{"added\tprogram\\new.c"}));
     EXPECT_EQ(f.game("program/new.c"), "first");
@@ -231,9 +229,9 @@ TEST(Repair, WithATableOnlyItsFilesTakePartAndABadSourceFileIsNotUsed) {
     options.table = table;
     const repair::RepairResult result = repair::runRepair(options);
     EXPECT_EQ(linesOf(result), (std::vector<std::string>{"kept\tprogram\\buildsettings.h",
-                                                          "not-in-source\tprogram\\mine.c",
-                                                          "bad-in-source\tprogram\\quests\\quests.c",
-                                                          "restored\tprogram\\ships\\ships.c"}));
+                                                         "not-in-source\tprogram\\mine.c",
+                                                         "bad-in-source\tprogram\\quests\\quests.c",
+                                                         "restored\tprogram\\ships\\ships.c"}));
     EXPECT_EQ(repair::repairSummary(result.counts),
               "1 restored, 0 added, 1 kept, 0 unchanged, 1 bad in source, 2 not repaired");
     EXPECT_EQ(result.exitCode(), 1);
@@ -289,27 +287,42 @@ TEST(Repair, HostileEntriesAreRefusedAndNamedAndNothingLeavesTheGamesTree) {
     const std::string source = f.archive(ArchiveFormat::Tar, entries);
     const auto outsideBefore = entriesOf(f.dir.path());
     const repair::RepairResult result = repair::runRepair(f.options(source));
-    for (const std::string name :
-         {"../evil.c", "program/../../evil2.c", "/tmp/quorrel-evil-absolute.c", "C:/evil3.c",
-          "//server/share/evil4.c", "program/back\\slash.c", "program/stream.c:hidden",
-          "program/link.c", "program/hard.c", "program/device", "program/pipe"}) {
+    std::vector<std::string> refused = {
+        "../evil.c",      "program/../../evil2.c",  "/tmp/quorrel-evil-absolute.c",
+        "C:/evil3.c",     "//server/share/evil4.c", "program/stream.c:hidden",
+        "program/link.c", "program/hard.c",         "program/device",
+        "program/pipe"};
+#ifndef _WIN32
+    // Where "\\" separates nothing on disk, the tool could not name the file; on Windows it
+    // separates folders, as libarchive reads it there.
+    refused.emplace_back("program/back\\slash.c");
+#endif
+    for (const std::string& name : refused) {
         EXPECT_TRUE(mentions(result.messages, "refused " + name + ":")) << name;
     }
     EXPECT_EQ(result.exitCode(), 1);
-    EXPECT_EQ(linesOf(result), (std::vector<std::string>{"restored\tprogram\\ships\\ships.c"}));
+#ifdef _WIN32
+    const std::vector<std::string> lines = {"added\tprogram\\back\\slash.c",
+                                            "restored\tprogram\\ships\\ships.c"};
+    const std::vector<std::string> program = {"BuildSettings.h", "Ships", "back", "mine.c",
+                                              "quests"};
+#else
+    const std::vector<std::string> lines = {"restored\tprogram\\ships\\ships.c"};
+    const std::vector<std::string> program = {"BuildSettings.h", "Ships", "mine.c", "quests"};
+#endif
+    EXPECT_EQ(linesOf(result), lines);
     EXPECT_EQ(entriesOf(f.dir.path()), outsideBefore);
     EXPECT_FALSE(fs::exists("/tmp/quorrel-evil-absolute.c"));
     EXPECT_EQ(entriesOf(f.dir.path() / "game"),
               (std::vector<std::string>{"backups", "engine.exe", "program"}));
-    EXPECT_EQ(entriesOf(f.dir.path() / "game/program"),
-              (std::vector<std::string>{"BuildSettings.h", "Ships", "mine.c", "quests"}));
+    EXPECT_EQ(entriesOf(f.dir.path() / "game/program"), program);
 }
 
 TEST(Repair, AnEntryLargerThanItsListedSizeIsRefused) {
     Fixture f;
-    const std::string path = f.archive(
-        ArchiveFormat::Zip, {file("program/big.c", std::string(100000, 'b')),
-                             file("program/ships/ships.c", "ships of the build")});
+    const std::string path =
+        f.archive(ArchiveFormat::Zip, {file("program/big.c", std::string(100000, 'b')),
+                                       file("program/ships/ships.c", "ships of the build")});
     understateZipSizes(path, 10);
     const repair::RepairResult result = repair::runRepair(f.options(path));
     // Refused by the repair's own count or by libarchive's check of the sizes.
@@ -329,7 +342,8 @@ TEST(Repair, EncryptedEntriesGiveAClearMessage) {
     }
     f.dir.write("game/program/Ships/ships.c", "broken");
     const repair::RepairResult result = repair::runRepair(f.options(path));
-    EXPECT_TRUE(mentions(result.messages, "encrypted")) << (result.messages.empty() ? "" : result.messages[0]);
+    EXPECT_TRUE(mentions(result.messages, "encrypted"))
+        << (result.messages.empty() ? "" : result.messages[0]);
     EXPECT_EQ(f.game("program/Ships/ships.c"), "broken");
     EXPECT_EQ(result.exitCode(), 1);
 }
@@ -345,7 +359,8 @@ TEST(Repair, ATruncatedArchiveIsASourceErrorAndChangesNothing) {
     putBytes(path, bytes);
     const auto before = filesBelow(f.dir.path() / "game");
     const repair::RepairResult result = repair::runRepair(f.options(path));
-    EXPECT_TRUE(mentions(result.messages, "breaks off")) << (result.messages.empty() ? "" : result.messages[0]);
+    EXPECT_TRUE(mentions(result.messages, "breaks off"))
+        << (result.messages.empty() ? "" : result.messages[0]);
     EXPECT_EQ(result.exitCode(), 2);
     EXPECT_EQ(filesBelow(f.dir.path() / "game"), before);
 }
@@ -358,8 +373,9 @@ TEST(Repair, DamagedDataStopsTheRepairAndKeepsWhatWasRepaired) {
     for (unsigned i = 0; noise.size() < 5000; ++i) {
         noise += std::to_string(i * 2654435761u);
     }
-    const std::string zip = f.archive(ArchiveFormat::Zip, {file("program/ships/ships.c", "ships of the build"),
-                                                           file("program/quests/quests.c", noise)});
+    const std::string zip =
+        f.archive(ArchiveFormat::Zip, {file("program/ships/ships.c", "ships of the build"),
+                                       file("program/quests/quests.c", noise)});
     // A byte in the middle of the second entry's data.
     std::string z = fileBytes(zip);
     const std::size_t second = z.find("PK\x03\x04", 4);
@@ -368,7 +384,8 @@ TEST(Repair, DamagedDataStopsTheRepairAndKeepsWhatWasRepaired) {
     putBytes(zip, z);
     const repair::RepairResult result = repair::runRepair(f.options(zip));
     EXPECT_EQ(result.exitCode(), 1);
-    EXPECT_TRUE(mentions(result.messages, "breaks off")) << (result.messages.empty() ? "" : result.messages[0]);
+    EXPECT_TRUE(mentions(result.messages, "breaks off"))
+        << (result.messages.empty() ? "" : result.messages[0]);
     EXPECT_TRUE(mentions(result.messages, "stay repaired"));
     EXPECT_EQ(f.game("program/Ships/ships.c"), "ships of the build");
     EXPECT_EQ(f.game("program/quests/quests.c"), "broken too");
@@ -407,7 +424,8 @@ TEST(Repair, UndoPutsBackWhatWasReplacedAndRemovesWhatWasAddedWhereStillAsWritte
     auto after = filesBelow(f.dir.path() / "game/program");
     EXPECT_EQ(after, before);
 
-    const repair::UndoResult missing = repair::undoRepair(f.dir.tool("game"), f.dir.tool("nowhere"));
+    const repair::UndoResult missing =
+        repair::undoRepair(f.dir.tool("game"), f.dir.tool("nowhere"));
     EXPECT_EQ(missing.exitCode(), 2);
 }
 
@@ -418,13 +436,14 @@ TEST(Repair, AGameFileThatIsALinkOutOfTheTreeIsNotWrittenThrough) {
     Fixture f;
     f.dir.write("outside/victim.c", "not the game's");
     fs::remove(f.dir.path() / "game/program/Ships/ships.c");
-    fs::create_symlink(f.dir.path() / "outside/victim.c", f.dir.path() / "game/program/Ships/ships.c");
+    fs::create_symlink(f.dir.path() / "outside/victim.c",
+                       f.dir.path() / "game/program/Ships/ships.c");
     fs::create_directory_symlink(f.dir.path() / "outside", f.dir.path() / "game/program/linked");
-    const repair::RepairResult result = repair::runRepair(f.options(f.archive(
-        ArchiveFormat::Zip, {file("program/ships/ships.c", "ships of the build"),
-                             file("program/linked/victim.c", "ships of the build")})));
+    const repair::RepairResult result = repair::runRepair(f.options(
+        f.archive(ArchiveFormat::Zip, {file("program/ships/ships.c", "ships of the build"),
+                                       file("program/linked/victim.c", "ships of the build")})));
     EXPECT_EQ(linesOf(result), (std::vector<std::string>{"failed\tprogram\\linked\\victim.c",
-                                                          "failed\tprogram\\ships\\ships.c"}));
+                                                         "failed\tprogram\\ships\\ships.c"}));
     EXPECT_EQ(result.exitCode(), 1);
     EXPECT_EQ(readBytes(f.dir.native("outside/victim.c")), "not the game's");
 #endif
@@ -457,7 +476,8 @@ void expectWholeAfterKill(const Fixture& f, const std::map<std::string, std::str
         }
         const auto o = old.find(path);
         const auto n = fresh.find(path);
-        EXPECT_TRUE((o != old.end() && o->second == bytes) || (n != fresh.end() && n->second == bytes))
+        EXPECT_TRUE((o != old.end() && o->second == bytes) ||
+                    (n != fresh.end() && n->second == bytes))
             << path << ": " << bytes.substr(0, 40);
     }
     for (const auto& backup : fs::directory_iterator(f.dir.path() / "game/backups")) {
@@ -567,14 +587,13 @@ TEST(Repair, AFullDiskStopsCleanlyAndSaysWhatWasAndWasNotRepaired) {
     options.source = source;
     const repair::RepairResult result = repair::runRepair(options);
     EXPECT_EQ(result.exitCode(), 1);
-    EXPECT_EQ(linesOf(result), (std::vector<std::string>{"restored\tprogram\\a.c",
-                                                          "failed\tprogram\\big.c",
-                                                          "failed\tprogram\\z.c"}));
+    EXPECT_EQ(linesOf(result),
+              (std::vector<std::string>{"restored\tprogram\\a.c", "failed\tprogram\\big.c",
+                                        "failed\tprogram\\z.c"}));
     EXPECT_TRUE(mentions(result.messages, "the repair stopped"));
     EXPECT_EQ(filesBelow(dir.path() / "disk/game/program"),
-              (std::map<std::string, std::string>{{"BuildSettings.h", Settings},
-                                                  {"a.c", "the build's a"},
-                                                  {"z.c", "broken z"}}));
+              (std::map<std::string, std::string>{
+                  {"BuildSettings.h", Settings}, {"a.c", "the build's a"}, {"z.c", "broken z"}}));
     // Undo still puts back what was repaired.
     EXPECT_EQ(repair::undoRepair(options.game, result.backupFolder).exitCode(), 0);
     EXPECT_EQ(readBytes(dir.native("disk/game/program/a.c")), "broken a");
@@ -589,33 +608,39 @@ TEST(ArchiveTable, LinesEqualThoseOfTheUnpackedBuild) {
         {"Program/Test.txt", "123456789", EntryType::File, "", 2000000000},
         {"Program/empty.h", "", EntryType::File, "", 1500000000},
         {"Program/nothing/", "", EntryType::Directory, "", 1500000000},
-        {"Program/Ärger.c", "umlaut", EntryType::File, "", 1500000001},
+        {"Program/\xC3\xA4rger.c", "umlaut", EntryType::File, "", 1500000001},
     };
     for (const ArchiveEntry& e : entries) {
         if (e.type == EntryType::File) {
-            dir.write("unpacked/" + e.name, e.bytes);
-            const fs::path p = dir.path() / "unpacked" / e.name;
+            std::string onDisk = e.name;
+#ifdef _WIN32
+            // The tests' names on Windows are in the ANSI code page.
+            if (const auto at = onDisk.find("\xC3\xA4"); at != std::string::npos) {
+                onDisk.replace(at, 2, "\xE4");
+            }
+#endif
+            dir.write("unpacked/" + onDisk, e.bytes);
+            const fs::path p = dir.path() / "unpacked" / pathOf(onDisk);
             fs::last_write_time(p, fs::file_time_type::clock::from_sys(
                                        std::chrono::system_clock::from_time_t(e.modified)));
         }
     }
     std::vector<std::string> expected;
-    hashes::scanBuildTable(dir.tool("unpacked"), platform::LocaleFormat{},
-                           [&](const hashes::ScannedFile&, std::string_view line) {
-                               expected.emplace_back(line);
-                           });
+    hashes::scanBuildTable(
+        dir.tool("unpacked"), platform::LocaleFormat{},
+        [&](const hashes::ScannedFile&, std::string_view line) { expected.emplace_back(line); });
     std::sort(expected.begin(), expected.end());
-    for (const ArchiveFormat format : {ArchiveFormat::Zip, ArchiveFormat::SevenZip, ArchiveFormat::TarXz}) {
+    for (const ArchiveFormat format :
+         {ArchiveFormat::Zip, ArchiveFormat::SevenZip, ArchiveFormat::TarXz}) {
         const std::string path = dir.native("build.archive");
         ASSERT_TRUE(writeArchive(path, format, entries));
         std::vector<std::string> lines;
-        repair::scanArchiveTable(platform::fromNative(path), platform::LocaleFormat{},
-                                 [&](const hashes::ScannedFile&, std::string_view line) {
-                                     lines.emplace_back(line);
-                                 },
-                                 [](std::string_view name, std::string_view reason) {
-                                     ADD_FAILURE() << "refused " << name << ": " << reason;
-                                 });
+        repair::scanArchiveTable(
+            platform::fromNative(path), platform::LocaleFormat{},
+            [&](const hashes::ScannedFile&, std::string_view line) { lines.emplace_back(line); },
+            [](std::string_view name, std::string_view reason) {
+                ADD_FAILURE() << "refused " << name << ": " << reason;
+            });
         std::sort(lines.begin(), lines.end());
         EXPECT_EQ(lines, expected) << static_cast<int>(format);
     }
