@@ -153,10 +153,6 @@ int runRepairCommand(const std::vector<std::string>& args, std::ostream& out, st
 int runArchiveTableCommand(const std::string& archive, std::ostream& out, std::ostream& err) {
     constexpr const char* tablePrefix = "quorrel-cli hash-table: ";
     const std::string path = platform::fromNative(archive);
-    if (!repair::isArchive(path)) {
-        err << tablePrefix << "'" << archive << "' is neither a directory nor a readable archive\n";
-        return 2;
-    }
     bool incomplete = false;
     try {
         const platform::LocaleFormat locale = platform::LocaleFormat::system();
@@ -170,6 +166,10 @@ int runArchiveTableCommand(const std::string& archive, std::ostream& out, std::o
                 err << tablePrefix << "left out of the table, " << reason << ": " << name << "\n";
                 incomplete = true;
             });
+    } catch (const repair::SourceError& e) {
+        err << tablePrefix << "'" << archive
+            << "' is neither a directory nor a readable archive: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         out.flush();
         err << tablePrefix << e.what() << "\n";

@@ -465,6 +465,27 @@ TEST(Repair, AFileThatCannotBeWrittenIsReportedAndTheOthersRepaired) {
                                               "program\\quests\\quests.c"}) != result.files.end());
 }
 
+TEST(Repair, AFileTheGameHoldsOpenIsReportedNotHalfWritten) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows keeps another program from replacing a file it holds";
+#else
+    Fixture f;
+    f.dir.write("game/program/Ships/ships.c", "broken");
+    f.dir.write("game/program/quests/quests.c", "held by the game");
+    const HeldFile held(f.dir.native("game/program/quests/quests.c"));
+    ASSERT_TRUE(held.held());
+    const repair::RepairResult result =
+        repair::runRepair(f.options(f.archive(ArchiveFormat::Zip, f.build())));
+    EXPECT_EQ(result.exitCode(), 1);
+    EXPECT_TRUE(std::find(result.files.begin(), result.files.end(),
+                          repair::FileOutcome{repair::Outcome::Failed,
+                                              "program\\quests\\quests.c"}) != result.files.end());
+    EXPECT_EQ(f.game("program/Ships/ships.c"), "ships of the build");
+    EXPECT_EQ(entriesOf(f.dir.path() / "game/program/quests"),
+              (std::vector<std::string>{"new.c", "quests.c"}));
+#endif
+}
+
 #ifndef _WIN32
 
 // The game's files after a kill: every one old or new, and every backup whole.
