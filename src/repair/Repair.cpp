@@ -86,8 +86,13 @@ public:
         if (!includeSettings) {
             keys_.push_back(keyOf(SettingsFile));
         }
+        // Only the program tree is ever written: a path without its folder lies below it.
         for (const std::string& path : keep) {
-            keys_.push_back(keyOf(path));
+            std::string key = keyOf(path);
+            if (key != "program" && !startsWithIgnoringCase(key, ProgramPrefix)) {
+                key = std::string(ProgramPrefix) + key;
+            }
+            keys_.push_back(std::move(key));
         }
     }
     bool covers(std::string_view key) const {
@@ -332,6 +337,12 @@ private:
             }
         }
         const bool replace = state == GameState::Read;
+        if (const std::string reason = outsideReason(program_, gamePath); !reason.empty()) {
+            result_.messages.push_back("not written " + gamePath + ": " + reason);
+            result_.incomplete = true;
+            record(Outcome::Failed, key);
+            return;
+        }
         if (options_.dryRun) {
             record(replace ? Outcome::Restored : Outcome::Added, key);
             return;
@@ -401,12 +412,6 @@ private:
 
     bool write(const std::string& relative, const std::string& gamePath,
                const std::string* oldBytes, const std::string& bytes) {
-        const std::string reason = outsideReason(program_, gamePath);
-        if (!reason.empty()) {
-            result_.messages.push_back("not written " + gamePath + ": " + reason);
-            result_.incomplete = true;
-            return false;
-        }
         if (!ensureBackupFolder()) {
             return false;
         }

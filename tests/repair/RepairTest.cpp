@@ -163,8 +163,9 @@ TEST(Repair, SettingsTakePartOnlyWhenAskedAndKeepProtectsFilesAndFolders) {
     f.dir.write("game/program/quests/quests.c", "broken too");
     const std::string source = f.archive(ArchiveFormat::Zip, f.build());
     // Either separator, any letter case, a folder or a file.
-    for (const std::string& keep : {std::string("program/ships"), std::string("PROGRAM\\Ships\\"),
-                                    std::string("program\\ships\\SHIPS.C")}) {
+    for (const std::string& keep :
+         {std::string("program/ships"), std::string("PROGRAM\\Ships\\"),
+          std::string("program\\ships\\SHIPS.C"), std::string("./ships/ships.c")}) {
         repair::RepairOptions options = f.options(source);
         options.dryRun = true;
         options.keep = {keep};
@@ -446,6 +447,10 @@ TEST(Repair, AGameFileThatIsALinkOutOfTheTreeIsNotWrittenThrough) {
                                                          "failed\tprogram\\ships\\ships.c"}));
     EXPECT_EQ(result.exitCode(), 1);
     EXPECT_EQ(readBytes(f.dir.native("outside/victim.c")), "not the game's");
+    // The dry run says as much.
+    repair::RepairOptions dry = f.options(f.dir.native("build.archive"));
+    dry.dryRun = true;
+    EXPECT_EQ(linesOf(repair::runRepair(dry)), linesOf(result));
 #endif
 }
 
