@@ -90,7 +90,7 @@ public:
         for (const std::string& path : keep) {
             std::string key = keyOf(path);
             if (key != "program" && !startsWithIgnoringCase(key, ProgramPrefix)) {
-                key = std::string(ProgramPrefix) + key;
+                key.insert(0, ProgramPrefix);
             }
             keys_.push_back(std::move(key));
         }
