@@ -60,3 +60,19 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
     }
     return platform::fromNative(QFile::encodeName(chosen).toStdString());
 }
+
+std::optional<std::string> QtDialogs::chooseOpenPath(const std::string& title,
+                                                     const std::string& startPath, bool folder) {
+    const QString start =
+        QFile::decodeName(QByteArray::fromStdString(platform::toNative(startPath)));
+    const QString chosen =
+        folder ? QFileDialog::getExistingDirectory(parent_, toUnicode(title), start)
+               : QFileDialog::getOpenFileName(
+                     parent_, toUnicode(title), start,
+                     QStringLiteral("Archives (*.zip *.7z *.tar *.tar.gz *.tgz *.tar.xz *.txz);;"
+                                    "All files (*)"));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return platform::fromNative(QFile::encodeName(chosen).toStdString());
+}

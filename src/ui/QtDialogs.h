@@ -16,6 +16,8 @@ public:
     void showError(const std::string& text) override;
     std::optional<std::string> chooseSaveFile(const std::string& title,
                                               const std::string& suggestedPath) override;
+    std::optional<std::string> chooseOpenPath(const std::string& title,
+                                              const std::string& startPath, bool folder) override;
 
 private:
     QWidget* parent_ = nullptr;

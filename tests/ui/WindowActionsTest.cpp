@@ -44,7 +44,9 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Copy localized files", "", false},
           {"-", "", true},
-          {"Audit game files", "", false}}},
+          {"Audit game files", "", false},
+          {"Repair game files...", "", false},
+          {"Undo last repair", "", false}}},
         {"&Options", {{"Advanced mode", "", false}}},
         // The second Ctrl+M only shows the key: the first entry in menu order takes it.
         {"&Window",

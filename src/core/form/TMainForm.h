@@ -144,6 +144,8 @@ public:
     Action a4LoadConfig;
     Action a4SaveConfig;
     Action a4AuditGameFiles;
+    Action a4RepairGameFiles;
+    Action a4UndoLastRepair;
     Action a4OpenReportsFolder;
     Action a4SaveReportAs;
     Action a4Disabled;
@@ -232,6 +234,13 @@ public:
     void a4AuditGameFilesExecute();
     /// The audit can run when the game was found and the hash pane holds a table.
     void updateAuditState();
+
+    // --- Repair of the game files ----------------------------------------------------------
+    /// Puts the build's files back from its archive or a copy: the source chosen, what will
+    /// change shown and confirmed, then the repair, its result on the report page and saved.
+    void a4RepairGameFilesExecute();
+    /// Puts back what the last repair's backup holds.
+    void a4UndoLastRepairExecute();
 
     // --- Games found on this computer ---------------------------------------------------
     /// The folders where the game was found, best first; the user's choice of one is taken
