@@ -5,6 +5,7 @@
 #include "ui/FolderTreeView.h"
 #include "ui/HashesPage.h"
 #include "ui/PaneView.h"
+#include "ui/ReportPage.h"
 #include "ui/SettingsPage.h"
 #include "ui/Unicode.h"
 
@@ -72,7 +73,7 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
         protocol,
         settingsPage_,
         directoryPage_,
-        filledPage(paneOn(form_.m4Report, 11)),
+        new ReportPage(form_, paneOn(form_.m4Report, 11)),
         filledPage(paneOn(form_.m4Doku, 12, true, false)),
         filledPage(systemPages_),
     };

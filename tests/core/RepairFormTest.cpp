@@ -1,3 +1,4 @@
+#include "hashes/FileChecksum.h"
 #include "repair/Archives.h"
 #include "support/DemoGame.h"
 
@@ -34,11 +35,12 @@ protected:
         h.dir.write("game/program/ships/ships.c", "the build's ships");
         h.dir.write("game/program/quests/quests.c", "the build's quests");
         zip = h.dir.native("demo.zip");
-        EXPECT_TRUE(writeArchive(zip, ArchiveFormat::Zip,
-                                 {file("demo-game/engine.exe", "MZ"),
-                                  file("demo-game/program/BuildSettings.h", demoHeader),
-                                  file("demo-game/program/ships/ships.c", "the build's ships"),
-                                  file("demo-game/program/quests/quests.c", "the build's quests")}));
+        EXPECT_TRUE(
+            writeArchive(zip, ArchiveFormat::Zip,
+                         {file("demo-game/engine.exe", "MZ"),
+                          file("demo-game/program/BuildSettings.h", demoHeader),
+                          file("demo-game/program/ships/ships.c", "the build's ships"),
+                          file("demo-game/program/quests/quests.c", "the build's quests")}));
         h.dir.write("game/program/ships/ships.c", "changed by the player");
         fs::remove(h.dir.path() / "game/program/quests/quests.c");
         h.dir.write("game/program/BuildSettings.h", demoHeader + "int mine;\r\n");
@@ -137,6 +139,35 @@ TEST_F(RepairForm, AFolderCopyOfTheBuildServesAsWell) {
     h.dialogs.answer(true);
     h.form->a4RepairGameFiles.execute();
     EXPECT_EQ(game("program/ships/ships.c"), "the build's ships");
+}
+
+} // namespace
+
+namespace {
+
+std::string line(const std::string& path, const std::string& bytes) {
+    return path + "\t" + hashes::checksumText(bytes) + "\t1\t1980.01.01 00:00:00\r\n";
+}
+
+TEST_F(RepairForm, TheReportPageOffersARepairOnlyAfterAnAuditFoundFilesNotTheBuilds) {
+    EXPECT_FALSE(h.form->a4RepairFromReport.enabled());
+    // The table the player's game is audited against: the build's files.
+    const std::string table = line("program\\buildsettings.h", demoHeader + "int mine;\r\n") +
+                              line("program\\ships\\ships.c", "the build's ships") +
+                              line("program\\quests\\quests.c", "the build's quests");
+    h.form->m4Hashes.setText(table);
+    h.form->a4AuditGameFiles.execute();
+    EXPECT_TRUE(h.form->a4RepairFromReport.enabled());
+    // The offer is the repair itself.
+    h.dialogs.choose(Dialogs::Button::Yes);
+    h.dialogs.openAs(zip);
+    h.dialogs.answer(true);
+    h.form->a4RepairFromReport.execute();
+    EXPECT_EQ(game("program/ships/ships.c"), "the build's ships");
+    EXPECT_FALSE(h.form->a4RepairFromReport.enabled());
+    // A clean audit offers nothing.
+    h.form->a4AuditGameFiles.execute();
+    EXPECT_FALSE(h.form->a4RepairFromReport.enabled());
 }
 
 } // namespace

@@ -46,6 +46,7 @@ void TMainForm::a4AuditGameFilesExecute() {
     m4Report.saveToFile(path);
     addLog("       " + path);
     addLogEvent("    audit: " + hashes::auditSummary(result.counts));
+    offerRepair(!result.counts.allUnchanged());
 }
 
 void TMainForm::updateAuditState() {

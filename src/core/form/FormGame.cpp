@@ -45,11 +45,13 @@ void TMainForm::UpdateActionStates() {
     }
     // While the game runs, nothing may change its files or the directory its logs are read
     // from, and a second start would wait inside the first.
-    for (Action* action : {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat}) {
+    for (Action* action :
+         {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat, &a4RepairGameFiles, &a4UndoLastRepair}) {
         action->setEnabled(gameFound_ && !gameRunning_);
     }
     a4SearchZorvDirectory.setEnabled(!gameRunning_);
     updateAuditState();
+    offerRepair(repairOffered_);
 }
 
 void TMainForm::LoadLogFiles() {

@@ -64,10 +64,10 @@ std::string withBreaks(const std::vector<std::string>& lines, std::size_t most) 
 } // namespace
 
 void TMainForm::a4RepairGameFilesExecute() {
-    const Dialogs::Button kind = dialogs().ask(
-        "Repair the game's files from the build's archive?\r\r"
-        "Yes: choose the archive (.zip, .7z, .tar, .tar.gz, .tar.xz).\r"
-        "No: choose a folder that holds a copy of the build.");
+    const Dialogs::Button kind =
+        dialogs().ask("Repair the game's files from the build's archive?\r\r"
+                      "Yes: choose the archive (.zip, .7z, .tar, .tar.gz, .tar.xz).\r"
+                      "No: choose a folder that holds a copy of the build.");
     if (kind == Dialogs::Button::Cancel) {
         return;
     }
@@ -102,8 +102,8 @@ void TMainForm::a4RepairGameFilesExecute() {
                          withBreaks(planned, ListedInBox));
         return;
     }
-    std::string question = "Repair the game's files from " + *source + "?\r\r" + summary +
-                           "\r\r" + withBreaks(planned, ListedInBox);
+    std::string question = "Repair the game's files from " + *source + "?\r\r" + summary + "\r\r" +
+                           withBreaks(planned, ListedInBox);
     if (plan.counts.kept != 0) {
         question += "\rThe files listed as kept are protected and stay as they are.";
     }
@@ -139,6 +139,7 @@ void TMainForm::a4RepairGameFilesExecute() {
     }
     m4Report.setLines(lines);
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
+    offerRepair(false);
     const std::string stamp =
         platform::formatDateTime("yyyy-mm-dd-hh-nn-ss", clock().now(), locale());
     if (!platform::directoryExists("reports")) {
@@ -152,6 +153,11 @@ void TMainForm::a4RepairGameFilesExecute() {
     if (result.exitCode() != 0) {
         dialogs().showError("Some files could not be repaired; the report says which and why.");
     }
+}
+
+void TMainForm::offerRepair(bool offered) {
+    repairOffered_ = offered;
+    a4RepairFromReport.setEnabled(offered && gameFound_ && !gameRunning_);
 }
 
 void TMainForm::a4UndoLastRepairExecute() {
@@ -183,6 +189,7 @@ void TMainForm::a4UndoLastRepairExecute() {
     }
     m4Report.setLines(lines);
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
+    offerRepair(false);
     addLogEvent("    undo: " + repair::undoSummary(result));
     if (result.exitCode() != 0) {
         dialogs().showError("Some files were not put back; the report says which and why.");

@@ -146,6 +146,8 @@ public:
     Action a4AuditGameFiles;
     Action a4RepairGameFiles;
     Action a4UndoLastRepair;
+    /// The Report page's offer of a repair after an audit found changed or missing files.
+    Action a4RepairFromReport;
     Action a4OpenReportsFolder;
     Action a4SaveReportAs;
     Action a4Disabled;
@@ -241,6 +243,9 @@ public:
     void a4RepairGameFilesExecute();
     /// Puts back what the last repair's backup holds.
     void a4UndoLastRepairExecute();
+    /// Offers the repair on the Report page (while it shows an audit that found files not
+    /// the build's) or takes the offer back.
+    void offerRepair(bool offered);
 
     // --- Games found on this computer ---------------------------------------------------
     /// The folders where the game was found, best first; the user's choice of one is taken
@@ -366,6 +371,7 @@ private:
     bool quitRequested_ = false;
     bool foundGamesSearched_ = false;
     bool gameRunning_ = false;
+    bool repairOffered_ = false;
     /// Started without a configuration file: the player is guided to the game's folder.
     bool firstStart_ = false;
     /// The user chose to quit while the game runs: the wait ends without a report.
