@@ -16,8 +16,7 @@ ReportPage::ReportPage(TMainForm& form, QWidget* pane, QWidget* parent)
     layout->addWidget(pane, 1);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(4, 0, 4, 2);
-    row->addWidget(
-        new QLabel(QStringLiteral("Some game files are not the build's.")), 1);
+    row->addWidget(new QLabel(QStringLiteral("Some game files are not the build's.")), 1);
     repair_->setObjectName(QStringLiteral("bt4RepairFromReport"));
     repair_->setText(toUnicode(form_.a4RepairFromReport.caption()));
     row->addWidget(repair_);
