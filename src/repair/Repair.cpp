@@ -118,39 +118,72 @@ GameState readGameFile(const std::string& path, std::string& bytes) {
                : GameState::Unreadable;
 }
 
-// Why the repair may not write the game's file: it or a folder on its way is a link that
-// leads out of the game's script tree. "" when it may.
-std::string outsideReason(const std::string& programFolder, const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(platform::toNative(path));
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        return "it is a link, and the repair writes through none";
+// Where the repair writes: which of the game's folders lead into its script tree, and which
+// folders exist, each found out once per repair.
+class WritePlaces {
+public:
+    explicit WritePlaces(std::string programFolder) : program_(std::move(programFolder)) {}
+
+    // Why the repair may not write the game's file: it or a folder on its way is a link
+    // that leads out of the game's script tree. "" when it may.
+    std::string refusal(const std::string& path) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path target(platform::toNative(path));
+        if (fs::is_symlink(fs::symlink_status(target, ec))) {
+            return "it is a link, and the repair writes through none";
+        }
+        const std::string folder = target.parent_path().string();
+        if (inside_.count(folder) != 0) {
+            return {};
+        }
+        if (base_.empty()) {
+            base_ = text(fs::weakly_canonical(fs::path(platform::toNative(program_)), ec));
+            if (ec) {
+                base_.clear();
+                return "the game's program folder cannot be resolved";
+            }
+        }
+        const std::string parent = text(fs::weakly_canonical(target.parent_path(), ec));
+        if (ec) {
+            return "its folder cannot be resolved";
+        }
+        if (parent.compare(0, base_.size(), base_) != 0 ||
+            (parent.size() > base_.size() && parent[base_.size()] != '/')) {
+            return "a folder on its way is a link out of the game's program folder";
+        }
+        inside_.insert(folder);
+        return {};
     }
-    const fs::path base = fs::weakly_canonical(fs::path(platform::toNative(programFolder)), ec);
-    if (ec) {
-        return "the game's program folder cannot be resolved";
+
+    // Creates the folder with its parents unless this repair has seen it already.
+    bool makeFolder(std::string_view folder) {
+        std::string key(folder);
+        if (made_.count(key) != 0) {
+            return true;
+        }
+        if (!platform::createDirectories(key)) {
+            return false;
+        }
+        made_.insert(std::move(key));
+        return true;
     }
-    const fs::path parent = fs::weakly_canonical(target.parent_path(), ec);
-    if (ec) {
-        return "its folder cannot be resolved";
-    }
+
+private:
     // Compared as text, with letter case ignored where the file system ignores it.
-    const auto text = [](const fs::path& p) {
+    static std::string text(const std::filesystem::path& p) {
         std::string t = p.generic_string();
         if (platform::namesIgnoreLetterCase()) {
             t = platform::lowerCase(t);
         }
         return t;
-    };
-    const std::string inside = text(base);
-    const std::string folder = text(parent);
-    if (folder.compare(0, inside.size(), inside) != 0 ||
-        (folder.size() > inside.size() && folder[inside.size()] != '/')) {
-        return "a folder on its way is a link out of the game's program folder";
     }
-    return {};
-}
+
+    std::string program_;
+    std::string base_;
+    std::unordered_set<std::string> inside_;
+    std::unordered_set<std::string> made_;
+};
 
 std::string listLine(std::string_view word, std::string_view bytes, std::string_view path) {
     std::string line(word);
@@ -188,7 +221,7 @@ public:
     explicit Repairer(const RepairOptions& options)
         : options_(options), protection_(options.keep, options.includeSettings),
           game_(platform::withoutTrailingSeparators(options.game)),
-          program_(platform::joinPath(game_, "program")) {}
+          program_(platform::joinPath(game_, "program")), places_(program_) {}
 
     RepairResult run() {
         if (!platform::directoryExists(game_)) {
@@ -337,7 +370,7 @@ private:
             }
         }
         const bool replace = state == GameState::Read;
-        if (const std::string reason = outsideReason(program_, gamePath); !reason.empty()) {
+        if (const std::string reason = places_.refusal(gamePath); !reason.empty()) {
             result_.messages.push_back("not written " + gamePath + ": " + reason);
             result_.incomplete = true;
             record(Outcome::Failed, key);
@@ -420,7 +453,7 @@ private:
         if (oldBytes != nullptr) {
             // The old file whole and on the disk before the game's is touched.
             const std::string saved = platform::joinPath(backup_, spelt);
-            if (!platform::createDirectories(std::string(platform::folderOf(saved))) ||
+            if (!places_.makeFolder(platform::folderOf(saved)) ||
                 platform::writeWholeFile(saved, *oldBytes) != platform::WriteResult::Written) {
                 stop("cannot write the backup " + saved);
                 return false;
@@ -434,8 +467,7 @@ private:
             return false;
         }
         step(RepairStep::Listed, gamePath);
-        if (oldBytes == nullptr &&
-            !platform::createDirectories(std::string(platform::folderOf(gamePath)))) {
+        if (oldBytes == nullptr && !places_.makeFolder(platform::folderOf(gamePath))) {
             stop("cannot create the folder of " + gamePath);
             return false;
         }
@@ -507,6 +539,7 @@ private:
     Protection protection_;
     std::string game_;
     std::string program_;
+    WritePlaces places_;
     std::string root_;
     std::unordered_map<std::string, TableEntry> table_;
     std::unordered_set<std::string> seen_;
