@@ -122,37 +122,31 @@ GameState readGameFile(const std::string& path, std::string& bytes) {
 // folders exist, each found out once per repair.
 class WritePlaces {
 public:
-    explicit WritePlaces(std::string programFolder) : program_(std::move(programFolder)) {}
+    explicit WritePlaces(std::string game) : game_(std::move(game)) {}
 
-    // Why the repair may not write the game's file: it or a folder on its way is a link
-    // that leads out of the game's script tree. "" when it may.
-    std::string refusal(const std::string& path) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const fs::path target(platform::toNative(path));
-        if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    // Why the repair may not write the game's file (its path relative to the game
+    // directory, "program\..."): it, or a folder on its way below "program", is a link,
+    // which could lead out of the game's script tree. "" when it may.
+    std::string refusal(const std::string& relative) {
+        const std::string path = platform::joinPath(game_, relative);
+        if (const auto entry = platform::findEntry(path); entry && entry->isLink) {
             return "it is a link, and the repair writes through none";
         }
-        const std::string folder = target.parent_path().string();
-        if (inside_.count(folder) != 0) {
-            return {};
-        }
-        if (base_.empty()) {
-            base_ = text(fs::weakly_canonical(fs::path(platform::toNative(program_)), ec));
-            if (ec) {
-                base_.clear();
-                return "the game's program folder cannot be resolved";
+        const std::string_view folder = platform::folderOf(relative);
+        // Each folder below "program", from the top down.
+        for (std::size_t end = folder.find('\\');; end = folder.find('\\', end + 1)) {
+            const std::string part(folder.substr(0, end));
+            if (part.size() > std::string_view("program").size() && checked_.count(part) == 0) {
+                const auto entry = platform::findEntry(platform::joinPath(game_, part));
+                if (entry && entry->isLink) {
+                    return "a folder on its way is a link: " + part;
+                }
+                checked_.insert(part);
+            }
+            if (end == std::string_view::npos) {
+                break;
             }
         }
-        const std::string parent = text(fs::weakly_canonical(target.parent_path(), ec));
-        if (ec) {
-            return "its folder cannot be resolved";
-        }
-        if (parent.compare(0, base_.size(), base_) != 0 ||
-            (parent.size() > base_.size() && parent[base_.size()] != '/')) {
-            return "a folder on its way is a link out of the game's program folder";
-        }
-        inside_.insert(folder);
         return {};
     }
 
@@ -170,18 +164,8 @@ public:
     }
 
 private:
-    // Compared as text, with letter case ignored where the file system ignores it.
-    static std::string text(const std::filesystem::path& p) {
-        std::string t = p.generic_string();
-        if (platform::namesIgnoreLetterCase()) {
-            t = platform::lowerCase(t);
-        }
-        return t;
-    }
-
-    std::string program_;
-    std::string base_;
-    std::unordered_set<std::string> inside_;
+    std::string game_;
+    std::unordered_set<std::string> checked_;
     std::unordered_set<std::string> made_;
 };
 
@@ -221,7 +205,7 @@ public:
     explicit Repairer(const RepairOptions& options)
         : options_(options), protection_(options.keep, options.includeSettings),
           game_(platform::withoutTrailingSeparators(options.game)),
-          program_(platform::joinPath(game_, "program")), places_(program_) {}
+          program_(platform::joinPath(game_, "program")), places_(game_) {}
 
     RepairResult run() {
         if (!platform::directoryExists(game_)) {
@@ -370,7 +354,7 @@ private:
             }
         }
         const bool replace = state == GameState::Read;
-        if (const std::string reason = places_.refusal(gamePath); !reason.empty()) {
+        if (const std::string reason = places_.refusal(relative); !reason.empty()) {
             result_.messages.push_back("not written " + gamePath + ": " + reason);
             result_.incomplete = true;
             record(Outcome::Failed, key);

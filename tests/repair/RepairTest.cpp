@@ -203,6 +203,24 @@ TEST(Repair, LetterCaseIsIgnoredAndTheGamesSpellingKeptWithoutTwins) {
     EXPECT_EQ(f.game("program/Ships/ships.c"), "ships of the build");
 }
 
+TEST(Repair, NamesBeyondAsciiMatchTheGamesFiles) {
+    Fixture f;
+#ifdef _WIN32
+    const std::string onDisk = "game/program/\xC4rger.c"; // the ANSI code page's
+#else
+    const std::string onDisk = "game/program/\xC3\x84rger.c"; // UTF-8
+#endif
+    f.dir.write(onDisk, "broken");
+    const std::string source =
+        f.archive(ArchiveFormat::Zip, {file("program/\xC3\x84rger.c", "the build's"),
+                                       file("program/\xC3\xA4ltere/neu.c", "new")});
+    const repair::RepairResult result = repair::runRepair(f.options(source));
+    EXPECT_EQ(linesOf(result), (std::vector<std::string>{"added\tprogram\\\xE4ltere\\neu.c",
+                                                         "restored\tprogram\\\xE4rger.c"}));
+    EXPECT_EQ(result.exitCode(), 0);
+    EXPECT_EQ(readBytes(f.dir.native(onDisk)), "the build's");
+}
+
 TEST(Repair, TheFirstOfTwoSourceNamesThatDifferInCaseCounts) {
     Fixture f;
     const std::string source = f.archive(
