@@ -5,8 +5,9 @@
 # Usage: scripts/check-layers.sh [build-dir]   (the build's checks only with a build dir)
 #
 # The layers, each on the ones below it:
-#   platform <- util <- game, settings, hashes <- report <- core <- ui <- app
-# and cli, a second consumer beside core, on report, hashes, game, settings, util, platform.
+#   platform <- util <- game, settings, hashes <- repair, report <- core <- ui <- app
+# and cli, a second consumer beside core, on repair, report, hashes, game, settings, util,
+# platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,13 +17,14 @@ declare -A allowed=(
   [game]="game util platform"
   [settings]="settings util platform"
   [hashes]="hashes util platform"
+  [repair]="repair hashes util platform"
   [report]="report hashes util platform"
-  [core]="core report hashes game settings util platform"
-  [ui]="ui core report hashes game settings util platform"
-  [app]="app ui core report hashes game settings util platform"
-  [cli]="cli report hashes game settings util platform"
+  [core]="core repair report hashes game settings util platform"
+  [ui]="ui core repair report hashes game settings util platform"
+  [app]="app ui core repair report hashes game settings util platform"
+  [cli]="cli repair report hashes game settings util platform"
 )
-below_core="platform util game settings hashes report"
+below_core="platform util game settings hashes repair report"
 
 failures=0
 fail() {

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandLine.h"
+#include "cli/RepairCommand.h"
 #include "cli/ReportCommand.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
@@ -8,12 +9,13 @@
 #include "util/FileSet.h"
 
 using AddCommand = void(CommandLine& cli, const CliEnvironment& environment);
-AddCommand addHashTableCommand, addReportCommand, addAuditCommand, addFindGamesCommand;
+AddCommand addHashTableCommand, addReportCommand, addAuditCommand, addFindGamesCommand,
+    addRepairCommand;
 
 void addCommands(CommandLine& cli, const CliEnvironment& environment) {
     // In the order the program's help lists them.
-    for (AddCommand* add :
-         {addHashTableCommand, addReportCommand, addAuditCommand, addFindGamesCommand}) {
+    for (AddCommand* add : {addHashTableCommand, addReportCommand, addAuditCommand,
+                            addFindGamesCommand, addRepairCommand}) {
         add(cli, environment);
     }
 }
@@ -76,6 +78,10 @@ int runAuditCommand(const std::vector<std::string>& args, std::ostream& out, std
     CliEnvironment environment;
     environment.windowTable = [defaultTable] { return defaultTable; };
     return runCli(withCommand("audit", args), out, err, environment);
+}
+
+int runRepairCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runCli(withCommand("repair", args), out, err, CliEnvironment{});
 }
 
 int runFindGamesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/RepairCommand.h"
 
 #include "cli/CommandLine.h"
 #include "cli/Shown.h"
@@ -40,6 +41,10 @@ int hashTable(const Arguments& parsed, std::ostream& out, std::ostream& err,
               const platform::LocaleFormat& locale) {
     const bool game = !parsed.game.empty();
     const std::string& dir = game ? parsed.game : parsed.build;
+    // An archive of the build: its table straight from the archive, as unpacked.
+    if (!game && std::filesystem::is_regular_file(dir)) {
+        return runArchiveTableCommand(dir, out, err);
+    }
     if (!readableDirectory(dir, err)) {
         return 2;
     }

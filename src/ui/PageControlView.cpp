@@ -5,6 +5,7 @@
 #include "ui/FolderTreeView.h"
 #include "ui/HashesPage.h"
 #include "ui/PaneView.h"
+#include "ui/ReportPage.h"
 #include "ui/SettingsPage.h"
 #include "ui/Translation.h"
 #include "ui/Unicode.h"
@@ -92,7 +93,7 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
         settingsPage_,
         directoryPage_,
         // The report is saved only by Save report as, the help text nowhere: no edits.
-        filledPage(paneOn(form_.m4Report, 11, false, true, true)),
+        new ReportPage(form_, paneOn(form_.m4Report, 11, false, true, true)),
         filledPage(paneOn(form_.m4Doku, 12, true, false, true)),
         filledPage(systemPages_),
     };

@@ -79,3 +79,20 @@ std::optional<Dialogs::Folder> QtDialogs::chooseFolder(const std::string& title,
     const std::string native = QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
     return Folder{platform::fromNative(native), platform::nameableNative(native)};
 }
+
+std::optional<std::string> QtDialogs::chooseOpenPath(const std::string& title,
+                                                     const std::string& startPath, bool folder) {
+    const QString start =
+        QFile::decodeName(QByteArray::fromStdString(platform::toNative(startPath)));
+    const QString chosen =
+        folder
+            ? QFileDialog::getExistingDirectory(parent_, windowText(title), start)
+            : QFileDialog::getOpenFileName(
+                  parent_, windowText(title), start,
+                  windowText(
+                      "Archives (*.zip *.7z *.tar *.tar.gz *.tgz *.tar.xz *.txz);;All files (*)"));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return platform::fromNative(QFile::encodeName(chosen).toStdString());
+}

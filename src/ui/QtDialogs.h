@@ -18,6 +18,8 @@ public:
                                               const std::string& suggestedPath) override;
     std::optional<Folder> chooseFolder(const std::string& title,
                                        const std::string& startFolder) override;
+    std::optional<std::string> chooseOpenPath(const std::string& title,
+                                              const std::string& startPath, bool folder) override;
 
 private:
     QWidget* parent_ = nullptr;

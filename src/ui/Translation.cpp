@@ -72,6 +72,15 @@ const char* const patternSources[] = {
                       "and findmnt -T %4."),
     QT_TRANSLATE_NOOP("Quorrel", "Settings saved: %1 and %2 in %3"),
     QT_TRANSLATE_NOOP("Quorrel", "Hash table restored from %1"),
+    QT_TRANSLATE_NOOP("Quorrel", "The repair cannot use %1:"),
+    QT_TRANSLATE_NOOP("Quorrel", "Nothing to repair from %1."),
+    QT_TRANSLATE_NOOP("Quorrel", "Repair the game's files from %1?"),
+    QT_TRANSLATE_NOOP("Quorrel", "Put back the files that the repair kept in %1 replaced, and "
+                                 "remove the files it added?"),
+    QT_TRANSLATE_NOOP("Quorrel", "%1 restored, %2 added, %3 kept, %4 unchanged, %5 bad in source, "
+                                 "%6 not repaired"),
+    QT_TRANSLATE_NOOP("Quorrel", "%1 put back, %2 removed, %3 left as they are"),
+    QT_TRANSLATE_NOOP("Quorrel", "... and %1 more"),
     QT_TRANSLATE_NOOP("Quorrel", "Local hashes generated: %1 files in %2"),
     QT_TRANSLATE_NOOP("Quorrel", "Local hashes generated: %1 file in %2"),
     QT_TRANSLATE_NOOP("Quorrel", "Build hashes generated: %1 files in %2"),
@@ -114,7 +123,7 @@ const std::vector<Pattern>& patterns() {
         for (const char* source : patternSources) {
             const QString text = QString::fromUtf8(source);
             QString expression = QRegularExpression::escape(text);
-            for (const char* number : {"1", "2", "3", "4", "5"}) {
+            for (const char* number : {"1", "2", "3", "4", "5", "6"}) {
                 expression.replace(QStringLiteral("\\%") + QLatin1String(number),
                                    QStringLiteral("(.+?)"));
             }

@@ -168,9 +168,11 @@ TEST_F(GameDirectoryCheck, CompleteDirectoryReadsSettingsLoadsLogsAndEnablesActi
     EXPECT_TRUE(h.form->inCheckedGameDirectory());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
-        // The audit needs a table as well, and none is loaded here.
-        EXPECT_EQ(action->enabled(),
-                  action->name() != "a4Disabled" && action != &h.form->a4AuditGameFiles);
+        // The audit needs a table as well, and none is loaded here; the Report page offers
+        // a repair only after an audit.
+        EXPECT_EQ(action->enabled(), action->name() != "a4Disabled" &&
+                                         action != &h.form->a4AuditGameFiles &&
+                                         action != &h.form->a4RepairFromReport);
     }
 }
 
@@ -231,9 +233,11 @@ TEST(GameDirectoryAfterSuccess, FailedCheckOfAnotherDirectoryKeepsActionsButBloc
     EXPECT_TRUE(h.form->GameFound());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
-        // The audit needs a table as well, and none is loaded here.
-        EXPECT_EQ(action->enabled(),
-                  action->name() != "a4Disabled" && action != &h.form->a4AuditGameFiles);
+        // The audit needs a table as well, and none is loaded here; the Report page offers
+        // a repair only after an audit.
+        EXPECT_EQ(action->enabled(), action->name() != "a4Disabled" &&
+                                         action != &h.form->a4AuditGameFiles &&
+                                         action != &h.form->a4RepairFromReport);
     }
 
     const std::size_t before = h.log().size();

@@ -356,9 +356,10 @@ TEST_F(GameLaunch, DuringTheWaitNothingStartsOrChangesTheGamesFiles) {
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_TRUE(h.shell.requests.empty());
     // The audit also needs a hash table, which this game has not.
-    const std::set<std::string> off = {"a4StartGame",      "a4SaveSettings",
-                                       "a4DeLocalizeBat",  "a4SearchZorvDirectory",
-                                       "a4AuditGameFiles", "a4Disabled"};
+    const std::set<std::string> off = {
+        "a4StartGame",           "a4SaveSettings",     "a4DeLocalizeBat",
+        "a4SearchZorvDirectory", "a4AuditGameFiles",   "a4RepairGameFiles",
+        "a4UndoLastRepair",      "a4RepairFromReport", "a4Disabled"};
     ASSERT_EQ(states.size(), h.form->actions().size());
     for (const auto& [name, enabled] : states) {
         EXPECT_EQ(enabled, off.count(name) == 0) << name;
@@ -367,7 +368,8 @@ TEST_F(GameLaunch, DuringTheWaitNothingStartsOrChangesTheGamesFiles) {
     EXPECT_EQ(h.log().back(), h.stamp() + "    game stopped");
     EXPECT_FALSE(h.form->gameRunning());
     for (Action* a : h.form->actions()) {
-        EXPECT_EQ(a->enabled(), a->name() != "a4Disabled" && a->name() != "a4AuditGameFiles")
+        EXPECT_EQ(a->enabled(), a->name() != "a4Disabled" && a->name() != "a4AuditGameFiles" &&
+                                    a->name() != "a4RepairFromReport")
             << a->name();
     }
     EXPECT_EQ(fake.running, 0);

@@ -47,6 +47,8 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"Copy localized files", "", false},
           {"-", "", true},
           {"Audit game files", "", false},
+          {"Repair game files...", "", false},
+          {"Undo last repair", "", false},
           {"-", "", true},
           {"Copy report for a forum post", "", true}}},
         {"&Options", {{"Advanced mode", "", false}, {"Language", "", true}}},

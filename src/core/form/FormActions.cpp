@@ -86,6 +86,13 @@ std::vector<ActionEntry> actionTable() {
         // Tag 1: its state is not the game's alone, it needs a table as well (updateAuditState).
         {&F::a4AuditGameFiles, design("a4AuditGameFiles", "Audit game files", 1),
          &F::a4AuditGameFilesExecute},
+        {&F::a4RepairGameFiles, design("a4RepairGameFiles", "Repair game files...", 0),
+         &F::a4RepairGameFilesExecute},
+        {&F::a4UndoLastRepair, design("a4UndoLastRepair", "Undo last repair", 0),
+         &F::a4UndoLastRepairExecute},
+        // Tag 1: offered only after an audit found files that are not the build's.
+        {&F::a4RepairFromReport, design("a4RepairFromReport", "Repair...", 1),
+         &F::a4RepairGameFilesExecute},
         {&F::a4OpenReportsFolder, design("a4OpenReportsFolder", "Open reports folder", 0),
          &F::a4OpenReportsFolderExecute},
         {&F::a4SaveReportAs, design("a4SaveReportAs", "Save report as...", 0),

@@ -48,6 +48,7 @@ void TMainForm::a4AuditGameFilesExecute() {
         platform::createNewFile("reports\\audit-" + stamp + ".txt", m4Report.savedBytes());
     addLog("       " + path);
     addLogEvent("    audit: " + hashes::auditSummary(result->counts));
+    offerRepair(!result->counts.allUnchanged());
 }
 
 void TMainForm::updateAuditState() {

@@ -46,7 +46,8 @@ void TMainForm::UpdateActionStates() {
     // While a start of the game holds its files, nothing may change them or the directory
     // its logs are read from, and a second start would wait inside the first.
     const bool free = !session_.holdsGameFiles();
-    for (Action* action : {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat}) {
+    for (Action* action :
+         {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat, &a4RepairGameFiles, &a4UndoLastRepair}) {
         action->setEnabled(gameFound_ && free);
     }
     a4SearchZorvDirectory.setEnabled(free);
@@ -54,6 +55,7 @@ void TMainForm::UpdateActionStates() {
         action->setEnabled(gameFound_ && env_.clipboard != nullptr);
     }
     updateAuditState();
+    offerRepair(repairOffered_);
 }
 
 void TMainForm::LoadLogFiles() {

@@ -104,6 +104,7 @@ void TMainForm::a4AnalyseExecute() {
     // Where the report is, until the next hint takes the bar.
     StatusBar.setText("Report saved: " + lastReportPath_);
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
+    offerRepair(false);
     addLogEvent(" Report generated and saved");
 }
 

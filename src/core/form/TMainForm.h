@@ -170,6 +170,10 @@ public:
     Action a4LoadConfig;
     Action a4SaveConfig;
     Action a4AuditGameFiles;
+    Action a4RepairGameFiles;
+    Action a4UndoLastRepair;
+    /// The Report page's offer of a repair after an audit found changed or missing files.
+    Action a4RepairFromReport;
     Action a4OpenReportsFolder;
     Action a4SaveReportAs;
     Action a4CopyReportMarkdown;
@@ -298,6 +302,16 @@ public:
     void a4AuditGameFilesExecute();
     /// The audit can run when the game was found and the hash pane holds a table.
     void updateAuditState();
+
+    // --- Repair of the game files ----------------------------------------------------------
+    /// Puts the build's files back from its archive or a copy: the source chosen, what will
+    /// change shown and confirmed, then the repair, its result on the report page and saved.
+    void a4RepairGameFilesExecute();
+    /// Puts back what the last repair's backup holds.
+    void a4UndoLastRepairExecute();
+    /// Offers the repair on the Report page (while it shows an audit that found files not
+    /// the build's) or takes the offer back.
+    void offerRepair(bool offered);
 
     // --- Games found on this computer ---------------------------------------------------
     /// The folders where the game was found, best first; the user's choice of one is taken
@@ -533,6 +547,7 @@ private:
     std::string hintStatus_;
     bool quitRequested_ = false;
     bool foundGamesSearched_ = false;
+    bool repairOffered_ = false;
     /// Started without a configuration file: the player is guided to the game's folder.
     bool firstStart_ = false;
     /// The start of the game, from saving to the report.

@@ -38,4 +38,8 @@ public:
     /// form, empty for the system's choice); nothing when the user cancelled.
     virtual std::optional<Folder> chooseFolder(const std::string& title,
                                                const std::string& startFolder) = 0;
+    /// Asks for an existing file (an archive), or with folder an existing folder, starting at
+    /// the path (tool's path form); the chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string>
+    chooseOpenPath(const std::string& title, const std::string& startPath, bool folder) = 0;
 };

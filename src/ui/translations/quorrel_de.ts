@@ -32,6 +32,14 @@
 %3</translation>
     </message>
     <message>
+        <source>%1 put back, %2 removed, %3 left as they are</source>
+        <translation>%1 zurückgelegt, %2 entfernt, %3 gelassen, wie sie sind</translation>
+    </message>
+    <message>
+        <source>%1 restored, %2 added, %3 kept, %4 unchanged, %5 bad in source, %6 not repaired</source>
+        <translation>%1 wiederhergestellt, %2 hinzugefügt, %3 behalten, %4 unverändert, %5 in der Quelle fehlerhaft, %6 nicht repariert</translation>
+    </message>
+    <message>
         <source>%1 was changed on disk since it was read, and its pane was changed here too.</source>
         <translation>%1 wurde auf der Festplatte geändert, seit es gelesen wurde, und sein Fenster wurde auch hier geändert.</translation>
     </message>
@@ -84,6 +92,10 @@
         <translation>'%1' ist keine gültige ganze Zahl</translation>
     </message>
     <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
         <source>A whole drive cannot be the folder of the build:</source>
         <translation>Ein ganzes Laufwerk kann nicht der Ordner des Builds sein:</translation>
     </message>
@@ -94,6 +106,10 @@
     <message>
         <source>Advanced mode</source>
         <translation>Erweiterter Modus</translation>
+    </message>
+    <message>
+        <source>Archives (*.zip *.7z *.tar *.tar.gz *.tgz *.tar.xz *.txz);;All files (*)</source>
+        <translation>Archive (*.zip *.7z *.tar *.tar.gz *.tgz *.tar.xz *.txz);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Audit game files</source>
@@ -288,6 +304,10 @@
         <translation>Vorname</translation>
     </message>
     <message>
+        <source>Folder holding a copy of the build</source>
+        <translation>Ordner mit einer Kopie des Builds</translation>
+    </message>
+    <message>
         <source>Folder of the build</source>
         <translation>Ordner des Builds</translation>
     </message>
@@ -428,6 +448,14 @@
         <translation>Es wurde kein Bericht erstellt: die Protokolle des Spiels stammen von einem früheren Lauf.</translation>
     </message>
     <message>
+        <source>No: choose a folder that holds a copy of the build.</source>
+        <translation>Nein: einen Ordner mit einer Kopie des Builds wählen.</translation>
+    </message>
+    <message>
+        <source>Nothing to repair from %1.</source>
+        <translation>Aus %1 ist nichts zu reparieren.</translation>
+    </message>
+    <message>
         <source>Nothing was copied: RunMe.bat could not be run.</source>
         <translation>Nichts wurde kopiert: RunMe.bat konnte nicht ausgeführt werden.</translation>
     </message>
@@ -464,6 +492,10 @@
         <translation>Protokoll aller bisher ausgeführten Funktionen</translation>
     </message>
     <message>
+        <source>Put back the files that the repair kept in %1 replaced, and remove the files it added?</source>
+        <translation>Die Dateien zurücklegen, die die Reparatur mit der Sicherung in %1 ersetzt hat, und die Dateien entfernen, die sie hinzugefügt hat?</translation>
+    </message>
+    <message>
         <source>Qt %1 (built with Qt %2)</source>
         <translation>Qt %1 (erstellt mit Qt %2)</translation>
     </message>
@@ -478,6 +510,22 @@
     <message>
         <source>Read settings</source>
         <translation>Einstellungen lesen</translation>
+    </message>
+    <message>
+        <source>Repair game files...</source>
+        <translation>Spieldateien reparieren...</translation>
+    </message>
+    <message>
+        <source>Repair the game's files from %1?</source>
+        <translation>Die Dateien des Spiels aus %1 reparieren?</translation>
+    </message>
+    <message>
+        <source>Repair the game's files from the build's archive?</source>
+        <translation>Die Dateien des Spiels aus dem Archiv des Builds reparieren?</translation>
+    </message>
+    <message>
+        <source>Repair...</source>
+        <translation>Reparieren...</translation>
     </message>
     <message>
         <source>Replace the file with the pane's text? No keeps the file as it is on disk and applies only the settings.</source>
@@ -584,6 +632,18 @@
         <translation>Einstellungen gespeichert: %1 und %2 in %3</translation>
     </message>
     <message>
+        <source>Some files could not be repaired; the report says which and why.</source>
+        <translation>Einige Dateien konnten nicht repariert werden; der Bericht sagt, welche und warum.</translation>
+    </message>
+    <message>
+        <source>Some files were not put back; the report says which and why.</source>
+        <translation>Einige Dateien wurden nicht zurückgelegt; der Bericht sagt, welche und warum.</translation>
+    </message>
+    <message>
+        <source>Some game files are not the build's.</source>
+        <translation>Einige Spieldateien sind nicht mehr die des Builds.</translation>
+    </message>
+    <message>
         <source>Start game </source>
         <translation>Spiel starten </translation>
     </message>
@@ -616,8 +676,16 @@
         <translation>Die Build-Hashtabelle wird gespeichert, wenn Build-Hashwerte erzeugt werden: doppelklicken Sie auf der Seite System im Reiter Hashes auf die Tabelle, wählen Sie den Ordner des Builds im Baum und drücken Sie Hashes erz.</translation>
     </message>
     <message>
+        <source>The build's archive</source>
+        <translation>Das Archiv des Builds</translation>
+    </message>
+    <message>
         <source>The configuration was changed.</source>
         <translation>Die Konfiguration wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The files listed as kept are protected and stay as they are.</source>
+        <translation>Die als behalten aufgeführten Dateien sind geschützt und bleiben, wie sie sind.</translation>
     </message>
     <message>
         <source>The folder could not be opened: no file manager was found.</source>
@@ -666,6 +734,10 @@
     <message>
         <source>The path leads through %1, which is a file, not a folder. Move that file away or choose another place, and try again.</source>
         <translation>Der Pfad führt durch %1, das eine Datei ist, kein Ordner. Verschieben Sie diese Datei oder wählen Sie einen anderen Ort, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The repair cannot use %1:</source>
+        <translation>Die Reparatur kann %1 nicht verwenden:</translation>
     </message>
     <message>
         <source>The report as one HTML file that any browser opens</source>
@@ -720,6 +792,10 @@
         <translation>Es gibt auch keine Hashtabelle:</translation>
     </message>
     <message>
+        <source>There is no repair to undo: the game's backups folder holds none.</source>
+        <translation>Es gibt keine Reparatur zum Rückgängigmachen: der Sicherungsordner des Spiels enthält keine.</translation>
+    </message>
+    <message>
         <source>There is no report to save yet: Edit -&gt; Generate report makes one.</source>
         <translation>Es gibt noch keinen Bericht zum Speichern: Bearbeiten -&gt; Bericht erstellen erstellt einen.</translation>
     </message>
@@ -746,6 +822,14 @@
     <message>
         <source>Unable to write to %1</source>
         <translation>In %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Undo last repair</source>
+        <translation>Letzte Reparatur rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Yes: choose the archive (.zip, .7z, .tar, .tar.gz, .tar.xz).</source>
+        <translation>Ja: das Archiv wählen (.zip, .7z, .tar, .tar.gz, .tar.xz).</translation>
     </message>
     <message>
         <source>You have no rights to write in the folder %1 (a folder under Program Files needs an administrator's). Run Quorrel once as administrator (right-click it, Run as administrator), or give your account write rights to that folder (its Properties, Security), and save again.</source>
