@@ -52,7 +52,7 @@ check_linux() {
   check "quorrel-cli --version prints $version" \
     '[ "$("$tmp/root/usr/bin/quorrel-cli" --version)" = "quorrel-cli $version" ]'
   check "quorrel-cli's manual page names every command and option its help shows" \
-    '(for c in hash-table report audit find-games; do
+    '(for c in hash-table report audit find-games repair; do
        for o in $("$tmp/root/usr/bin/quorrel-cli" "$c" --help | grep -o -- "--[a-z-]*" | sort -u); do
          zcat "$tmp/root/usr/share/man/man1/quorrel-cli.1.gz" | grep -qF -- "${o//-/\\-}" || exit 1
        done

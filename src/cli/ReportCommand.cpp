@@ -4,22 +4,21 @@
 #include "cli/Commands.h"
 #include "cli/Shown.h"
 #include "game/GameLogs.h"
-#include "hashes/FileChecksum.h"
-#include "hashes/HashTable.h"
+#include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "report/ErrorSummary.h"
+#include "platform/UserFolders.h"
 #include "report/Report.h"
+#include "report/ReportDocument.h"
+#include "report/ReportShare.h"
 #include "report/ReportText.h"
 #include "util/LineList.h"
-#include "util/_4files.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 
 namespace {
 
@@ -28,6 +27,7 @@ struct Arguments {
     std::string table;
     bool tableGiven = false;
     bool json = false;
+    std::string format = "text";
 };
 
 // A file's text as its pane holds it once loaded: every line break made CR LF.
@@ -35,40 +35,41 @@ std::string loadText(std::string_view path) {
     return normalizeLineBreaks(platform::readFile(path));
 }
 
-// The report's distinct errors, most frequent first, each with the status of its file as the
-// report judges it: by the file's date against the table's.
-nlohmann::json reportDocument(std::string_view errorLog, std::string_view table) {
-    const report::ErrorSummary summary(errorLog);
-    std::optional<hashes::TableIndex> index;
-    std::unordered_map<std::string, report::FileStatus> statuses;
+// The report's distinct errors, most frequent first, each with its file's status as the
+// report gives it (read back from the report, so that both say the same).
+nlohmann::json reportDocument(std::string_view reportText) {
     nlohmann::json errors = nlohmann::json::array();
-    for (std::size_t i = summary.size(); i-- > 0;) {
-        const report::ErrorRecord record = summary.record(i);
-        report::FileStatus status = report::FileStatus::NotNamed;
-        if (report::namesFile(record)) {
-            auto known = statuses.find(record.file);
-            if (known == statuses.end()) {
-                if (!index) {
-                    index.emplace(table);
-                }
-                const std::int32_t local = report::staysInside(record.file)
-                                               ? hashes::packDate(GetFileDate(record.file))
-                                               : 0;
-                known = statuses
-                            .emplace(record.file,
-                                     report::compareDates(local, index->fileDate(record.file)))
-                            .first;
-            }
-            status = known->second;
+    for (const report::ReportEntry& entry : report::parseReport(reportText).entries) {
+        nlohmann::json error = {{"count", entry.count},
+                                {"type", unicodeText(entry.type)},
+                                {"file", unicodeText(entry.file)},
+                                {"line", unicodeText(entry.line)},
+                                {"error", unicodeText(entry.error)},
+                                {"status", unicodeText(entry.status)}};
+        if (entry.hasDetails) {
+            error["localDate"] = unicodeText(entry.localDate);
+            error["buildDate"] = unicodeText(entry.buildDate);
+            error["localChecksum"] = unicodeText(entry.localChecksum);
+            error["buildChecksum"] = unicodeText(entry.buildChecksum);
         }
-        errors.push_back({{"count", record.count},
-                          {"type", unicodeText(record.type)},
-                          {"file", unicodeText(record.file)},
-                          {"line", unicodeText(record.line)},
-                          {"error", unicodeText(record.error)},
-                          {"status", std::string(report::statusText(status))}});
+        errors.push_back(std::move(error));
     }
     return {{"errors", errors}};
+}
+
+// What a shared report says above its errors: when it was made, the game folder and the
+// table, the user's home folder left out of all of it as out of the logs.
+std::string sharedReport(const std::string& reportText, const Arguments& parsed,
+                         report::ShareFormat format, const platform::LocaleFormat& locale) {
+    const std::vector<report::HomeFolder> homes = report::homeFoldersOf(platform::homeFolder());
+    const auto hide = [&](std::string_view text) { return report::hideHomeFolders(text, homes); };
+    report::ShareHeading heading;
+    heading.date =
+        platform::formatDateTime("yyyy-mm-dd hh:nn:ss", platform::SystemClock().now(), locale);
+    heading.gameFolder = hide(platform::toNative(platform::currentDirectory()));
+    heading.table = parsed.tableGiven ? hide(platform::toNative(platform::fromNative(parsed.table)))
+                                      : std::string("none");
+    return report::renderShared(hide(reportText), heading, format);
 }
 
 int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
@@ -100,16 +101,23 @@ int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
                 logs[i] = loadText(game::GameLogFiles[i]);
             }
         }
+        const report::ReportSources sources{logs[0], logs[1], logs[2], table, locale};
+        report::ShareFormat format = report::ShareFormat::Text;
+        report::shareFormatNamed(parsed.format, format);
         if (parsed.json) {
-            out << reportDocument(logs[0], table)
+            out << reportDocument(report::generateReport(sources))
                        .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                 << "\n";
+        } else if (format != report::ShareFormat::Text) {
+            const std::string shared =
+                sharedReport(report::generateReport(sources), parsed, format, locale);
+            // HTML is UTF-8 already; the forum texts are the tool's text, printed as UTF-8.
+            out << (format == report::ShareFormat::Html ? shared : unicodeText(shared));
         } else {
             // Written as it is made: a large log's report is never held whole.
-            report::writeReport(
-                {logs[0], logs[1], logs[2], table, locale}, [&out](std::string_view bytes) {
-                    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                });
+            report::writeReport(sources, [&out](std::string_view bytes) {
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            });
         }
     } catch (const std::exception& e) {
         err << "quorrel-cli report: " << shownText(e.what()) << "\n";
@@ -146,7 +154,17 @@ void addReportCommand(CommandLine& cli, const CliEnvironment& environment) {
         ->check(CommandLine::nameablePath())
         ->take_last()
         ->each([parsed](const std::string&) { parsed->tableGiven = true; });
-    command.add_flag("--json", parsed->json,
-                     "Print the distinct errors with their counts and their files' status as one "
-                     "JSON document");
+    CLI::Option* json =
+        command.add_flag("--json", parsed->json,
+                         "Print the distinct errors with their counts and their files' status as "
+                         "one JSON document");
+    command
+        .add_option("--format", parsed->format,
+                    "text: the report as the window saves it; markdown or bbcode: a compact "
+                    "post for a forum (the logs' last 200 lines); html: one page for a browser. "
+                    "The home folder is left out of all but text")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "markdown", "bbcode", "html"}))
+        ->excludes(json)
+        ->take_last();
 }

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/ReportCommand.h"
 #include "platform/Paths.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -116,15 +117,78 @@ TEST(JsonOutput, ReportHoldsTheDistinctErrorsMostFrequentFirstWithTheirFilesStat
     EXPECT_EQ(r.code, 0) << r.err;
     const json document = json::parse(r.out);
     ASSERT_EQ(document["errors"].size(), 2U) << r.out;
-    EXPECT_EQ(document["errors"][0], json({{"count", 2},
-                                           {"type", "COMPILE ERROR"},
-                                           {"file", "program\\ships\\ships.c"},
-                                           {"line", "12"},
-                                           {"error", "unknown"},
-                                           {"status", "File is newer as the file from build"}}));
+    json first = document["errors"][0];
+    // The file differs from the build's: its dates and checksums come as the report shows them.
+    EXPECT_EQ(first["buildDate"], "not in hash table");
+    EXPECT_EQ(first["buildChecksum"], "00000000");
+    EXPECT_EQ(first["localChecksum"].get<std::string>().size(), 8U);
+    for (const char* detail : {"localDate", "buildDate", "localChecksum", "buildChecksum"}) {
+        first.erase(detail);
+    }
+    EXPECT_EQ(first, json({{"count", 2},
+                           {"type", "COMPILE ERROR"},
+                           {"file", "program\\ships\\ships.c"},
+                           {"line", "12"},
+                           {"error", "unknown"},
+                           {"status", "File is newer as the file from build"}}));
+    EXPECT_FALSE(document["errors"][1].contains("localDate"));
     EXPECT_EQ(document["errors"][1]["count"], 1);
     EXPECT_EQ(document["errors"][1]["error"], "something \xC3\xA4");
     EXPECT_EQ(document["errors"][1]["status"], "File is not named by the error");
 }
 
 } // namespace
+
+namespace {
+
+// A game whose error log names a changed script, in a home folder of the test's own.
+struct SharedGame {
+    TempDir dir;
+    SharedGame() {
+        dir.write("game/program/ships/ships.c", "x");
+        dir.write("game/error.log", "COMPILE ERROR - file: ships\\ships.c; line: 12\r\n<b>&\r\n");
+        dir.write("game/system.log", "started from " + dir.native("game") + "\r\n");
+    }
+    Outcome report(const std::string& format) const {
+        return keepingDirectory([&](std::ostream& out, std::ostream& err) {
+            return runReportCommand({"--game", dir.native("game"), "--format", format}, out, err,
+                                    platform::LocaleFormat{});
+        });
+    }
+};
+
+} // namespace
+
+TEST(ReportFormats, EachFormatCarriesTheErrorsAndLeavesTheHomeFolderOut) {
+    SharedGame game;
+    ScopedEnv home("HOME", game.dir.native());
+    ScopedEnv profile("USERPROFILE", game.dir.native());
+    const struct {
+        const char* format;
+        const char* starts;
+        const char* error;
+    } cases[] = {
+        {"markdown", "## Quorrel report", "| 1 | **NEWER**"},
+        {"bbcode", "[b]Quorrel report[/b]", "NEWER"},
+        {"html", "<!DOCTYPE html>", "&lt;b&gt;&amp;"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = game.report(c.format);
+        EXPECT_EQ(r.code, 0) << c.format << r.err;
+        EXPECT_TRUE(r.out.starts_with(c.starts)) << c.format << r.out.substr(0, 80);
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.format << r.out;
+        EXPECT_EQ(r.out.find(game.dir.native()), std::string::npos) << c.format << r.out;
+    }
+    // The text is the report the window saves, its paths as they are.
+    const Outcome text = game.report("text");
+    EXPECT_EQ(text.code, 0);
+    EXPECT_NE(text.out.find("started from " + game.dir.native("game")), std::string::npos);
+}
+
+TEST(ReportFormats, AnUnknownFormatIsAUsageError) {
+    SharedGame game;
+    const Outcome r = game.report("pdf");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("quorrel-cli report: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
