@@ -25,7 +25,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2
           # and checked, and once unpacked its program is driven on a virtual screen.
           librsvg2-bin dpkg-dev lintian desktop-file-utils appstream openbox xdotool x11-utils
           # The window's translations (lrelease) and Qt's own German texts.
-          qt6-l10n-tools qt6-translations-l10n)
+          qt6-l10n-tools qt6-translations-l10n
+          # The clipboard of a virtual screen, read when the window's copies are tried.
+          xclip)
 if [ "$preset" = windows ]; then
   # The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
   # std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev
