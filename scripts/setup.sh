@@ -28,9 +28,10 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2
           qt6-l10n-tools qt6-translations-l10n
           # The command line's parser and its JSON output, header-only (for Windows too).
           libcli11-dev nlohmann-json3-dev
-
           # The repair's tests and benchmark pack their archives with these.
-          libarchive-tools p7zip-full)
+          libarchive-tools p7zip-full
+          # The clipboard of a virtual screen, read when the window's copies are tried.
+          xclip)
 if [ "$preset" = windows ]; then
   # The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
   # std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev

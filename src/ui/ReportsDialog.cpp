@@ -4,7 +4,7 @@
 #include "ui/Translation.h"
 #include "ui/Unicode.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,14 +28,20 @@ ReportsDialog::ReportsDialog(TMainForm& form, QWidget* parent)
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(list_, 2);
 
-    auto* row = new QHBoxLayout;
-    layout->addLayout(row);
+    // Two rows of buttons, so that the dialog fits a narrow screen at twice the scale, in
+    // German as in English: what is done with the chosen report, then the comparison, the
+    // deletion and Close.
+    auto* rows = new QGridLayout;
+    layout->addLayout(rows);
+    constexpr int perRow = 4;
+    int placed = 0;
     const auto add = [&](const char* name, const char* caption, void (ReportsDialog::*handler)()) {
         auto* b = new QPushButton(windowText(caption));
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        row->addWidget(b);
+        rows->addWidget(b, placed / perRow, placed % perRow);
+        ++placed;
         buttons_.push_back(b);
     };
     add("Open", "Open", &ReportsDialog::open);
@@ -44,11 +50,10 @@ ReportsDialog::ReportsDialog(TMainForm& form, QWidget* parent)
     add("ExportHtml", "Export as HTML...", &ReportsDialog::exportHtml);
     add("Compare", "Compare with the one before", &ReportsDialog::compare);
     add("Delete", "Delete...", &ReportsDialog::remove);
-    row->addStretch(1);
     auto* close = new QPushButton(windowText("Close"));
     close->setObjectName(QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(close);
+    rows->addWidget(close, placed / perRow, perRow - 1);
 
     comparison_->setObjectName(QStringLiteral("m4Comparison"));
     comparison_->setAccessibleName(windowText("Comparison"));
@@ -92,6 +97,8 @@ std::string ReportsDialog::chosen() const {
 }
 
 void ReportsDialog::updateButtons() {
+    // A comparison shown belongs to the report it was made for, not to the one chosen now.
+    comparison_->clear();
     const bool any = !chosen().empty();
     for (QPushButton* b : buttons_) {
         b->setEnabled(any);

@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <set>
+
 namespace {
 
 std::string savedReport(const std::string& error, int count) {
@@ -72,4 +74,33 @@ TEST_F(ReportsWindow, TheReportPageOffersWhatAPlayerDoesWithAReport) {
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->isEnabled()) << name;
     }
+}
+
+TEST_F(ReportsWindow, AComparisonShownGoesWhenAnotherReportIsChosen) {
+    ReportsDialog dialog(form, window.get());
+    dialog.button("Compare")->click();
+    ASSERT_FALSE(dialog.comparison()->toPlainText().isEmpty());
+    QTreeWidget* list = dialog.list();
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_TRUE(dialog.comparison()->toPlainText().isEmpty())
+        << dialog.comparison()->toPlainText().toStdString();
+}
+
+TEST_F(ReportsWindow, TheButtonsTakeTwoRowsSoThatTheDialogFitsANarrowScreen) {
+    ReportsDialog dialog(form, window.get());
+    dialog.show();
+    settle();
+    std::set<int> rows;
+    int oneRow = 0;
+    for (const char* name :
+         {"Open", "CopyMarkdown", "CopyBBCode", "ExportHtml", "Compare", "Delete", "Close"}) {
+        QPushButton* button = dialog.button(name);
+        ASSERT_NE(button, nullptr) << name;
+        rows.insert(button->geometry().top());
+        oneRow += button->sizeHint().width();
+    }
+    EXPECT_EQ(rows.size(), 2U);
+    // Seven buttons side by side made the dialog wider than a screen of 1600 pixels at twice
+    // the scale; two rows need little more than half of that.
+    EXPECT_LT(dialog.minimumSizeHint().width(), oneRow * 3 / 4);
 }
