@@ -210,6 +210,7 @@ ReportDocument parseReport(std::string_view text) {
     if (lines.next() != separator || lines.next() != "Error summary") {
         return document;
     }
+    document.isErrorReport = true;
     while (!lines.atEnd() && lines.peek() != separator) {
         document.notes.emplace_back(lines.next());
     }

@@ -34,6 +34,9 @@ std::string_view statusWord(StatusKind kind);
 bool isChangedFile(StatusKind kind);
 
 struct ReportDocument {
+    /// The text has the error report's heading; otherwise (an audit's or a repair's result,
+    /// any other text) the document is empty.
+    bool isErrorReport = false;
     /// Lines between the heading and the first block (a note, how the game ended).
     std::vector<std::string> notes;
     /// The blocks in the report's order, most frequent error first.

@@ -175,18 +175,20 @@ std::string bbcode(const ReportDocument& document, const ShareHeading& heading,
     } else {
         std::size_t fileWidth = 4;
         std::size_t lineWidth = 4;
+        std::size_t typeWidth = 4;
         for (const ReportEntry& entry : document.entries) {
             fileWidth = std::max(fileWidth, entry.file.size());
             lineWidth = std::max(lineWidth, entry.line.size());
+            typeWidth = std::max(typeWidth, entry.type.size());
         }
         table += "Count  " + padded("Status", 10) + padded("File", fileWidth + 2) +
-                 padded("Line", lineWidth + 2) + "Error\r\n";
+                 padded("Line", lineWidth + 2) + padded("Type", typeWidth + 2) + "Error\r\n";
         for (const ReportEntry& entry : document.entries) {
             const std::string count = std::to_string(entry.count);
             table += std::string(count.size() < 5 ? 5 - count.size() : 0, ' ') + count + "  " +
                      padded(upper(statusWord(statusKind(entry.status))), 10) +
                      padded(entry.file, fileWidth + 2) + padded(entry.line, lineWidth + 2) +
-                     entry.error + "\r\n";
+                     padded(entry.type, typeWidth + 2) + entry.error + "\r\n";
         }
     }
     std::string out = "[b]" + std::string(productTitle) + "[/b]\r\n[code]\r\n" + bbcodeSafe(table) +
@@ -361,6 +363,34 @@ bool sameText(std::string_view a, std::string_view b, bool ignoreCase) {
     return ignoreCase ? platform::compareText(a, b) == 0 : a == b;
 }
 
+// Another page's text (an audit, a repair) under the heading, as it stands.
+std::string plainText(std::string_view text, const ShareHeading& heading, ShareFormat format) {
+    if (format == ShareFormat::Markdown) {
+        const std::string fence = fenceFor(text);
+        return "## " + std::string(productTitle) + "\r\n\r\n- **Date:** " +
+               markdownCell(heading.date) + "\r\n- **Game folder:** " +
+               markdownCell(heading.gameFolder) + "\r\n- **Hash table:** " +
+               markdownCell(heading.table) + "\r\n\r\n" + fence + "text\r\n" + std::string(text) +
+               (text.ends_with("\r\n") || text.empty() ? "" : "\r\n") + fence + "\r\n";
+    }
+    if (format == ShareFormat::BBCode) {
+        return "[b]" + std::string(productTitle) +
+               "[/b]\r\n[code]\r\nDate        : " + heading.date +
+               "\r\nGame folder : " + heading.gameFolder + "\r\nHash table  : " + heading.table +
+               "\r\n\r\n" + bbcodeSafe(text) +
+               (text.ends_with("\r\n") || text.empty() ? "" : "\r\n") + "[/code]\r\n";
+    }
+    std::string out =
+        "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n"
+        "<head>\n<meta charset=\"utf-8\" />\n<title>" +
+        std::string(productTitle) + " " + html(heading.date) + "</title>\n<style>" +
+        std::string(htmlStyle) + "</style>\n</head>\n<body>\n<h1>" + std::string(productTitle) +
+        "</h1>\n<dl>\n<dt>Date</dt><dd>" + html(heading.date) + "</dd>\n<dt>Game folder</dt><dd>" +
+        html(heading.gameFolder) + "</dd>\n<dt>Hash table</dt><dd>" + html(heading.table) +
+        "</dd>\n</dl>\n<pre>" + html(text) + "</pre>\n</body>\n</html>\n";
+    return out;
+}
+
 } // namespace
 
 bool shareFormatNamed(std::string_view name, ShareFormat& format) {
@@ -384,6 +414,9 @@ std::string renderShared(std::string_view reportText, const ShareHeading& headin
         return std::string(reportText);
     }
     const ReportDocument document = parseReport(reportText);
+    if (!document.isErrorReport) {
+        return plainText(reportText, heading, format);
+    }
     switch (format) {
     case ShareFormat::Markdown:
         return markdown(document, heading, logLines);

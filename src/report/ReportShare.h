@@ -30,7 +30,8 @@ constexpr std::size_t sharedLogLines = 200;
 /// The report in a sharing format: the heading, the distinct errors with their counts and
 /// file status as a table, then the three logs, each cut to its last `logLines` lines with
 /// a note of what was cut (HTML carries the logs whole, each in a section that opens).
-/// Text gives the report's own text back unchanged.
+/// Text gives the report's own text back unchanged. A text that is no error report (the
+/// Report page may show an audit or a repair) is shared whole, as the text it is.
 std::string renderShared(std::string_view reportText, const ShareHeading& heading,
                          ShareFormat format, std::size_t logLines = sharedLogLines);
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -182,7 +183,15 @@ void PageControlView::addReportActions(const std::vector<QAction*>& actions) {
     }
     auto* row = new QHBoxLayout;
     row->setContentsMargins(2, 2, 2, 2);
-    for (QAction* action : actions) {
+    row->addWidget(new QLabel(windowText("Share this report:")));
+    // Short captions on the page, so that a row of them fits the smallest window in every
+    // language; the menus show the whole ones, the tool tips say what each does.
+    const char* const shortCaptions[] = {"Markdown", "BBCode", "HTML...", "Reports..."};
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        QAction* action = actions[i];
+        if (i < std::size(shortCaptions)) {
+            action->setIconText(windowText(shortCaptions[i]));
+        }
         auto* button = new QToolButton;
         button->setObjectName(QStringLiteral("ts4Report_") + action->objectName());
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);

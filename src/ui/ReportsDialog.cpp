@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -61,6 +62,10 @@ ReportsDialog::ReportsDialog(TMainForm& form, QWidget* parent)
     comparison_->setPlaceholderText(
         windowText("Compare a report with the one before it to see its new and gone errors."));
     layout->addWidget(comparison_, 1);
+    result_ = new QLabel;
+    result_->setObjectName(QStringLiteral("l4ReportsResult"));
+    result_->setWordWrap(true);
+    layout->addWidget(result_);
 
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &ReportsDialog::updateButtons);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { open(); });
@@ -122,16 +127,24 @@ void ReportsDialog::open() {
 void ReportsDialog::copyMarkdown() {
     const std::string path = chosen();
     form_.guard([&] { form_.copySavedReport(path, report::ShareFormat::Markdown); });
+    showResult();
 }
 
 void ReportsDialog::copyBBCode() {
     const std::string path = chosen();
     form_.guard([&] { form_.copySavedReport(path, report::ShareFormat::BBCode); });
+    showResult();
 }
 
 void ReportsDialog::exportHtml() {
     const std::string path = chosen();
     form_.guard([&] { form_.exportSavedReport(path); });
+    showResult();
+}
+
+// The box covers the window's status bar: what was done is said here too.
+void ReportsDialog::showResult() {
+    result_->setText(messageText(form_.StatusBar.text()));
 }
 
 void ReportsDialog::remove() {

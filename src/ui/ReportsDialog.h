@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
@@ -36,9 +37,11 @@ private:
     void remove();
     void compare();
     void updateButtons();
+    void showResult();
 
     TMainForm& form_;
     QTreeWidget* list_;
     QPlainTextEdit* comparison_;
+    QLabel* result_ = nullptr;
     std::vector<QPushButton*> buttons_;
 };

@@ -355,11 +355,12 @@ TEST_F(GameLaunch, DuringTheWaitNothingStartsOrChangesTheGamesFiles) {
     EXPECT_EQ(fake.requests.size(), 1u);
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_TRUE(h.shell.requests.empty());
-    // The audit also needs a hash table, which this game has not.
+    // The audit also needs a hash table, which this game has not; a report would be made of
+    // half-written logs, and the game's own follows when it ends.
     const std::set<std::string> off = {
-        "a4StartGame",           "a4SaveSettings",     "a4DeLocalizeBat",
-        "a4SearchZorvDirectory", "a4AuditGameFiles",   "a4RepairGameFiles",
-        "a4UndoLastRepair",      "a4RepairFromReport", "a4Disabled"};
+        "a4StartGame",      "a4SaveSettings",    "a4DeLocalizeBat",  "a4SearchZorvDirectory",
+        "a4AuditGameFiles", "a4RepairGameFiles", "a4UndoLastRepair", "a4RepairFromReport",
+        "a4Disabled",       "a4Analyse"};
     ASSERT_EQ(states.size(), h.form->actions().size());
     for (const auto& [name, enabled] : states) {
         EXPECT_EQ(enabled, off.count(name) == 0) << name;

@@ -60,6 +60,16 @@ TEST_F(ShareForm, CopyForAForumPutsTheReportOnTheClipboardWithTheHomeFolderLeftO
               harness.stamp() + "    Report copied for a forum post (BBCode)");
 }
 
+TEST_F(ShareForm, ThePageIsSharedAsItStandsWhenItShowsAnAudit) {
+    const std::string audit = "changed\tprogram\\a.c\r\n0 unchanged, 1 changed, 0 new\r\n";
+    form().m4Report.setText(audit);
+    form().guard([this] { form().a4CopyReportMarkdownExecute(); });
+    ASSERT_EQ(harness.clipboard.texts.size(), 1U);
+    EXPECT_NE(harness.clipboard.texts[0].find("```text\r\n" + audit + "```"), std::string::npos)
+        << harness.clipboard.texts[0];
+    EXPECT_EQ(harness.clipboard.texts[0].find("No errors"), std::string::npos);
+}
+
 TEST_F(ShareForm, WithoutAReportNothingIsCopiedAndThePlayerIsTold) {
     form().m4Report.setText("");
     harness.dialogs.forget();

@@ -391,3 +391,32 @@ TEST(FirstStartFiles, InTheUsersFoldersTheCopiedExamplesStay) {
 #endif
 
 } // namespace
+
+namespace {
+
+// The hash pane after the other window made a table of the game.
+void generateTableIn(FormHarness& h) {
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtable.execute();
+}
+
+} // namespace
+
+TEST_F(TwoWindows, TheReportAndTheAuditTakeTheTableTheOtherWindowWrote) {
+    generateTableIn(a);
+    ASSERT_FALSE(a.form->m4Hashes.text().empty());
+    ASSERT_NE(b.form->m4Hashes.text(), a.form->m4Hashes.text());
+
+    b.form->a4Analyse.execute();
+    EXPECT_EQ(b.form->m4Hashes.text(), a.form->m4Hashes.text());
+    EXPECT_TRUE(logHas(b, "    " + b.toolFile("quorrel.crc") + " changed on disk, read again"));
+    EXPECT_FALSE(b.form->ConfigChanged());
+
+    // And the audit, after the table changed once more.
+    a.dir.write("game/program/added.c", "new");
+    generateTableIn(a);
+    ASSERT_NE(b.form->m4Hashes.text(), a.form->m4Hashes.text());
+    b.form->a4AuditGameFiles.execute();
+    EXPECT_EQ(b.form->m4Hashes.text(), a.form->m4Hashes.text());
+    EXPECT_FALSE(b.form->ConfigChanged());
+}

@@ -162,8 +162,8 @@ TEST(ReportShare, BBCodeKeepsTheTableInACodeBlockAndBreaksACodeTagOfTheLogs) {
               "Date        : 2027-01-02 10:20:30\r\n"
               "Game folder : C:\\Games\\Zorv\r\n"
               "Hash table  : C:\\Tools\\quorrel.crc\r\n\r\n"
-              "Count  Status    File         Line  Error\r\n"
-              "    3  OLDER     program\\a.c  12    message\r\n"
+              "Count  Status    File         Line  Type  Error\r\n"
+              "    3  OLDER     program\\a.c  12    T     message\r\n"
               "[/code]\r\n"
               "[b]Error.log[/b]\r\n[code]\r\na [ /code] b\r\n[/code]\r\n"
               "[b]Compile.log[/b]\r\n[code]\r\n[/code]\r\n"
@@ -288,4 +288,19 @@ TEST(ReportHistory, SavedReportsAreListedNewestFirstWithTheirCounts) {
     EXPECT_EQ(reports[2].distinctErrors, 3U);
     EXPECT_EQ(reports[2].changedFiles, 1U);
     EXPECT_EQ(reports[2].path, dir.tool("reports\\2027-01-01-09-00-00.txt"));
+}
+
+TEST(ReportShare, AnotherPagesTextIsSharedWholeUnderTheHeading) {
+    const std::string audit = "changed\tprogram\\a.c\r\n1 unchanged, 1 changed\r\n";
+    EXPECT_EQ(renderShared(audit, heading, ShareFormat::Markdown),
+              "## Quorrel report\r\n\r\n"
+              "- **Date:** 2027-01-02 10:20:30\r\n"
+              "- **Game folder:** C:\\\\Games\\\\Zorv\r\n"
+              "- **Hash table:** C:\\\\Tools\\\\quorrel.crc\r\n\r\n"
+              "```text\r\n" +
+                  audit + "```\r\n");
+    const std::string bbcode = renderShared(audit, heading, ShareFormat::BBCode);
+    EXPECT_NE(bbcode.find("\r\n\r\n" + audit + "[/code]\r\n"), std::string::npos) << bbcode;
+    const std::string page = renderShared(audit, heading, ShareFormat::Html);
+    EXPECT_NE(page.find("<pre>changed\tprogram\\a.c\n1 unchanged"), std::string::npos) << page;
 }

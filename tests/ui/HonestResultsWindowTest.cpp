@@ -197,10 +197,10 @@ TEST_F(GameWindowTest, WhileTheGameRunsTheWindowSaysSoAndKeepsItsFilesAlone) {
         EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("game running")));
         EXPECT_EQ(status(), "The game is running. The report follows when it ends.");
         for (const Action* off : {&form.a4StartGame, &form.a4SaveSettings, &form.a4DeLocalizeBat,
-                                  &form.a4SearchZorvDirectory}) {
+                                  &form.a4SearchZorvDirectory, &form.a4Analyse}) {
             EXPECT_FALSE(qaction(*off)->isEnabled()) << off->name();
         }
-        for (const Action* on : {&form.a4Analyse, &form.a4ReadSetting, &form.a4Exit}) {
+        for (const Action* on : {&form.a4ReadSetting, &form.a4Exit}) {
             EXPECT_TRUE(qaction(*on)->isEnabled()) << on->name();
         }
         EXPECT_FALSE(window->toolBarItems()[0]->isEnabled()) << "the Start game button";

@@ -1,6 +1,7 @@
 #include "ui/ReportsDialog.h"
 #include "support/WindowTest.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -55,6 +56,11 @@ TEST_F(ReportsWindow, CopiesOpensAndDeletesTheChosenReport) {
     dialog.button("CopyBBCode")->click();
     ASSERT_EQ(harness.clipboard.texts.size(), 1U);
     EXPECT_TRUE(harness.clipboard.texts[0].starts_with("[b]Quorrel report[/b]"));
+    // The box says so, since it covers the window's status bar.
+    auto* result = dialog.findChild<QLabel*>(QStringLiteral("l4ReportsResult"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("Report copied for a forum post")))
+        << result->text().toStdString();
 
     harness.dialogs.answer(true);
     dialog.button("Delete")->click();

@@ -11,6 +11,8 @@
 // kept until the scan has ended: a cancelled audit leaves the protocol, the report page and
 // the reports folder as they were.
 void TMainForm::a4AuditGameFilesExecute() {
+    // Another window or the command line may have written the table since it was read.
+    refreshUneditedPane(m4Hashes, hashesOnDisk_, files_.hashFileName);
     hashes::Audit audit(m4Hashes.text());
     Job job(environment().progress, "Auditing the game files");
     const std::optional<hashes::AuditResult> result =

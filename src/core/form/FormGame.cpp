@@ -51,6 +51,9 @@ void TMainForm::UpdateActionStates() {
         action->setEnabled(gameFound_ && free);
     }
     a4SearchZorvDirectory.setEnabled(free);
+    // A report made while the game still writes its logs would be saved from half of them;
+    // the game's own report follows when it ends.
+    a4Analyse.setEnabled(gameFound_ && free);
     for (Action* action : {&a4CopyReportMarkdown, &a4CopyReportBBCode}) {
         action->setEnabled(gameFound_ && env_.clipboard != nullptr);
     }

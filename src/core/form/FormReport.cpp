@@ -74,6 +74,8 @@ std::vector<std::string> TMainForm::SummariseErrorLog() const {
 }
 
 void TMainForm::a4AnalyseExecute() {
+    // Another window or the command line may have written the table since it was read.
+    refreshUneditedPane(m4Hashes, hashesOnDisk_, files_.hashFileName);
     // The summary of a large log takes far more than the report that the pane keeps.
     struct Released {
         Released() = default;

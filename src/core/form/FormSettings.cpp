@@ -286,7 +286,12 @@ void TMainForm::refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view
         return;
     }
     addLog("    " + std::string(path) + " changed on disk, read again");
+    // The pane then shows what its file holds: nothing to save. While the mark stands, its
+    // change notification adds nothing.
+    const bool marked = configChanged_;
+    configChanged_ = true;
     showFileInPane(pane, copy, path, std::move(onDisk));
+    configChanged_ = marked;
 }
 
 void TMainForm::forgetSavedStatus() {

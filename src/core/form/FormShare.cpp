@@ -46,7 +46,10 @@ std::string TMainForm::sharedReport(std::string_view reportText, const std::stri
     const std::vector<report::HomeFolder> homes = report::homeFoldersOf(platform::homeFolder());
     const auto hide = [&](std::string_view text) { return report::hideHomeFolders(text, homes); };
     report::ShareHeading heading;
-    heading.date = reportDate(reportPath, *this);
+    // The saved report's name tells when it was made; another page's text (an audit, a
+    // repair) is the one shown now.
+    heading.date =
+        reportDate(report::parseReport(reportText).isErrorReport ? reportPath : "", *this);
     heading.gameFolder = hide(platform::toNative(platform::currentDirectory()));
     heading.table = hide(platform::toNative(HashFileName()));
     return report::renderShared(hide(reportText), heading, format);
@@ -138,7 +141,7 @@ void TMainForm::exportSavedReport(const std::string& path) {
 }
 
 bool TMainForm::deleteSavedReport(const std::string& path) {
-    if (!dialogs().confirm("Delete the report " + path + "?\r\rIt cannot be had back.", true,
+    if (!dialogs().confirm("Delete the report " + path + "?\r\rThis cannot be undone.", true,
                            Dialogs::Button::No)) {
         return false;
     }

@@ -116,6 +116,10 @@
         <translation>Spieldateien prüfen</translation>
     </message>
     <message>
+        <source>BBCode</source>
+        <translation>BBCode</translation>
+    </message>
+    <message>
         <source>Browse...</source>
         <translation>Durchsuchen...</translation>
     </message>
@@ -344,6 +348,10 @@
         <translation>HTML-Dateien (*.html);;Alle Dateien (*)</translation>
     </message>
     <message>
+        <source>HTML...</source>
+        <translation>HTML...</translation>
+    </message>
+    <message>
         <source>Hash scan cancelled: the hash table is unchanged</source>
         <translation>Hash-Scan abgebrochen: die Hashtabelle ist unverändert</translation>
     </message>
@@ -374,10 +382,6 @@
     <message>
         <source>Install Wine, or name the program that runs Windows programs in the configuration file</source>
         <translation>Installieren Sie Wine oder nennen Sie das Programm, das Windows-Programme ausführt, in der Konfigurationsdatei</translation>
-    </message>
-    <message>
-        <source>It cannot be had back.</source>
-        <translation>Er lässt sich nicht zurückholen.</translation>
     </message>
     <message>
         <source>It is not a program this system can run, or running it was refused (is it a complete copy of the game, and may you run it?).</source>
@@ -422,6 +426,10 @@
     <message>
         <source>Locations</source>
         <translation>Orte</translation>
+    </message>
+    <message>
+        <source>Markdown</source>
+        <translation>Markdown</translation>
     </message>
     <message>
         <source>New errors: %1</source>
@@ -632,6 +640,10 @@
         <translation>Einstellungen gespeichert: %1 und %2 in %3</translation>
     </message>
     <message>
+        <source>Share this report:</source>
+        <translation>Diesen Bericht weitergeben:</translation>
+    </message>
+    <message>
         <source>Some files could not be repaired; the report says which and why.</source>
         <translation>Einige Dateien konnten nicht repariert werden; der Bericht sagt, welche und warum.</translation>
     </message>
@@ -806,6 +818,10 @@
     <message>
         <source>There is no saved build hash table to restore:</source>
         <translation>Es gibt keine gespeicherte Build-Hashtabelle zum Wiederherstellen:</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
         <source>This folder cannot be chosen: a name on its path holds a backslash (\), which this tool takes for a separator, so that its path would name another folder.</source>
