@@ -34,7 +34,7 @@ remove_trees() {
 use_trees remove_trees
 
 # The CPUs this process may run on, in order: a CPU set of n is the first n of them.
-mapfile -t allowed < <(python3 -c 'import os; print("\n".join(map(str, sorted(os.sched_getaffinity(0)))))')
+mapfile -t allowed < <(allowed_cpus)
 sets=()
 for n in ${CPUS:-1 2 4 8 all}; do
   [ "$n" = all ] && n=${#allowed[@]}
@@ -62,7 +62,7 @@ prepare() { # name files megabytes
 
 run_set() { # name cpus
   local tree="$trees/$1" list json pin
-  list=$(IFS=,; echo "${allowed[*]:0:$2}")
+  list=$(first_cpus "$2")
   json="$trees/cores-$1-$2.json"
   pin="taskset -c $list"
   echo "  $2 CPUs ($list), load before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -20,10 +20,13 @@
 
 namespace platform::detail {
 
-/// The most helpers a walk starts by itself. The walk lists, takes each file's status and
-/// hands the lines on from one thread; past a few helpers reading for it, that thread is
-/// the limit. Measured on a 15-processor machine with the scan of a 5,000-file tree (110 MB)
-/// and of a 50,000-file tree (2 GB), warm cache: (see maxHelpersMeasured below).
+/// The most helpers a walk starts by itself. Measured on a 15-processor machine, warm cache,
+/// medians of the scan with the count forced: a 50,000-file tree (2 GB) took 158 ms with 2
+/// helpers, 105 with 4, 91 with 5, 85 with 6, 87 with 7, 92 with 8, 100 with 10 and 106 with
+/// 14; a 5,000-file tree (110 MB) 15.5 ms with 2, 11.0 to 11.9 with 4 to 7, 13.4 with 8 and
+/// 14.0 with 14. Past 6 the system time grows faster than the reads (the kernel's locks of
+/// one process's open files and page cache), and the walk's own thread, which lists the
+/// folders and hands the lines on, is the limit anyway.
 inline constexpr int maxAutomaticHelpers = 6;
 
 /// The work (see OrderedReads::queue) that must have been queued for each helper before
