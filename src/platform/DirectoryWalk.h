@@ -65,8 +65,11 @@ struct WalkOptions {
 /// loop is a file of its own, which is not read. The kernel's and the devices' file systems are not
 /// entered. A directory that cannot be opened adds nothing and is told to onError; the
 /// descriptors the walk holds stay few however deep the tree is. A file's date is the one
-/// its status gave when it was listed, also if it goes away before it is read, and no more
-/// than its size then is read.
+/// its status gave before its content was read (taken while listing, or on POSIX, for a
+/// file the listing calls regular, from the file as it is opened, so that the walking thread
+/// makes no call per file), also if it changes or goes away while it is read, and no more
+/// than its size then is read. A file gone before its status was taken is no longer part
+/// of the tree.
 ///
 /// Each regular file that opens is handed to the content reader, on the calling thread or a
 /// helper, in any order and while the walk goes on. The visitor runs on the calling thread,

@@ -128,7 +128,7 @@ public:
             const std::lock_guard<std::mutex> lock(mutex_);
             ++published_;
             const std::uint64_t unclaimed = published_ - next_;
-            if (idle_ > signalled_ && unclaimed >= filesPerWakeup * (signalled_ + 1)) {
+            if (idle_ > signalled_ && unclaimed >= filesPerWakeup * (signalled_ + 1) && mayWake()) {
                 ++signalled_;
                 ++wakeCalls_;
                 wake = true;
@@ -139,8 +139,8 @@ public:
         }
         if (wake) {
             helpersWake_.notify_one();
-        } else if (grow) {
-            startHelper();
+        } else if (grow && !startHelper()) {
+            most_ = static_cast<int>(threads_.size()); // no more tries
         }
         while (emitted_ < published_ && slot(emitted_).done.load(std::memory_order_acquire)) {
             emit(slot(emitted_));
@@ -166,6 +166,9 @@ private:
         bool present = true; // false when the file went away before it was read
     };
 
+    // No more than one wake-up for every two files queued, whatever the timing.
+    bool mayWake() const { return 2 * (wakeCalls_ + 1) <= published_; }
+
     bool startHelper() {
         try {
             threads_.emplace_back([this] { helperLoop(); });
@@ -183,7 +186,7 @@ private:
         while (!job.done.load(std::memory_order_relaxed)) {
             if (next_ < published_) {
                 // The files left are shared with the helpers that sleep, as the walk waits.
-                if (idle_ > signalled_ && published_ - next_ >= 2 * (signalled_ + 1)) {
+                if (idle_ > signalled_ && published_ - next_ >= 2 * (signalled_ + 1) && mayWake()) {
                     ++signalled_;
                     ++wakeCalls_;
                     helpersWake_.notify_one();
@@ -242,7 +245,7 @@ private:
 
     const ContentReader& read_;
     const std::function<void(WalkedFile&)>& visit_;
-    const int most_;
+    int most_; // the caller's alone
     const std::uint64_t window_;
     std::unique_ptr<Job[]> ring_;
     WalkStatistics* const statistics_;
