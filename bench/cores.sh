@@ -13,7 +13,9 @@
 #   build-dir  default build/release (cmake --preset release && cmake --build --preset release)
 #   tree-dir   where the trees are made, default /tmp/quorrel-trees (shared with
 #              bench/hash-scan.sh); never inside the repo. KEEP_TREES=1 keeps them.
-#   RUNS=10 runs of each command; CPUS="1 2 4 8 all" the CPU counts to try.
+#   RUNS=10 runs of each command; CPUS="1 2 4 8 all" the CPU counts to try; SYSCALLS=1 also
+#   counts, in one more scan per CPU set under strace, the futex and sched_yield calls per
+#   file: how often threads slept and woke, and whether any of them spun.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=bench/lib.sh
@@ -28,6 +30,7 @@ runs="${RUNS:-10}"
 floor="$build/bench/hashes/quorrel-read-floor"
 need_built "$cli" "$floor" "$maker"
 need_tools hyperfine taskset cksum rhash hashdeep python3
+if [ "${SYSCALLS:-0}" = 1 ]; then need_tools strace; fi
 remove_trees() {
   rm -rf "$trees/small" "$trees/large" "$trees"/*.list "$trees"/cores-*
 }
@@ -74,6 +77,15 @@ run_set() { # name cpus
     -n rhash "$pin bash -c 'cd $tree && rhash --check $trees/cores-$1.sfv'" \
     -n hashdeep "$pin bash -c 'cd $tree && hashdeep -c md5 -a -l -k $trees/cores-$1.hashdeep -r program'" \
     >/dev/null
+  if [ "${SYSCALLS:-0}" = 1 ]; then
+    local files
+    files=$(tr -cd '\0' < "$trees/$1.list" | wc -c)
+    $pin strace -f -c -e trace=futex,sched_yield -o "$trees/cores-strace.txt" \
+      "$cli" hash-table --build "$tree" >/dev/null
+    awk -v files="$files" '$NF == "futex" || $NF == "sched_yield" { n[$NF] = $4 }
+      END { printf "    one scan under strace: %d futex calls (%.3f a file), %d sched_yield calls\n",
+            n["futex"], n["futex"] / files, n["sched_yield"] }' "$trees/cores-strace.txt"
+  fi
 }
 
 table() { # CPUS=JSON...
