@@ -73,5 +73,5 @@ allowed_cpus() {
 }
 
 first_cpus() {
-  allowed_cpus | head -n "$1" | paste -sd, -
+  python3 -c 'import os, sys; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:int(sys.argv[1])])))' "$1"
 }
