@@ -1,6 +1,6 @@
 # The Debian package's layout: the programs in bin, the desktop entry, the icons in the
 # hicolor theme, the AppStream metadata, the manual pages (compressed, as Debian wants
-# them), the example files and the package's documents.
+# them), bash's completion of quorrel-cli, the example files and the package's documents.
 
 include(GNUInstallDirs)
 set(id org.quorrel.Quorrel)
@@ -31,5 +31,7 @@ foreach(page quorrel.1 quorrel-cli.1 changelog)
 endforeach()
 add_custom_target(quorrel_package_files ALL DEPENDS ${compressed})
 install(FILES ${out}/quorrel.1.gz ${out}/quorrel-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/quorrel-cli.bash-completion RENAME quorrel-cli
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/copyright ${out}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Fails when a source includes a header of a layer above its own, when a build adds a bogus
+# Fails when a source includes a header of a layer above its own (the form's above all), when a build adds a bogus
 # include path, when a library below the form model contains Qt, or when code outside the
 # platform layer tests for Windows or includes the layer's private headers.
 # Usage: scripts/check-layers.sh [build-dir]   (the build's checks only with a build dir)
 #
 # The layers, each on the ones below it:
-#   platform <- util <- game, settings, hashes <- report <- core <- ui <- app
-# and cli, a second consumer beside core, on report, hashes, game, settings, util, platform.
+#   platform <- util <- game, settings, hashes <- repair, report <- core <- ui <- app
+# and cli, a second consumer beside core, on repair, report, hashes, game, settings, util,
+# platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,13 +17,14 @@ declare -A allowed=(
   [game]="game util platform"
   [settings]="settings util platform"
   [hashes]="hashes util platform"
+  [repair]="repair hashes util platform"
   [report]="report hashes util platform"
-  [core]="core report hashes game settings util platform"
-  [ui]="ui core report hashes game settings util platform"
-  [app]="app ui core report hashes game settings util platform"
-  [cli]="cli report hashes game settings util platform"
+  [core]="core repair report hashes game settings util platform"
+  [ui]="ui core repair report hashes game settings util platform"
+  [app]="app ui core repair report hashes game settings util platform"
+  [cli]="cli repair report hashes game settings util platform"
 )
-below_core="platform util game settings hashes report"
+below_core="platform util game settings hashes repair report"
 
 failures=0
 fail() {
@@ -49,6 +51,20 @@ while IFS= read -r -d '' file; do
                   t = $0; sub(/^[^"]*"/, "", t); sub(/\/.*/, "", t); print FNR ":" t }' "$file")
 done < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'src/*.c')
 
+# The form (core/form, TMainForm above all) sits on everything else: nothing below it
+# reaches it, not the layers under core, not core's controls and services, by no spelling of
+# the path ("form/TMainForm.h", "../core/form/...", a bare "TMainForm.h").
+while IFS= read -r hit; do
+  fail "${hit%%:*}:$(echo "$hit" | cut -d: -f2) includes the form, which sits above it"
+done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?(form/[^"]*|TMainForm\.h)"' -r \
+  src/platform src/util src/game src/settings src/hashes src/report src/core/controls src/core/services src/cli \
+  --include='*.h' --include='*.cpp' --include='*.c' || true)
+# A path that climbs out of its folder ("../") hides which layer it reaches.
+while IFS= read -r hit; do
+  fail "${hit%%:*}:$(echo "$hit" | cut -d: -f2) includes a header by a path with \"../\"; name it from src"
+done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*\.\./' -r src \
+  --include='*.h' --include='*.cpp' --include='*.c' || true)
+
 # The system is the platform layer's business: no test of it anywhere else in the sources
 # (tests, which check what differs by system, may ask), and the layer's private headers stay
 # inside it.
@@ -61,8 +77,8 @@ while IFS= read -r hit; do
 done < <(grep -n -E '#[[:space:]]*include[[:space:]]*"platform/(detail|posix|windows)/' -r src tests bench \
   --include='*.h' --include='*.cpp' --include='*.c' | grep -v '^src/platform/' || true)
 
-# Qt only from the form model up.
-for layer in $below_core; do
+# Qt only from the form model up, and never in the command line.
+for layer in $below_core cli; do
   if grep -n -E '#[[:space:]]*include[[:space:]]*<Q' -r "src/$layer" >/dev/null; then
     fail "src/$layer includes a Qt header: $(grep -l -E '#[[:space:]]*include[[:space:]]*<Q' -r "src/$layer" | head -3 | tr '\n' ' ')"
   fi

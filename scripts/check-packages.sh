@@ -37,6 +37,7 @@ check_linux() {
            usr/share/metainfo/org.quorrel.Quorrel.metainfo.xml \
            usr/share/man/man1/quorrel.1.gz usr/share/man/man1/quorrel-cli.1.gz \
            usr/share/quorrel/quorrel.txt usr/share/quorrel/quorrel.loc \
+           usr/share/bash-completion/completions/quorrel-cli \
            usr/share/doc/quorrel/copyright; do
     check "it holds /$f" '[ -f "$tmp/root/$f" ]'
   done
@@ -50,6 +51,13 @@ check_linux() {
     'appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/org.quorrel.Quorrel.metainfo.xml" >/dev/null'
   check "quorrel-cli --version prints $version" \
     '[ "$("$tmp/root/usr/bin/quorrel-cli" --version)" = "quorrel-cli $version" ]'
+  check "quorrel-cli's manual page names every command and option its help shows" \
+    '(for c in hash-table report audit find-games repair; do
+       for o in $("$tmp/root/usr/bin/quorrel-cli" "$c" --help | grep -o -- "--[a-z-]*" | sort -u); do
+         zcat "$tmp/root/usr/share/man/man1/quorrel-cli.1.gz" | grep -qF -- "${o//-/\\-}" || exit 1
+       done
+       zcat "$tmp/root/usr/share/man/man1/quorrel-cli.1.gz" | grep -qF -- "${c//-/\\-}" || exit 1
+     done)'
   check "quorrel --version prints $version without a display" \
     '[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$tmp/root/usr/bin/quorrel" --version)" = "quorrel $version" ]'
 }

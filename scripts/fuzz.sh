@@ -12,7 +12,7 @@ work=$(mktemp -d /tmp/quorrel-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 # Failing inputs of an earlier run are kept only until the next one.
 rm -rf build/fuzz/crashes && mkdir -p build/fuzz/crashes
-for harness in fuzz_ini fuzz_hash_table fuzz_error_summary fuzz_header_lines; do
+for harness in fuzz_ini fuzz_hash_table fuzz_error_summary fuzz_header_lines fuzz_archive; do
   mkdir -p "$work/$harness"
   echo "== $harness for ${seconds}s"
   TMPDIR="$work" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -19,11 +19,19 @@ preset="${1:-dev}"
 build_preset="${2:-$preset}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libqscintilla2-qt6-dev
-          libisal-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy hyperfine
+          libisal-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy hyperfine
           python3 xvfb xauth imagemagick time clang libclang-rt-14-dev
           # The icons are drawn from one SVG; the Debian package is made (dpkg-shlibdeps)
           # and checked, and once unpacked its program is driven on a virtual screen.
-          librsvg2-bin dpkg-dev lintian desktop-file-utils appstream openbox xdotool x11-utils)
+          librsvg2-bin dpkg-dev lintian desktop-file-utils appstream openbox xdotool x11-utils
+          # The window's translations (lrelease) and Qt's own German texts.
+          qt6-l10n-tools qt6-translations-l10n
+          # The command line's parser and its JSON output, header-only (for Windows too).
+          libcli11-dev nlohmann-json3-dev
+          # The repair's tests and benchmark pack their archives with these.
+          libarchive-tools p7zip-full
+          # The clipboard of a virtual screen, read when the window's copies are tried.
+          xclip)
 if [ "$preset" = windows ]; then
   # The x86-64 compilers of Debian's mingw-w64 with the posix thread model (std::thread,
   # std::mutex); wine64 runs the tests without a display; nasm assembles ISA-L; dpkg-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows tests link, GoogleTest and ISA-L, for x86_64-w64-mingw32
+# Builds the libraries the Windows build links, GoogleTest, ISA-L and libarchive (with zlib and
+# liblzma, which its .zip, .gz, .7z and .xz readers need), for x86_64-w64-mingw32
 # into build/windows-deps/prefix, with the cross toolchain that `scripts/setup.sh windows`
 # installs (and which calls this). A second run with nothing changed only compares versions.
 set -euo pipefail
@@ -17,12 +18,16 @@ version_of() { dpkg-query -W -f='${Version}' "$1"; }
 # Everything the built libraries depend on; a change of any of them rebuilds both.
 key="googletest $(version_of googletest)
 isa-l $(version_of libisal-dev)
+libarchive $(version_of libarchive-dev)
+zlib $(version_of zlib1g-dev)
+liblzma $(version_of liblzma-dev)
 compiler $($triple-g++-posix -dumpfullversion) $(version_of g++-mingw-w64-x86-64-posix)
 nasm $(version_of nasm)
 script $(sha256sum "$0" | cut -d' ' -f1)"
 stamp="$deps/stamp"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] &&
-   [ -f "$prefix/lib/libisal.a" ] && [ -f "$prefix/lib/libgtest.a" ]; then
+   [ -f "$prefix/lib/libisal.a" ] && [ -f "$prefix/lib/libgtest.a" ] &&
+   [ -f "$prefix/lib/libarchive.a" ]; then
   echo "Windows dependencies are up to date in ${deps#"$root"/}"
   exit 0
 fi
@@ -58,6 +63,58 @@ if ! make -C "$isal_src" -f Makefile.unx arch=mingw AS=nasm host_cpu=x86_64 unit
 fi
 cp "$isal_src"/include/*.h "$prefix/include/isa-l/"
 cp "$isal_src/bin/isa-l.a" "$prefix/lib/libisal.a"
+
+# libarchive, zlib and liblzma from Debian's source packages of the libraries the Linux build
+# links, static, with only the readers and filters the repair needs.
+fetch_source() { # binary-package version directory-glob
+  (cd "$deps/src" && apt-get source -qq "$1=$2" >/dev/null 2>&1 || apt-get source -qq "$1" >/dev/null)
+  find "$deps/src" -mindepth 1 -maxdepth 1 -type d -name "$3" | head -1
+}
+toolchain="$root/cmake/toolchains/$triple.cmake"
+
+zlib_version=$(version_of zlib1g-dev)
+echo "Building zlib $zlib_version for $triple"
+zlib_src=$(fetch_source zlib1g "$zlib_version" 'zlib-*')
+# The library's own sources; Debian's tarball has no Windows makefile.
+mkdir -p "$deps/zlib"
+for unit in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+            inftrees trees uncompr zutil; do
+  "$triple-gcc-posix" -O2 -c "$zlib_src/$unit.c" -o "$deps/zlib/$unit.o"
+done
+"$triple-ar" rcs "$prefix/lib/libz.a" "$deps"/zlib/*.o
+cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
+
+lzma_version=$(version_of liblzma-dev)
+echo "Building liblzma $lzma_version for $triple"
+lzma_src=$(fetch_source liblzma5 "$lzma_version" 'xz-utils-*')
+if ! { cmake -S "$lzma_src" -B "$deps/xz" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF &&
+       cmake --build "$deps/xz" --target liblzma -j "$jobs"; } >"$deps/xz-build.log" 2>&1; then
+  cat "$deps/xz-build.log" >&2
+  exit 1
+fi
+cp "$deps/xz/liblzma.a" "$prefix/lib/"
+cp -r "$lzma_src/src/liblzma/api/lzma.h" "$lzma_src/src/liblzma/api/lzma" "$prefix/include/"
+
+archive_version=$(version_of libarchive-dev)
+echo "Building libarchive $archive_version for $triple"
+archive_src=$(fetch_source libarchive13 "$archive_version" 'libarchive-*')
+options=()
+for feature in OPENSSL MBEDTLS NETTLE LIBB2 LZ4 LZO ZSTD BZip2 LIBXML2 EXPAT PCREPOSIX ICONV CNG \
+               XATTR ACL TAR CPIO CAT TEST WERROR; do
+  options+=("-DENABLE_$feature=OFF")
+done
+if ! { cmake -S "$archive_src" -B "$deps/libarchive" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF "${options[@]}" \
+         -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+         -DLIBLZMA_LIBRARY="$prefix/lib/liblzma.a" -DLIBLZMA_INCLUDE_DIR="$prefix/include" &&
+       cmake --build "$deps/libarchive" --target archive_static -j "$jobs"; } \
+     >"$deps/libarchive-build.log" 2>&1; then
+  cat "$deps/libarchive-build.log" >&2
+  exit 1
+fi
+cp "$deps/libarchive/libarchive/libarchive_static.a" "$prefix/lib/libarchive.a"
+cp "$archive_src/libarchive/archive.h" "$archive_src/libarchive/archive_entry.h" "$prefix/include/"
 
 printf '%s\n' "$key" >"$stamp"
 echo "Windows dependencies built in ${deps#"$root"/}"

@@ -6,7 +6,10 @@
 # Checks that it starts, keeps its files under the home's XDG folders (~/.config/quorrel/,
 # the protocol under ~/.local/state/quorrel/) with quorrel.txt and quorrel.loc copied from
 # /usr/share/quorrel/, writes nothing beside its executable, and finds a game chosen with
-# File > Select Zorv directory; started again, it finds that game by itself.
+# File > Select Zorv directory; started again, it finds that game by itself. Then the
+# command line beside it uses the same files: find-games names that game first, audit
+# takes the table in ~/.config/quorrel; both programs print their help without a display,
+# and bash completes quorrel-cli's commands.
 #
 # The folder tree is driven with the keyboard (xdotool): the menu, the box that asks for
 # the folder, then the folder's name typed into the tree, whose type-ahead selects it (the
@@ -112,6 +115,20 @@ check() {
   check "the second start found the game by itself" \
     '[ "$(grep -c "Build settings file (BuildSettings.h) found" "$log")" -ge 2 ] &&
      grep -q "^ Initialisation finished" "$log"'
+  # The command line beside the installed window uses the window's files in the home.
+  cli() { env -i PATH=/usr/bin:/bin HOME="$work/home" "$work/root/usr/bin/quorrel-cli" "$@"; }
+  check "quorrel-cli find-games names the game of ~/.config/quorrel/quorrel.ini first, as a shell's path" \
+    '[ "$(cli find-games | head -n1)" = "$game" ] && (cd "$(cli find-games | head -n1)")'
+  check "quorrel-cli audit takes ~/.config/quorrel/quorrel.crc without --table" \
+    'cli hash-table --game "$game" >"$config/quorrel.crc" &&
+     [ "$(cli audit --game "$game")" = "1 unchanged, 0 changed, 0 new, 0 missing, 0 moved" ]'
+  check "quorrel-cli --help and quorrel --help print without a display" \
+    'cli --help | grep -q "^Usage: quorrel-cli" &&
+     env -i PATH=/usr/bin:/bin HOME="$work/home" "$work/root/usr/bin/quorrel" --help | grep -q "^Usage: quorrel"'
+  check "bash completes quorrel-cli's commands and options from /usr/share/bash-completion/completions" \
+    'bash -c ". \"$work/root/usr/share/bash-completion/completions/quorrel-cli\"
+       COMP_WORDS=(quorrel-cli au); COMP_CWORD=1; _quorrel_cli; [ \"\${COMPREPLY[*]}\" = audit ] &&
+       COMP_WORDS=(quorrel-cli audit --q); COMP_CWORD=2; _quorrel_cli; [ \"\${COMPREPLY[*]}\" = --quiet ]"'
   check "nothing was written in the package's folders" \
     '[ "$(cd "$work/root" && find . -printf "%p %s %T@\n" | sort)" = "$before" ]'
   check "nothing but the game's and the XDG folders was added" \

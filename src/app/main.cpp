@@ -4,11 +4,16 @@
 #include "core/services/SystemShell.h"
 #include "game/GameFinder.h"
 #include "platform/DateTime.h"
+#include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "ui/MainWindow.h"
+#include "ui/PendingEvents.h"
+#include "ui/QtClipboard.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtProgress.h"
+#include "ui/Translation.h"
+#include "util/FileSet.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,12 +23,25 @@
 
 namespace {
 
-// "quorrel --version" prints the version where it was started from; a program started
-// without a console (a Windows window program from Explorer or a shortcut) has nowhere to
-// print, and shows it in a box instead.
-int showVersion(int argc, char** argv) {
-    const std::string text = std::string("quorrel ") + kQuorrelVersion;
-    if (std::printf("%s\n", text.c_str()) > 0 && std::fflush(stdout) == 0) {
+constexpr const char* helpText =
+    "Usage: quorrel [system]\n"
+    "       quorrel --help | --version\n"
+    "\n"
+    "Quorrel sits beside a Zorv game: it checks the game directory, reads and writes the\n"
+    "build settings a player changes, starts the game and reports its script errors, and\n"
+    "keeps hash tables of the script tree.\n"
+    "\n"
+    "  system       show the System page and the game-directory page from the start\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "The same work without a window: quorrel-cli --help.\n";
+
+// "quorrel --version" and "quorrel --help" print where the program was started from,
+// without a display; a program started without a console (a Windows window program from
+// Explorer or a shortcut) has nowhere to print, and shows the text in a box instead.
+int printOrShow(int argc, char** argv, const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) {
         return 0;
     }
     platform::ignoreBrokenPipes();
@@ -36,16 +54,26 @@ int showVersion(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        return showVersion(argc, argv);
+        return printOrShow(argc, argv, std::string("quorrel ") + kQuorrelVersion + "\n");
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        return printOrShow(argc, argv, helpText);
     }
     QApplication app(argc, argv);
+
+    FormEnvironment environment;
+    environment.executablePath = platform::executablePath(argc > 0 ? argv[0] : nullptr);
+    // The window's language is chosen before the window is made: every text is looked up as
+    // the window is built.
+    const PlacedFileSet placed =
+        locateFileSet(environment.executablePath, caseSensitiveFileSystem());
+    installLanguage(app, languageOfKey(platform::readProfileString(
+                             placed.files.configFileName, "Window", "Language", "system")));
 
     QtDialogs dialogs;
     QtProgress progress;
     SystemShell shell;
     const platform::SystemClock clock;
-    FormEnvironment environment;
-    environment.executablePath = platform::executablePath(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i) {
         environment.arguments.emplace_back(argv[i]);
     }
@@ -53,20 +81,26 @@ int main(int argc, char** argv) {
     environment.progress = &progress;
     environment.clock = &clock;
     environment.shell = &shell;
+    QtClipboard clipboard;
+    environment.clipboard = &clipboard;
     environment.locale = platform::LocaleFormat::system();
     SystemProcessStarter processes;
     environment.processes = &processes;
     // While the game runs the window repaints and serves its actions.
-    environment.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    environment.processEvents = handlePendingEvents;
 
+    // The search runs beside the window, which shows at once; the list fills in after.
     environment.findGames = [](const std::string& configured) {
-        std::vector<std::string> folders;
-        for (const game::FoundGame& found :
-             game::findGames(game::SearchPlaces::system(), configured)) {
-            folders.push_back(found.directory);
+        const game::GameSearch search =
+            game::searchForGames(game::SearchPlaces::system(), configured);
+        FoundGames found;
+        for (const game::FoundGame& game : search.games) {
+            found.folders.push_back(game.directory);
         }
-        return folders;
+        found.stoppedEarly = search.stoppedEarly;
+        return found;
     };
+    environment.searchGamesInBackground = true;
 
     TMainForm form(environment);
     MainWindow window(form);

@@ -1,81 +1,97 @@
 #include "cli/ReportCommand.h"
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Shown.h"
 #include "game/GameLogs.h"
+#include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/UserFolders.h"
 #include "report/Report.h"
+#include "report/ReportDocument.h"
+#include "report/ReportShare.h"
+#include "report/ReportText.h"
 #include "util/LineList.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <exception>
-#include <optional>
+#include <memory>
 
 namespace {
 
 struct Arguments {
     std::string game;
-    std::optional<std::string> table;
+    std::string table;
+    bool tableGiven = false;
+    bool json = false;
+    std::string format = "text";
 };
-
-std::optional<Arguments> parse(const std::vector<std::string>& args, std::ostream& err) {
-    Arguments parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name != "--game" && name != "--table") {
-            err << "quorrel-cli report: unknown argument '" << name << "'\n";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            err << "quorrel-cli report: " << name << " needs a value\n";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (name == "--game") {
-            parsed.game = value;
-        } else {
-            parsed.table = value;
-        }
-    }
-    if (parsed.game.empty()) {
-        err << "quorrel-cli report: --game DIR is required\n";
-        return std::nullopt;
-    }
-    return parsed;
-}
 
 // A file's text as its pane holds it once loaded: every line break made CR LF.
 std::string loadText(std::string_view path) {
     return normalizeLineBreaks(platform::readFile(path));
 }
 
-} // namespace
+// The report's distinct errors, most frequent first, each with its file's status as the
+// report gives it (read back from the report, so that both say the same).
+nlohmann::json reportDocument(std::string_view reportText) {
+    nlohmann::json errors = nlohmann::json::array();
+    for (const report::ReportEntry& entry : report::parseReport(reportText).entries) {
+        nlohmann::json error = {{"count", entry.count},
+                                {"type", unicodeText(entry.type)},
+                                {"file", unicodeText(entry.file)},
+                                {"line", unicodeText(entry.line)},
+                                {"error", unicodeText(entry.error)},
+                                {"status", unicodeText(entry.status)}};
+        if (entry.hasDetails) {
+            error["localDate"] = unicodeText(entry.localDate);
+            error["buildDate"] = unicodeText(entry.buildDate);
+            error["localChecksum"] = unicodeText(entry.localChecksum);
+            error["buildChecksum"] = unicodeText(entry.buildChecksum);
+        }
+        errors.push_back(std::move(error));
+    }
+    return {{"errors", errors}};
+}
 
-int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const platform::LocaleFormat& locale) {
-    const auto parsed = parse(args, err);
-    if (!parsed) {
-        err << "usage: quorrel-cli report --game DIR [--table FILE]\n";
-        return 2;
-    }
-    const std::string gameDirectory = platform::fromNative(parsed->game);
+// What a shared report says above its errors: when it was made, the game folder and the
+// table, the user's home folder left out of all of it as out of the logs.
+std::string sharedReport(const std::string& reportText, const Arguments& parsed,
+                         report::ShareFormat format, const platform::LocaleFormat& locale) {
+    const std::vector<report::HomeFolder> homes = report::homeFoldersOf(platform::homeFolder());
+    const auto hide = [&](std::string_view text) { return report::hideHomeFolders(text, homes); };
+    report::ShareHeading heading;
+    heading.date =
+        platform::formatDateTime("yyyy-mm-dd hh:nn:ss", platform::SystemClock().now(), locale);
+    heading.gameFolder = hide(platform::toNative(platform::currentDirectory()));
+    heading.table = parsed.tableGiven ? hide(platform::toNative(platform::fromNative(parsed.table)))
+                                      : std::string("none");
+    return report::renderShared(hide(reportText), heading, format);
+}
+
+int printReport(const Arguments& parsed, std::ostream& out, std::ostream& err,
+                const platform::LocaleFormat& locale) {
+    const std::string gameDirectory = platform::fromNative(parsed.game);
     if (!platform::directoryExists(gameDirectory)) {
-        err << "quorrel-cli report: game directory not found: " << parsed->game << "\n";
+        err << "quorrel-cli report: game directory not found: " << escapedText(parsed.game) << "\n";
         return 2;
     }
-    if (parsed->table && !platform::fileExists(platform::fromNative(*parsed->table))) {
-        err << "quorrel-cli report: hash table not found: " << *parsed->table << "\n";
+    if (parsed.tableGiven && !platform::fileExists(platform::fromNative(parsed.table))) {
+        err << "quorrel-cli report: hash table not found: " << escapedText(parsed.table) << "\n";
         return 2;
     }
     try {
         // The table is named relative to where the command was started, so it is read first.
         std::string table;
-        if (parsed->table) {
-            table = loadText(platform::fromNative(*parsed->table));
+        if (parsed.tableGiven) {
+            table = loadText(platform::fromNative(parsed.table));
         }
         if (!platform::setCurrentDirectory(gameDirectory)) {
-            err << "quorrel-cli report: cannot change to the game directory: " << parsed->game
-                << "\n";
+            err << "quorrel-cli report: cannot change to the game directory: "
+                << escapedText(parsed.game) << "\n";
             return 2;
         }
         // The logs as the window loads them: a log the game has not written stays empty.
@@ -85,13 +101,26 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
                 logs[i] = loadText(game::GameLogFiles[i]);
             }
         }
-        // Written as it is made: a large log's report is never held whole.
-        report::writeReport({logs[0], logs[1], logs[2], table, locale},
-                            [&out](std::string_view bytes) {
-                                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                            });
+        const report::ReportSources sources{logs[0], logs[1], logs[2], table, locale};
+        report::ShareFormat format = report::ShareFormat::Text;
+        report::shareFormatNamed(parsed.format, format);
+        if (parsed.json) {
+            out << reportDocument(report::generateReport(sources))
+                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "\n";
+        } else if (format != report::ShareFormat::Text) {
+            const std::string shared =
+                sharedReport(report::generateReport(sources), parsed, format, locale);
+            // HTML is UTF-8 already; the forum texts are the tool's text, printed as UTF-8.
+            out << (format == report::ShareFormat::Html ? shared : unicodeText(shared));
+        } else {
+            // Written as it is made: a large log's report is never held whole.
+            report::writeReport(sources, [&out](std::string_view bytes) {
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            });
+        }
     } catch (const std::exception& e) {
-        err << "quorrel-cli report: " << e.what() << "\n";
+        err << "quorrel-cli report: " << shownText(e.what()) << "\n";
         return 1;
     }
     out.flush();
@@ -102,6 +131,40 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 0;
 }
 
-int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return runReportCommand(args, out, err, platform::LocaleFormat::system());
+} // namespace
+
+void addReportCommand(CommandLine& cli, const CliEnvironment& environment) {
+    const auto parsed = std::make_shared<Arguments>();
+    CLI::App& command =
+        cli.add("report", "Print the report of the game's current logs, as the window saves it",
+                [&cli, environment, parsed] {
+                    return printReport(*parsed, cli.out(), cli.err(),
+                                       environment.locale ? environment.locale()
+                                                          : platform::LocaleFormat::system());
+                });
+    command.add_option("--game", parsed->game, "The game directory")
+        ->type_name("DIR")
+        ->check(CommandLine::nameablePath())
+        ->required()
+        ->take_last();
+    command
+        .add_option("--table", parsed->table,
+                    "The hash table that the script files are compared with")
+        ->type_name("FILE")
+        ->check(CommandLine::nameablePath())
+        ->take_last()
+        ->each([parsed](const std::string&) { parsed->tableGiven = true; });
+    CLI::Option* json =
+        command.add_flag("--json", parsed->json,
+                         "Print the distinct errors with their counts and their files' status as "
+                         "one JSON document");
+    command
+        .add_option("--format", parsed->format,
+                    "text: the report as the window saves it; markdown or bbcode: a compact "
+                    "post for a forum (the logs' last 200 lines); html: one page for a browser. "
+                    "The home folder is left out of all but text")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "markdown", "bbcode", "html"}))
+        ->excludes(json)
+        ->take_last();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,9 @@
 #include <vector>
 
 // Where the game is found on this computer without the user's help: only the places where
-// games are installed, one or two folder levels deep, never a walk of whole drives.
+// games are installed, one or two folder levels deep, never a walk of whole drives. A search
+// is bounded in work and in time, so that no place can keep it busy; a place named by a
+// relative path (which would follow the current directory) is passed over.
 namespace game {
 
 /// The places the search looks at: the system's own, or made-up ones for a test.
@@ -28,8 +31,14 @@ struct SearchPlaces {
     const platform::RegistryReader* registry = nullptr;
     /// Windows: the fixed drives ("C:").
     std::vector<std::string> drives;
-    /// At most this many folder entries are looked at, whatever the places hold.
-    std::size_t entryBudget = 5000;
+    /// At most this many folder entries are read, whatever the places hold: every entry of
+    /// every folder listed, also to find a name with letter case ignored, and one for each
+    /// other question asked of the file system. Folders already read are not read again.
+    std::size_t entryBudget = 100000;
+    /// The search ends after this long, wherever it is.
+    std::chrono::milliseconds timeLimit{1000};
+    /// The time the limit is measured by; the steady clock when none is given.
+    std::function<std::chrono::steady_clock::time_point()> now;
 
     /// This computer's places.
     static SearchPlaces system();
@@ -43,11 +52,24 @@ struct FoundGame {
 };
 
 /// Told why a place was passed over: a folder that cannot be read, a link that leads
-/// nowhere, a Steam library list that cannot be read or makes no sense.
+/// nowhere or out of its Wine prefix, a Steam library list that cannot be read or makes no
+/// sense, a library it names by a relative path; and that the search stopped early.
 using SearchNote = std::function<void(std::string_view message)>;
+
+struct GameSearch {
+    /// The games found, best first.
+    std::vector<FoundGame> games;
+    /// Why the search ended before it had looked at every place ("it ran for 1 second, the
+    /// longest it runs"); empty when it looked everywhere.
+    std::string stoppedEarly;
+};
 
 /// Every folder of the places that the game directory check accepts, each once: the
 /// configured directory first when it holds the game, then by engine.exe's time, newest first.
+/// Where the search stops early, the games it found until then.
+GameSearch searchForGames(const SearchPlaces& places, std::string_view configured = {},
+                          const SearchNote& note = {});
+/// The games of searchForGames.
 std::vector<FoundGame> findGames(const SearchPlaces& places, std::string_view configured = {},
                                  const SearchNote& note = {});
 

@@ -4,6 +4,9 @@
 #include "platform/PathText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
 
 namespace game {
 
@@ -94,6 +97,80 @@ std::string notStartedText(std::string_view program) {
            "\r\rIt is not a program this system can run, or running it was refused (is it "
            "a complete copy of the game, and may you run it?).\r\r"
            "No report was made: the game's logs are those of an earlier run.";
+}
+
+namespace {
+
+// The signals that end a program by default, by their numbers on Linux, where the game runs
+// through its launcher.
+std::string signalName(std::uint32_t number) {
+    static constexpr std::array<std::pair<std::uint32_t, const char*>, 13> names{{
+        {1, "SIGHUP"},
+        {2, "SIGINT"},
+        {3, "SIGQUIT"},
+        {4, "SIGILL"},
+        {5, "SIGTRAP"},
+        {6, "SIGABRT"},
+        {7, "SIGBUS"},
+        {8, "SIGFPE"},
+        {9, "SIGKILL"},
+        {11, "SIGSEGV"},
+        {13, "SIGPIPE"},
+        {14, "SIGALRM"},
+        {15, "SIGTERM"},
+    }};
+    for (const auto& [n, name] : names) {
+        if (n == number) {
+            return std::string(" (") + name + ")";
+        }
+    }
+    return {};
+}
+
+// "with exit code 3", "by signal 6 (SIGABRT)", "with exception code 0xC0000005".
+std::string howItEnded(const platform::ProcessEnd& end) {
+    using Kind = platform::ProcessEnd::Kind;
+    switch (end.kind) {
+    case Kind::Exited:
+        return "with exit code " + std::to_string(end.code);
+    case Kind::Signalled:
+        return "by signal " + std::to_string(end.code) + signalName(end.code);
+    case Kind::Crashed: {
+        std::array<char, 16> hex{};
+        std::snprintf(hex.data(), hex.size(), "0x%08X", static_cast<unsigned>(end.code));
+        return std::string("with exception code ") + hex.data();
+    }
+    case Kind::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string gameEndedText(const platform::ProcessEnd& end) {
+    using Kind = platform::ProcessEnd::Kind;
+    if (end.kind == Kind::Unknown) {
+        return "    game ended";
+    }
+    return std::string(end.kind == Kind::Crashed ? "    game crashed " : "    game ended ") +
+           howItEnded(end);
+}
+
+bool endedNormally(const platform::ProcessEnd& end) {
+    using Kind = platform::ProcessEnd::Kind;
+    return end.kind == Kind::Unknown || (end.kind == Kind::Exited && end.code == 0);
+}
+
+std::string abnormalEndLine(const platform::ProcessEnd& end) {
+    const bool crashed = end.kind == platform::ProcessEnd::Kind::Crashed;
+    return std::string("The game did not end normally: it ") + (crashed ? "crashed " : "ended ") +
+           howItEnded(end) + ".";
+}
+
+std::string runningErrorsStatus(std::size_t errors, std::size_t distinct) {
+    return "game running: " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+           " so far, " + std::to_string(distinct) + " distinct";
 }
 
 std::string engineInFolder(std::string_view folder) {

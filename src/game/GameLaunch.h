@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Process.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -53,6 +56,21 @@ std::string engineMissingText(std::string_view program);
 /// "    Error: Game could not be started : <program>" and its box.
 std::string notStartedLine(std::string_view program);
 std::string notStartedText(std::string_view program);
+
+/// The protocol's text of how the game ended: "    game ended with exit code 0", "    game
+/// ended by signal 11 (SIGSEGV)", "    game crashed with exception code 0xC0000005", or
+/// "    game ended" where the system did not tell.
+std::string gameEndedText(const platform::ProcessEnd& end);
+/// False only for an end known not to be a normal one: an exit code other than 0, a signal,
+/// an exception.
+bool endedNormally(const platform::ProcessEnd& end);
+/// The report heading's line of a game that did not end normally: "The game did not end
+/// normally: it ended by signal 11 (SIGSEGV)."
+std::string abnormalEndLine(const platform::ProcessEnd& end);
+
+/// The status bar while the game runs, once its error log is followed:
+/// "game running: 12 errors so far, 3 distinct".
+std::string runningErrorsStatus(std::size_t errors, std::size_t distinct);
 
 /// The engine.exe directly in a folder picked in the tree; empty for an item without a path,
 /// which can hold no game.

@@ -4,10 +4,11 @@
 #include "hashes/HashTable.h"
 #include "platform/CodePage.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <tuple>
-#include <unordered_set>
 
 namespace hashes {
 
@@ -39,20 +40,15 @@ std::string lineText(std::size_t line) {
     return "table line " + std::to_string(line);
 }
 
-const char* kindName(AuditKind kind) {
-    switch (kind) {
-    case AuditKind::Unchanged:
-        return "unchanged";
-    case AuditKind::Changed:
-        return "changed";
-    case AuditKind::New:
-        return "new";
-    case AuditKind::Missing:
-        return "missing";
-    case AuditKind::Moved:
-        return "moved";
+// A file without a checksum is empty, or was not read to its end: a regular file that does
+// not open or read now is the latter. (A link that closes a loop, or a pipe, is no such file.)
+bool cannotBeRead(const std::string& path) {
+    if (!platform::fileExists(path)) {
+        return false;
     }
-    return "";
+    std::string bytes;
+    const platform::ReadResult read = platform::readWholeFile(path, bytes);
+    return read == platform::ReadResult::CannotOpen || read == platform::ReadResult::CannotRead;
 }
 
 } // namespace
@@ -64,26 +60,15 @@ Audit::Audit(std::string_view tableText) {
     table_.reserve(lines);
     // Sized once: a large table is not rehashed while it is read.
     index_.reserve(lines);
-    std::unordered_set<std::size_t> namedDuplicates;
-    std::size_t number = 0;
-    std::size_t begin = 0;
-    while (begin < tableText.size()) {
-        std::size_t end = tableText.find('\n', begin);
-        if (end == std::string_view::npos) {
-            end = tableText.size();
-        }
-        std::string_view line = tableText.substr(begin, end - begin);
-        begin = end + 1;
-        ++number;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
+    forEachTableLine(tableText, [&](const TableLine& tableLine) {
+        const std::size_t number = tableLine.number;
+        const std::string_view line = tableLine.text;
         if (line.empty()) {
-            continue;
+            return false;
         }
         const HashLineFields fields = splitHashLine(line);
         TableEntry entry;
-        bool good = std::count(line.begin(), line.end(), '\t') >= 3 && !fields.path.empty() &&
+        bool good = fields.complete && !fields.path.empty() &&
                     checksumField(fields.checksum, entry.checksum);
         if (good) {
             try {
@@ -94,23 +79,27 @@ Audit::Audit(std::string_view tableText) {
         }
         if (!good) {
             problems_.push_back({number, lineText(number) + " is no hash line; left out"});
-            continue;
+            return false;
         }
+        ++hashLines_;
         entry.path = platform::lowerCase(fields.path);
         if (!belowAuditedFolder(entry.path)) {
-            continue;
+            return false;
         }
-        const auto found = index_.find(entry.path);
-        if (found != index_.end()) {
-            if (namedDuplicates.insert(found->second).second) {
-                problems_.push_back({number, lineText(number) + " repeats " + entry.path +
-                                                 "; the first line counts"});
-            }
-            continue;
-        }
+        entry.spelling = fields.path;
+        entry.line = number;
         table_.push_back(std::move(entry));
-        index_.emplace(table_.back().path, table_.size() - 1);
-    }
+        const std::size_t at = table_.size() - 1;
+        const auto [found, first] = index_.emplace(table_.back().path, at);
+        if (!first) {
+            TableEntry& head = table_[found->second];
+            table_[head.last].next = at;
+            head.last = at;
+        } else {
+            table_.back().last = at;
+        }
+        return false;
+    });
 }
 
 void Audit::add(const ScannedFile& file) {
@@ -120,46 +109,164 @@ void Audit::add(const ScannedFile& file) {
         AuditEntry entry;
         entry.kind = AuditKind::New;
         entry.path = std::move(path);
+        entry.filePath = file.path;
         entry.fileModified = file.modified;
-        added_.emplace_back(std::move(entry), file.checksum);
+        addNew(std::move(entry), file.checksum);
         return;
     }
-    TableEntry& listed = table_[found->second];
-    if (listed.seen) {
-        // Two names on disk that differ only in letter case: the table holds one of them.
+    const bool exact = file.path == table_[found->second].spelling;
+    ++table_[found->second].claims;
+    claims_.push_back({found->second, exact, false, file.path, file.checksum, file.modified});
+}
+
+void Audit::addUnreadable(const ScannedFile& file) {
+    const auto found = index_.find(platform::lowerCase(file.path));
+    if (found != index_.end()) {
+        // Listed, so not missing; what it holds is not known.
+        ++table_[found->second].claims;
+        claims_.push_back({found->second, false, true, file.path, {}, file.modified});
+    }
+    unreadable_.push_back(file.path);
+}
+
+void Audit::addNew(AuditEntry entry, std::string checksum) {
+    added_.emplace_back(std::move(entry), std::move(checksum));
+}
+
+// The files on disk of one table path against that path's lines.
+void Audit::settle(std::vector<Claim>::iterator begin, std::vector<Claim>::iterator end,
+                   AuditResult& result) {
+    const std::size_t head = begin->entry;
+    std::vector<std::size_t> lines;
+    for (std::size_t at = head; at != None; at = table_[at].next) {
+        lines.push_back(at);
+    }
+    std::vector<bool> used(lines.size(), false);
+    const bool twins = end - begin > 1;
+    std::vector<std::size_t> matched(static_cast<std::size_t>(end - begin), None);
+    const auto take = [&](std::size_t claim, std::size_t line) {
+        matched[claim] = lines[line];
+        used[line] = true;
+    };
+    if (twins) {
+        // Each twin with a line of its own checksum: a table made from the same tree has one.
+        for (std::size_t c = 0; c < matched.size(); ++c) {
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                if (!used[l] && table_[lines[l]].checksum == begin[c].checksum) {
+                    take(c, l);
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t c = 0; c < matched.size(); ++c) {
+        for (std::size_t l = 0; l < lines.size() && matched[c] == None; ++l) {
+            if (!used[l]) {
+                take(c, l);
+            }
+        }
+    }
+    for (std::size_t c = 0; c < matched.size(); ++c) {
+        Claim& claim = begin[c];
+        if (claim.unreadable) {
+            continue;
+        }
         AuditEntry entry;
-        entry.kind = AuditKind::New;
-        entry.path = std::move(path);
-        entry.fileModified = file.modified;
-        added_.emplace_back(std::move(entry), std::string());
+        entry.path = twins ? claim.path : table_[head].path;
+        entry.filePath = claim.path;
+        entry.fileModified = claim.modified;
+        if (matched[c] == None) {
+            entry.kind = AuditKind::New;
+            addNew(std::move(entry), std::move(claim.checksum));
+            continue;
+        }
+        const TableEntry& listed = table_[matched[c]];
+        if (listed.checksum == claim.checksum) {
+            ++result.counts.unchanged;
+            continue;
+        }
+        entry.kind = AuditKind::Changed;
+        entry.tableDate = listed.date;
+        result.entries.push_back(std::move(entry));
+        ++result.counts.changed;
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        table_[lines[l]].seen = true;
+    }
+    if (std::find(used.begin(), used.end(), false) != used.end() && lines.size() > 1) {
+        nameRepeat(table_[head]);
+    }
+}
+
+// The one file on disk of a table path, against the path's first line: the common case,
+// settled without sorting or lists.
+void Audit::settleAlone(Claim& claim, AuditResult& result) {
+    TableEntry& head = table_[claim.entry];
+    for (std::size_t at = claim.entry; at != None; at = table_[at].next) {
+        table_[at].seen = true;
+    }
+    if (head.next != None) {
+        nameRepeat(head);
+    }
+    if (claim.unreadable) {
         return;
     }
-    listed.seen = true;
-    if (listed.checksum == file.checksum) {
-        ++unchanged_;
+    if (head.checksum == claim.checksum) {
+        ++result.counts.unchanged;
         return;
     }
     AuditEntry entry;
     entry.kind = AuditKind::Changed;
-    entry.path = listed.path;
-    entry.tableDate = listed.date;
-    entry.fileModified = file.modified;
-    changed_.push_back(std::move(entry));
+    entry.path = head.path;
+    entry.filePath = std::move(claim.path);
+    entry.fileModified = claim.modified;
+    entry.tableDate = head.date;
+    result.entries.push_back(std::move(entry));
+    ++result.counts.changed;
+}
+
+void Audit::nameRepeat(const TableEntry& head) {
+    const std::size_t line = table_[head.next].line;
+    problems_.push_back(
+        {line, lineText(line) + " repeats " + head.path + "; the first line counts"});
 }
 
 AuditResult Audit::finish() {
     AuditResult result;
-    result.counts.unchanged = unchanged_;
-    result.counts.changed = changed_.size();
-    result.entries = std::move(changed_);
+    // A path with one file on disk is settled at once; the twins of a path are taken
+    // together, the one spelt as the table spells it first.
+    std::vector<Claim> twins;
+    for (Claim& claim : claims_) {
+        if (table_[claim.entry].claims == 1) {
+            settleAlone(claim, result);
+        } else {
+            twins.push_back(std::move(claim));
+        }
+    }
+    claims_.clear();
+    std::stable_sort(twins.begin(), twins.end(), [](const Claim& a, const Claim& b) {
+        return std::tie(a.entry, b.exact, a.path) < std::tie(b.entry, a.exact, b.path);
+    });
+    for (auto begin = twins.begin(); begin != twins.end();) {
+        const auto end = std::find_if(begin, twins.end(),
+                                      [&](const Claim& c) { return c.entry != begin->entry; });
+        settle(begin, end, result);
+        begin = end;
+    }
 
     // Missing files by checksum, each list in path order, to be paired with new files in
     // path order: the same tree always gives the same pairs. A file without a checksum (empty
-    // or unreadable) proves nothing and moves nowhere.
+    // or unreadable) proves nothing and moves nowhere. Of a path's lines only the first is
+    // missing; the others repeat it.
     std::vector<const TableEntry*> missing;
-    for (const TableEntry& entry : table_) {
-        if (!entry.seen) {
-            missing.push_back(&entry);
+    for (const auto& [path, at] : index_) {
+        const TableEntry& entry = table_[at];
+        if (entry.seen) {
+            continue;
+        }
+        missing.push_back(&entry);
+        if (entry.next != None) {
+            nameRepeat(entry);
         }
     }
     std::sort(missing.begin(), missing.end(),
@@ -184,6 +291,7 @@ AuditResult Audit::finish() {
                 moved.kind = AuditKind::Moved;
                 moved.path = old->path;
                 moved.newPath = std::move(entry.path);
+                moved.filePath = std::move(entry.filePath);
                 moved.fileModified = entry.fileModified;
                 pairedWith.emplace(old, 0);
                 result.entries.push_back(std::move(moved));
@@ -210,6 +318,11 @@ AuditResult Audit::finish() {
                   return std::tie(a.path, a.kind, a.newPath) < std::tie(b.path, b.kind, b.newPath);
               });
     added_.clear();
+    std::sort(problems_.begin(), problems_.end(),
+              [](const TableProblem& a, const TableProblem& b) { return a.line < b.line; });
+    std::sort(unreadable_.begin(), unreadable_.end());
+    result.unreadable = std::move(unreadable_);
+    unreadable_.clear();
     return result;
 }
 
@@ -220,7 +333,11 @@ void auditTree(std::string_view directory, Audit& audit, const AuditFileSink& on
     scanTree(
         directory,
         [&](const ScannedFile& file) {
-            audit.add(file);
+            if (file.checksum.empty() && cannotBeRead(file.path)) {
+                audit.addUnreadable(file);
+            } else {
+                audit.add(file);
+            }
             if (onFile) {
                 onFile(file);
             }
@@ -232,22 +349,6 @@ std::string auditSummary(const AuditCounts& counts) {
     return std::to_string(counts.unchanged) + " unchanged, " + std::to_string(counts.changed) +
            " changed, " + std::to_string(counts.added) + " new, " + std::to_string(counts.missing) +
            " missing, " + std::to_string(counts.moved) + " moved";
-}
-
-std::vector<std::string> auditCommandLines(const AuditResult& result) {
-    std::vector<std::string> lines;
-    lines.reserve(result.entries.size());
-    for (const AuditEntry& entry : result.entries) {
-        std::string line = kindName(entry.kind);
-        line += '\t';
-        line += entry.path;
-        if (entry.kind == AuditKind::Moved) {
-            line += '\t';
-            line += entry.newPath;
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
 }
 
 std::vector<std::string> auditReportLines(const AuditResult& result,
@@ -282,6 +383,13 @@ std::vector<std::string> auditReportLines(const AuditResult& result,
                 line += " -> " + entry.newPath;
             }
             lines.push_back(std::move(line));
+        }
+    }
+    if (!result.unreadable.empty()) {
+        lines.emplace_back();
+        lines.emplace_back("Unreadable (neither changed nor unchanged):");
+        for (const std::string& path : result.unreadable) {
+            lines.push_back("    " + path);
         }
     }
     return lines;

@@ -28,13 +28,18 @@ enum class AuditKind {
     Moved,     ///< a new file with the checksum of a missing one, in its place
 };
 
-/// One file that is not unchanged. Paths are in the table's form: lower-cased, "\"-separated.
+/// One file that is not unchanged. Paths are in the table's form: lower-cased, "\"-separated;
+/// a file that has a twin on disk (a name that differs only in letter case) is named by its
+/// own path, so that each twin is told apart.
 struct AuditEntry {
     AuditKind kind = AuditKind::Unchanged;
     /// The table's path; for a new file, the file's own.
     std::string path;
     /// Moved: where the file is now.
     std::string newPath;
+    /// Changed, new, moved: the file's path as the scan met it, in its own letter case (a
+    /// move's new place).
+    std::string filePath;
     /// Changed: the table's packed date.
     std::int32_t tableDate = 0;
     /// Changed, new, moved: the file's modification time (seconds since 1970, UTC).
@@ -56,6 +61,9 @@ struct AuditResult {
     /// Every file that is not unchanged, sorted by path (a move by its old path).
     std::vector<AuditEntry> entries;
     AuditCounts counts;
+    /// The files on disk that could not be read, as the scan met them, sorted: neither
+    /// unchanged nor changed, and in no count.
+    std::vector<std::string> unreadable;
 };
 
 /// A table line that the audit leaves out, and why.
@@ -70,34 +78,65 @@ struct TableProblem {
 class Audit {
 public:
     /// Indexes the table (CR LF or LF lines). A line that is no hash line, or whose checksum
-    /// or packed date is no such value, is left out and named; of lines with the same path
-    /// the first counts and the path is named once.
+    /// or packed date is no such value, is left out and named. Lines with the same path
+    /// (letter case ignored) are the lines of twins on disk; where there are fewer twins, the
+    /// first line counts and the path is named once, by finish.
     explicit Audit(std::string_view tableText);
 
+    /// The lines left out, in line order; complete after finish.
     const std::vector<TableProblem>& problems() const noexcept { return problems_; }
+    /// The table's hash lines, below the audited folder or not: none makes no table.
+    std::size_t hashLines() const noexcept { return hashLines_; }
     /// The table's files below the audited folder: about as many as the scan will meet.
     std::size_t listed() const noexcept { return table_.size(); }
 
-    /// A file on disk, its path as scanned from the game directory ("program\...").
+    /// A file on disk, its path as scanned from the game directory ("program\..."). Files
+    /// whose paths differ only in letter case are matched with the table's lines of that
+    /// path by finish: the file of exactly the table's spelling first, then each twin with a
+    /// line of its checksum, then the rest in path order with the lines left.
     void add(const ScannedFile& file);
+    /// A file on disk that could not be read: it is neither unchanged nor changed.
+    void addUnreadable(const ScannedFile& file);
 
     /// Sorts what was added and what was not; call once, after the last add.
     AuditResult finish();
 
 private:
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
     struct TableEntry {
-        std::string path; // lower-cased
+        std::string path;     // lower-cased
+        std::string spelling; // as the table spells it
         std::string checksum;
         std::int32_t date = 0;
+        std::size_t line = 0;
+        std::size_t next = None; // the next line of the same path
+        std::size_t last = None; // the first line of a path: its last line
+        std::size_t claims = 0;  // the first line of a path: the files on disk for it
         bool seen = false;
     };
+    // A file on disk for a path that the table lists.
+    struct Claim {
+        std::size_t entry = 0; // the first line of its path
+        bool exact = false;    // spelt as that line spells it
+        bool unreadable = false;
+        std::string path;
+        std::string checksum;
+        std::int64_t modified = 0;
+    };
+    void settle(std::vector<Claim>::iterator begin, std::vector<Claim>::iterator end,
+                AuditResult& result);
+    void settleAlone(Claim& claim, AuditResult& result);
+    void nameRepeat(const TableEntry& head);
+    void addNew(AuditEntry entry, std::string checksum);
+
     std::vector<TableEntry> table_;
     std::unordered_map<std::string_view, std::size_t> index_;
     std::vector<TableProblem> problems_;
-    std::vector<AuditEntry> changed_;
+    std::vector<Claim> claims_;
     // New files and their checksums, until finish pairs them with missing ones.
     std::vector<std::pair<AuditEntry, std::string>> added_;
-    std::size_t unchanged_ = 0;
+    std::vector<std::string> unreadable_;
+    std::size_t hashLines_ = 0;
 };
 
 /// Called for each file as the audit's scan meets it (for progress).
@@ -111,10 +150,6 @@ void auditTree(std::string_view directory, Audit& audit, const AuditFileSink& on
 
 /// "N unchanged, N changed, N new, N missing, N moved".
 std::string auditSummary(const AuditCounts& counts);
-
-/// The command line's lines: "changed<TAB>PATH", "new<TAB>PATH", "missing<TAB>PATH",
-/// "moved<TAB>OLD<TAB>NEW", in the result's order.
-std::vector<std::string> auditCommandLines(const AuditResult& result);
 
 /// The audit as a report: a heading, the summary, then each group that has files, one path
 /// per line; a changed file with the table's date beside its own.

@@ -14,7 +14,6 @@
 namespace hashes {
 
 namespace {
-constexpr std::string_view crlf = "\r\n";
 
 // The scan's files as table lines, each in the form a line list holds it.
 void scanTable(std::string_view directory, std::size_t pathStart,
@@ -51,21 +50,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) noexcept {
         }
     }
     return true;
-}
-
-// Calls `line` for each line of a table (CR LF lines) until it returns true.
-template <typename Visit> void forEachLine(std::string_view tableText, Visit line) {
-    std::size_t begin = 0;
-    while (begin < tableText.size()) {
-        auto end = tableText.find(crlf, begin);
-        if (end == std::string_view::npos) {
-            end = tableText.size();
-        }
-        if (line(tableText.substr(begin, end - begin))) {
-            return;
-        }
-        begin = end + crlf.size();
-    }
 }
 
 std::int32_t dateOf(std::optional<std::string_view> line) {
@@ -151,17 +135,26 @@ HashLineFields splitHashLine(std::string_view line) {
                                   : line.rfind('\t', second - 1);
     if (first == std::string_view::npos) {
         return {line.substr(0, line.find('\t')), extractFieldView(line, "\t", 2),
-                extractFieldView(line, "\t", 3)};
+                extractFieldView(line, "\t", 3), false};
     }
     return {line.substr(0, first), line.substr(first + 1, second - first - 1),
-            line.substr(second + 1, third - second - 1)};
+            line.substr(second + 1, third - second - 1), true};
+}
+
+std::string_view tableLineAt(std::string_view tableText, std::size_t offset) {
+    std::string_view text;
+    forEachTableLine(tableText.substr(offset), [&text](const TableLine& line) {
+        text = line.text;
+        return true;
+    });
+    return text;
 }
 
 std::optional<std::string_view> findHashLine(std::string_view tableText, std::string_view path) {
     std::optional<std::string_view> found;
-    forEachLine(tableText, [&](std::string_view line) {
-        if (sameIgnoringCase(splitHashLine(line).path, path)) {
-            found = line;
+    forEachTableLine(tableText, [&](const TableLine& line) {
+        if (sameIgnoringCase(splitHashLine(line.text).path, path)) {
+            found = line.text;
         }
         return found.has_value();
     });
@@ -210,14 +203,14 @@ TableIndex::TableIndex(std::string_view tableText) : table_(tableText) {
     }
     slots_.resize(size);
     mask_ = size - 1;
-    forEachLine(tableText, [this](std::string_view line) {
+    forEachTableLine(tableText, [this](const TableLine& line) {
         // A path is the beginning of its line.
-        const std::string_view path = splitHashLine(line).path;
+        const std::string_view path = splitHashLine(line.text).path;
         const std::uint64_t hash = hashOf(path);
         // The first line of a path stays, as the search from the top finds it.
         Slot& slot = slots_[slotAt(hash, path)];
         if (slot.lineOffset == 0) {
-            slot = {static_cast<std::uint32_t>(line.data() - table_.data()) + 1,
+            slot = {static_cast<std::uint32_t>(line.text.data() - table_.data()) + 1,
                     static_cast<std::uint32_t>(hash)};
         }
         return false;
@@ -246,9 +239,7 @@ bool TableIndex::samePath(std::string_view a, std::string_view b) const noexcept
 }
 
 std::string_view TableIndex::pathAt(const Slot& slot) const {
-    const std::size_t begin = slot.lineOffset - 1;
-    const std::size_t end = std::min(table_.find(crlf, begin), table_.size());
-    return splitHashLine(table_.substr(begin, end - begin)).path;
+    return splitHashLine(tableLineAt(table_, slot.lineOffset - 1)).path;
 }
 
 std::size_t TableIndex::slotAt(std::uint64_t hash, std::string_view path) const {
@@ -269,9 +260,7 @@ std::optional<std::string_view> TableIndex::find(std::string_view path) const {
     if (slot.lineOffset == 0) {
         return std::nullopt;
     }
-    const std::size_t begin = slot.lineOffset - 1;
-    const std::size_t end = std::min(table_.find(crlf, begin), table_.size());
-    return table_.substr(begin, end - begin);
+    return tableLineAt(table_, slot.lineOffset - 1);
 }
 
 std::int32_t TableIndex::fileDate(std::string_view path) const {

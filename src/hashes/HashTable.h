@@ -61,18 +61,53 @@ void scanBuildTable(std::string_view folder, const platform::LocaleFormat& local
                     const TableSink& sink, const SkippedSink& skipped = {},
                     const ScanErrorSink& error = {});
 
+/// One line of a table's text, without its line break, and its number counted from 1.
+struct TableLine {
+    std::size_t number = 0;
+    std::string_view text;
+};
+
+/// The one reading of a table's text into lines, for every reader of a table: a line ends
+/// at an LF, and a CR right before it belongs to the line break, so that a table of CR LF
+/// lines and one of LF lines read alike; a break at the very end opens no further line.
+/// Calls visit(const TableLine&) for each line in order until it returns true.
+template <typename Visit> void forEachTableLine(std::string_view tableText, Visit visit) {
+    std::size_t number = 0;
+    std::size_t begin = 0;
+    while (begin < tableText.size()) {
+        std::size_t end = tableText.find('\n', begin);
+        if (end == std::string_view::npos) {
+            end = tableText.size();
+        }
+        std::string_view text = tableText.substr(begin, end - begin);
+        if (end < tableText.size() && text.ends_with('\r')) {
+            text.remove_suffix(1);
+        }
+        if (visit(TableLine{++number, text})) {
+            return;
+        }
+        begin = end + 1;
+    }
+}
+
+/// The line of the table's text that begins at the offset, without its line break, as
+/// forEachTableLine reads it.
+std::string_view tableLineAt(std::string_view tableText, std::size_t offset);
+
 /// The fields of a table line. Its last three fields, counted from the right, are the
 /// checksum, the packed date and the date text, and the path is everything before them, so
 /// that a TAB in a file name stays in the path. A line with fewer than three TABs is read
-/// from the left: its path is the text before the first TAB.
+/// from the left: its path is the text before the first TAB, and it is not complete.
 struct HashLineFields {
     std::string_view path;
     std::string_view checksum;
     std::string_view packedDate;
+    /// The line has the four fields of a hash line (at least three TABs).
+    bool complete = false;
 };
 HashLineFields splitHashLine(std::string_view line);
 
-/// The first line of a table (CR LF lines) whose path field equals the path when letter
+/// The first line of a table whose path field equals the path when letter
 /// case is ignored.
 std::optional<std::string_view> findHashLine(std::string_view tableText, std::string_view path);
 

@@ -1,12 +1,17 @@
 #include "platform/Files.h"
 
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/UserFolders.h"
+#include "platform/detail/NativeFile.h"
 #include "platform/detail/TemporaryFiles.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 namespace platform {
 
@@ -27,8 +32,34 @@ std::string withWriteRightsAdvice(std::string message, std::string_view path) {
     const std::string folder = unwritableFolderAbove(path);
     if (!folder.empty()) {
         message += "\r\n\r\n" + writeRightsAdvice(folder);
+    } else if (const std::string advice = notAFolderAdvice(path); !advice.empty()) {
+        message += "\r\n\r\n" + advice;
     }
     return message;
+}
+
+std::string notAFolderAdvice(std::string_view path) {
+    std::error_code ec;
+    std::filesystem::path entry =
+        std::filesystem::absolute(toNative(path), ec).lexically_normal().parent_path();
+    // The nearest entry above the path that is there: a file where a folder should be.
+    while (!std::filesystem::exists(entry, ec) && entry.has_relative_path()) {
+        entry = entry.parent_path();
+    }
+    if (std::filesystem::is_directory(entry, ec) || !std::filesystem::exists(entry, ec)) {
+        return {};
+    }
+    std::string text =
+        "The path leads through " + fromNative(entry.string()) + ", which is a file, not a folder.";
+    // The variables that name the user's folders, where a file is set by mistake.
+    for (const char* variable : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "HOME"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0' && std::filesystem::equivalent(value, entry, ec)) {
+            return text + " " + variable + " names it: set " + variable +
+                   " to a folder (or leave it unset for the usual one) and start Quorrel again.";
+        }
+    }
+    return text + " Move that file away or choose another place, and try again.";
 }
 
 namespace detail {
@@ -68,21 +99,8 @@ std::string readFile(std::string_view path) {
     throw Error(cannotOpen(path));
 }
 
-void writeFile(std::string_view path, std::string_view bytes) {
-    const WriteResult result = writeWholeFile(path, bytes);
-    switch (result) {
-    case WriteResult::Written:
-        return;
-    case WriteResult::CannotCreate:
-        throw Error(cannotCreateText(path));
-    case WriteResult::Refused:
-    case WriteResult::Unreadable:
-    case WriteResult::NoBackup:
-        throw Error(refusalText(result, path));
-    case WriteResult::CannotWrite:
-        break;
-    }
-    throw Error("Stream write error: " + std::string(path));
+bool removeFile(std::string_view path) {
+    return fileExists(path) && detail::removeNativeFile(toNative(path));
 }
 
 bool isUtf16Text(std::string_view bytes) {

@@ -38,22 +38,19 @@ enum class WriteResult {
 /// never leaves a half-written file. Where a new file would not be the same file (more than
 /// one name links to it, its owner could not be kept) or the folder takes no new file, the
 /// file is rewritten where it is: only once its old bytes were read whole and kept in a
-/// synced backup (beside it, or in the backup folder when its own folder takes no new
-/// file), which goes only when the new bytes are on the disk, so that a kill at any moment
-/// leaves either the old file or the new one (recoverInterruptedSaves puts it back). Should
-/// the rewrite fail, the old bytes are given back. A link is
-/// written through to its target, whose permissions and owner are kept. A file without any
-/// write permission bit counts as read-only, also for root; a file that begins with a
-/// UTF-16 byte-order mark is never rewritten. A temporary file a killed save left beside
-/// the target is removed once it is a minute old and no save holds it, so that two tools
-/// saving at once do not take each other's away. Nothing is raised; unless the result is
-/// Written, the target is as it was and no temporary file is left.
+/// synced backup (beside it, or in the backup folder of the SafeSave that saves it when its
+/// own folder takes no new file: here the system's temporary folder), which goes only when
+/// the new bytes are on the disk, so that a kill at any moment leaves either the old file or
+/// the new one (recoverInterruptedSaves puts it back). Should the rewrite fail, the old
+/// bytes are given back. A link is written through to its target, whose permissions and
+/// owner are kept. A file without any write permission bit counts as read-only, also for
+/// root; a file that begins with a UTF-16 byte-order mark is never rewritten. A temporary
+/// file a killed save left beside the target is removed once it is a minute old and no save
+/// holds it, so that two tools saving at once do not take each other's away. Nothing is
+/// raised; unless the result is Written, the target is as it was and no temporary file is
+/// left. A program that keeps backups in a folder of its own saves through a SafeSave
+/// (SafeSave.h) given that folder.
 WriteResult writeWholeFile(std::string_view path, std::string_view bytes);
-
-/// The folder (tool form) that takes the backup of a file rewritten in place when the
-/// file's own folder takes no new file: the tool's own. Until it is set, the system's
-/// temporary folder; a file whose backup no folder takes is not rewritten (NoBackup).
-void setBackupFolder(std::string_view folder);
 
 /// What was done about the backup an interrupted save left.
 struct RecoveredSave {
@@ -78,9 +75,11 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder);
 bool isSaveTemporaryName(std::string_view name);
 
 /// Creates the file new with the bytes: never through a link, never over an existing
-/// entry. When the name is taken, " (2)", " (3)", … is added before the extension. Gives
-/// the path (tool form) it wrote; raises "Cannot create file <path>" or "Stream write
-/// error: <path>".
+/// entry, and whole or not at all: the bytes go to a temporary file beside it that takes
+/// the name only when complete and on the disk. When the name is taken, " (2)", " (3)", …
+/// is added before the extension. Temporary files that killed writers left in the folder
+/// are removed first. Gives the path (tool form) it wrote; raises "Cannot create file
+/// <path>" or "Stream write error: <path>: <the system's reason>".
 std::string createNewFile(std::string_view path, std::string_view bytes);
 /// The name createNewFile would take now: the path, or the first suffixed one no entry (a
 /// link included) has.
@@ -112,12 +111,15 @@ std::string cannotCreateText(std::string_view path);
 std::string withWriteRightsAdvice(std::string message, std::string_view path);
 
 /// Replaces the file with the bytes as writeWholeFile does. Raises cannotCreateText when it
-/// cannot be created, "Stream write error: <path>" when the write fails and
-/// refusalText's text for a refused save.
+/// cannot be created, "Stream write error: <path>" followed by the system's reason when the
+/// write fails ("Stream write error: <path>: No space left on device"), and refusalText's
+/// text for a refused save.
 void writeFile(std::string_view path, std::string_view bytes);
 
-/// Appends the bytes at the end of the file, creating it when missing. The file is opened
-/// and closed within the call. Raises InOutError with the system's error code.
+/// Appends the bytes at the end of the file, creating it when missing, in one write, so
+/// that what other programs append to it meanwhile never comes between them. The file is
+/// opened and closed within the call and never cut back: a write that does not fit may
+/// leave its first bytes. Raises InOutError with the system's error code.
 void appendFile(std::string_view path, std::string_view bytes);
 
 /// Reserves room for a text of this size that is about to be filled; large buffers are
@@ -129,6 +131,9 @@ void reserveGrowing(std::string& text, std::size_t size);
 /// Gives the memory that the program has freed back to the system where the allocator
 /// keeps it otherwise: after work that held far more than the program keeps.
 void releaseFreeMemory() noexcept;
+
+/// Removes the regular file; false when there is none or it could not be removed.
+bool removeFile(std::string_view path);
 
 /// True when the bytes begin with a UTF-16 byte-order mark (either byte order).
 bool isUtf16Text(std::string_view bytes);

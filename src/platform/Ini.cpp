@@ -189,7 +189,7 @@ std::string readProfileString(std::string_view file, std::string_view section, s
 }
 
 void writeProfileString(std::string_view file, std::string_view section, std::string_view key,
-                        std::string_view value) {
+                        std::string_view value, const SafeSave& saves) {
     const std::string_view sectionName = trimBlanksAndTabs(section);
     const std::string_view keyName = trimBlanksAndTabs(key);
     while (!value.empty() && isBlankOrTab(value.front())) {
@@ -249,7 +249,7 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
             appendSection(text);
         }
     }
-    const WriteResult result = writeWholeFile(file, text);
+    const WriteResult result = saves.write(file, text);
     switch (result) {
     case WriteResult::Written:
         return;

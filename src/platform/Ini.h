@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SafeSave.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,9 +14,10 @@ namespace platform {
 std::string readProfileString(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view defaultValue);
 
-/// Writes one key at once. Raises "Unable to write to <file>" when the file cannot be
-/// written (missing directory, read-only file); the file is then unchanged.
+/// Writes one key at once, the way the given saves are made. Raises "Unable to write to
+/// <file>" when the file cannot be written (missing directory, read-only file); the file
+/// is then unchanged.
 void writeProfileString(std::string_view file, std::string_view section, std::string_view key,
-                        std::string_view value);
+                        std::string_view value, const SafeSave& saves = SafeSave());
 
 } // namespace platform

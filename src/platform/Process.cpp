@@ -28,6 +28,7 @@ Process& Process::operator=(Process&& other) noexcept {
         release();
         failure_ = std::exchange(other.failure_, Failure::NotStarted);
         ended_ = std::exchange(other.ended_, false);
+        end_ = std::exchange(other.end_, ProcessEnd{});
         handles_ = std::exchange(other.handles_, Handles{});
     }
     return *this;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,24 @@ struct ProcessStart {
     /// POSIX: the program that runs Windows programs (a file that begins with "MZ"), with
     /// the command line's words as its arguments; a bare name is looked up on PATH.
     std::string launcher;
+};
+
+/// How a program ended, as far as the system tells.
+struct ProcessEnd {
+    enum class Kind {
+        Unknown,
+        /// It returned or called exit.
+        Exited,
+        /// POSIX: a signal ended it.
+        Signalled,
+        /// Windows: an exception it did not handle ended it.
+        Crashed,
+    };
+    Kind kind = Kind::Unknown;
+    /// The exit code, the signal's number or the exception code.
+    std::uint32_t code = 0;
+
+    bool operator==(const ProcessEnd&) const = default;
 };
 
 /// A started program, released when this ends (its handles closed; on POSIX a program
@@ -51,6 +70,8 @@ public:
     bool hasEnded();
     /// Closes the handles now.
     void release() noexcept;
+    /// How the program ended; known once hasEnded() or waitForEnd() has seen its end.
+    ProcessEnd end() const noexcept { return end_; }
 
 private:
     /// The system's hold on the started program; a default one holds nothing.
@@ -65,6 +86,7 @@ private:
 
     Failure failure_ = Failure::NotStarted;
     bool ended_ = false;
+    ProcessEnd end_;
     Handles handles_;
 };
 

@@ -1,16 +1,20 @@
+#include "platform/SafeSave.h"
+
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/SaveSteps.h"
 
+#include "platform/detail/BackupFormat.h"
 #include "platform/detail/NativeFile.h"
-#include "platform/detail/SafeSave.h"
 #include "platform/detail/TemporaryFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -18,83 +22,74 @@ namespace platform {
 
 namespace {
 
-std::function<void(SaveStep)>& stepObserver() {
-    static std::function<void(SaveStep)> observer;
-    return observer;
-}
-
-void reached(SaveStep step) {
-    if (stepObserver()) {
-        stepObserver()(step);
-    }
-}
-
-std::string& backupFolderNative() {
-    static std::string folder;
-    return folder;
-}
-
-constexpr std::string_view backupMagic = "QUORREL BACKUP 1\n";
-constexpr std::string_view backupSuffix = ".bak.tmp";
-
-std::uint64_t contentHash(std::string_view bytes) {
-    // FNV-1a: tells whole new bytes from anything else a kill may have left.
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-bool isHexDigits(std::string_view digits) {
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// "<name>.<16 hex digits>" followed by the suffix: the name, or empty when it is not one.
-std::string_view ownerOf(std::string_view name, std::string_view suffix) {
-    constexpr std::size_t digits = 16;
-    if (name.size() <= 1 + digits + suffix.size() || !name.ends_with(suffix)) {
-        return {};
-    }
-    const std::size_t dot = name.size() - suffix.size() - digits - 1;
-    if (name[dot] != '.' || !isHexDigits(name.substr(dot + 1, digits))) {
-        return {};
-    }
-    return name.substr(0, dot);
-}
-
-std::string randomDigits() {
-    static std::mt19937_64 random{std::random_device{}()};
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
-    return digits;
-}
-
 std::string nameOf(const std::string& native) {
     return native.substr(detail::nativeFolderOf(native).size());
 }
 
-std::string backupHeader(const std::string& target, std::string_view old, std::string_view bytes) {
-    std::string header(backupMagic);
-    header += target;
-    header += '\n';
-    header += std::to_string(old.size());
-    header += ' ';
-    header += std::to_string(bytes.size());
-    header += ' ';
-    header += std::to_string(contentHash(bytes));
-    header += '\n';
-    return header;
+// Writes the bytes over the file from its start; the observer, when given, is told the
+// steps.
+bool rewrite(detail::NativeFile& file, std::string_view bytes,
+             const std::function<void(SaveStep)>* steps) {
+    const std::size_t half = bytes.size() / 2;
+    if (!file.rewind() || !file.write(bytes.substr(0, half))) {
+        return false;
+    }
+    if (steps != nullptr && *steps) {
+        (*steps)(SaveStep::TargetHalfWritten);
+    }
+    if (!file.write(bytes.substr(half))) {
+        return false;
+    }
+    if (steps != nullptr && *steps) {
+        (*steps)(SaveStep::TargetWritten);
+    }
+    return file.truncate(bytes.size()) && file.sync();
 }
 
+// Removes the temporary files that earlier saves of the file left beside it: only those a
+// minute old, a minute more than a save takes to hold the file it has only just created.
+void removeStaleTemporaries(const std::string& native) {
+    constexpr std::int64_t minute = 60LL * 1000000000;
+    const std::string folder = detail::nativeFolderOf(native);
+    const std::string target = detail::comparableName(native.substr(folder.size()));
+    const std::int64_t now = detail::nativeNow();
+    for (const std::string& name : detail::namesInFolder(folder)) {
+        std::int64_t modified = 0;
+        const std::string path = detail::nativeJoin(folder, name);
+        if (detail::isTemporaryOf(detail::comparableName(name), target) &&
+            detail::nativeModified(path, modified) && now - modified >= minute) {
+            detail::removeIfUnheld(path);
+        }
+    }
+}
+
+// A temporary file beside the file (native), held while it is written, and its name; null
+// when none could be made under eight random names.
+std::unique_ptr<detail::NativeFile> createTemporaryBeside(const std::string& native,
+                                                          std::string& temporary) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = detail::temporaryNameBeside(native);
+        bool taken = false;
+        if (std::unique_ptr<detail::NativeFile> file =
+                detail::createHeldTemporary(temporary, &taken)) {
+            return file;
+        }
+        if (!taken) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // Writes the backup into the first folder that takes it; its path, or empty.
-std::string writeBackup(const std::string& target, std::string_view old, std::string_view bytes) {
-    const std::string header = backupHeader(target, old, bytes);
+std::string SafeSave::writeBackup(const std::string& target, std::string_view old,
+                                  std::string_view bytes) const {
+    const std::string header = detail::backupHeader(target, old, bytes);
     std::vector<std::string> folders{detail::nativeFolderOf(target)};
-    if (!backupFolderNative().empty()) {
-        folders.push_back(backupFolderNative());
+    if (!backupFolder_.empty()) {
+        folders.push_back(backupFolder_);
     } else {
         // Before the tool has named its folder: the system's, which survives a kill too.
         std::error_code ec;
@@ -107,8 +102,8 @@ std::string writeBackup(const std::string& target, std::string_view old, std::st
         std::unique_ptr<detail::NativeFile> file;
         std::string path;
         for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-            path = detail::nativeJoin(folder, nameOf(target) + "." + randomDigits() +
-                                                  std::string(backupSuffix));
+            path = detail::nativeJoin(folder, nameOf(target) + "." + detail::randomDigits() +
+                                                  std::string(detail::backupSuffix));
             bool taken = false;
             file = detail::createNewFile(path, &taken);
             if (!file && !taken) {
@@ -132,122 +127,144 @@ std::string writeBackup(const std::string& target, std::string_view old, std::st
     return {};
 }
 
-bool rewrite(detail::NativeFile& file, std::string_view bytes, bool steps) {
-    const std::size_t half = bytes.size() / 2;
-    if (!file.rewind() || !file.write(bytes.substr(0, half))) {
-        return false;
+SafeSave::SafeSave(SaveOptions options)
+    : backupFolder_(options.backupFolder.empty()
+                        ? std::string()
+                        : detail::nativeAbsolute(toNative(options.backupFolder))),
+      stepObserver_(std::move(options.stepObserver)) {}
+
+void SafeSave::reached(SaveStep step) const {
+    if (stepObserver_) {
+        stepObserver_(step);
     }
-    if (steps) {
-        reached(SaveStep::TargetHalfWritten);
-    }
-    if (!file.write(bytes.substr(half))) {
-        return false;
-    }
-    if (steps) {
-        reached(SaveStep::TargetWritten);
-    }
-    return file.truncate(bytes.size()) && file.sync();
 }
 
-struct Backup {
-    std::string target;
-    std::string_view old;
-    std::uint64_t newSize = 0;
-    std::uint64_t newHash = 0;
-    bool whole = false;
-};
+WriteResult SafeSave::write(std::string_view path, std::string_view bytes) const {
+    int errorCode = 0;
+    return write(path, bytes, errorCode);
+}
 
-bool readNumber(std::string_view& text, char end, std::uint64_t& value) {
-    const auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || next == text.data() + text.size() || *next != end) {
-        return false;
+WriteResult SafeSave::write(std::string_view path, std::string_view bytes, int& errorCode) const {
+    const std::optional<detail::SaveTarget> found = detail::findSaveTarget(path);
+    if (!found) {
+        return WriteResult::CannotCreate;
     }
-    text.remove_prefix(static_cast<std::size_t>(next - text.data()) + 1);
-    return true;
-}
-
-// False when the bytes are no backup of this tool's (nothing to act on).
-bool parseBackup(std::string_view bytes, Backup& backup) {
-    if (!bytes.starts_with(backupMagic)) {
-        return false;
+    const detail::SaveTarget& target = *found;
+    removeStaleTemporaries(target.native);
+    // A file that could not be read whole (write permission alone) is never rewritten in
+    // place, where a failure or a kill could be mended only with its old bytes.
+    std::string old;
+    const bool oldRead =
+        target.exists && readWholeFile(fromNative(target.native), old) == ReadResult::Read;
+    const auto rewriteInPlace = [&] {
+        return oldRead ? rewriteKeepingBackup(target.native, bytes, old, errorCode)
+                       : WriteResult::Unreadable;
+    };
+    if (oldRead) {
+        if (isUtf16Text(old)) {
+            return WriteResult::Refused;
+        }
+        if (old == bytes) {
+            return WriteResult::Written;
+        }
     }
-    bytes.remove_prefix(backupMagic.size());
-    const std::size_t line = bytes.find('\n');
-    if (line == std::string_view::npos) {
-        return false;
+    // A new file would part the names that share this one, or would not be taken.
+    if (target.exists && (target.links > 1 || !target.folderTakesNewFiles)) {
+        return rewriteInPlace();
     }
-    backup.target = std::string(bytes.substr(0, line));
-    bytes.remove_prefix(line + 1);
-    std::uint64_t oldSize = 0;
-    if (backup.target.empty() || !readNumber(bytes, ' ', oldSize) ||
-        !readNumber(bytes, ' ', backup.newSize) || !readNumber(bytes, '\n', backup.newHash)) {
-        // Cut short while its header was written: its file was not touched yet.
-        backup.whole = false;
-        return !backup.target.empty();
+    if (!target.folderTakesNewFiles) {
+        return WriteResult::CannotCreate;
     }
-    backup.whole = bytes.size() == oldSize;
-    backup.old = bytes.substr(0, std::min<std::size_t>(bytes.size(), oldSize));
-    return true;
+    std::string temporary;
+    const std::unique_ptr<detail::NativeFile> file =
+        createTemporaryBeside(target.native, temporary);
+    if (!file) {
+        // A folder that takes no new file may still hold a file that can be written.
+        return target.exists ? rewriteInPlace() : WriteResult::CannotCreate;
+    }
+    if (!target.exists) {
+        file->takeUsualPermissions(); // as if it had been created directly
+    } else if (!file->takeIdentityOf(target)) {
+        // The file would change hands (a user saving someone else's file): it is written
+        // where it is instead.
+        file->close();
+        detail::removeNativeFile(temporary);
+        return rewriteInPlace();
+    }
+    const bool ok = file->write(bytes) && file->sync();
+    const bool closed = file->close();
+    if (!ok || !closed) {
+        errorCode = file->error();
+        detail::removeNativeFile(temporary);
+        return WriteResult::CannotWrite;
+    }
+    if (!detail::replaceWithTemporary(target, temporary)) {
+        detail::removeNativeFile(temporary);
+        return WriteResult::CannotCreate;
+    }
+    return WriteResult::Written;
 }
 
-} // namespace
-
-void setSaveStepObserver(std::function<void(SaveStep)> observer) {
-    stepObserver() = std::move(observer);
+void SafeSave::writeFile(std::string_view path, std::string_view bytes) const {
+    int errorCode = 0;
+    const WriteResult result = write(path, bytes, errorCode);
+    switch (result) {
+    case WriteResult::Written:
+        return;
+    case WriteResult::CannotCreate:
+        throw Error(cannotCreateText(path));
+    case WriteResult::Refused:
+    case WriteResult::Unreadable:
+    case WriteResult::NoBackup:
+        throw Error(refusalText(result, path));
+    case WriteResult::CannotWrite:
+        break;
+    }
+    // A full disk names itself: the bare message would not say what to do.
+    throw Error("Stream write error: " + std::string(path) +
+                (errorCode == 0 ? std::string() : ": " + detail::systemErrorText(errorCode)));
 }
 
-void setBackupFolder(std::string_view folder) {
-    backupFolderNative() =
-        folder.empty() ? std::string() : detail::nativeAbsolute(toNative(folder));
-}
-
-bool isSaveTemporaryName(std::string_view name) {
-    return !ownerOf(name, ".tmp").empty() || !ownerOf(name, backupSuffix).empty();
-}
-
-namespace detail {
-
-WriteResult rewriteKeepingBackup(const std::string& native, std::string_view bytes,
-                                 std::string_view old) {
-    const std::unique_ptr<NativeFile> file = openForRewrite(native);
+WriteResult SafeSave::rewriteKeepingBackup(const std::string& native, std::string_view bytes,
+                                           std::string_view old, int& errorCode) const {
+    const std::unique_ptr<detail::NativeFile> file = detail::openForRewrite(native);
     if (!file) {
         return WriteResult::CannotCreate;
     }
-    const std::string backup = writeBackup(nativeAbsolute(native), old, bytes);
+    const std::string backup = writeBackup(detail::nativeAbsolute(native), old, bytes);
     if (backup.empty()) {
         return WriteResult::NoBackup;
     }
-    if (rewrite(*file, bytes, true) && file->close()) {
+    if (rewrite(*file, bytes, &stepObserver_) && file->close()) {
         reached(SaveStep::TargetSynced);
-        removeNativeFile(backup);
+        detail::removeNativeFile(backup);
         reached(SaveStep::BackupRemoved);
         return WriteResult::Written;
     }
+    errorCode = file->error();
     // The old bytes go back; should that fail too, the backup stays for the next start.
-    const std::unique_ptr<NativeFile> again = openForRewrite(native);
-    if (again && rewrite(*again, old, false) && again->close()) {
-        removeNativeFile(backup);
+    const std::unique_ptr<detail::NativeFile> again = detail::openForRewrite(native);
+    if (again && rewrite(*again, old, nullptr) && again->close()) {
+        detail::removeNativeFile(backup);
     }
     return WriteResult::CannotWrite;
 }
 
-} // namespace detail
-
-std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
+std::vector<RecoveredSave> SafeSave::recover(std::string_view folder) const {
     std::vector<RecoveredSave> done;
     const std::string native = detail::nativeAbsolute(toNative(folder));
-    const bool backupFolder = !backupFolderNative().empty() &&
-                              sameFile(fromNative(native), fromNative(backupFolderNative()));
+    const bool backupFolder =
+        !backupFolder_.empty() && sameFile(fromNative(native), fromNative(backupFolder_));
     for (const std::string& name : detail::namesInFolder(native)) {
-        const std::string_view owner = ownerOf(name, backupSuffix);
+        const std::string_view owner = detail::ownerOf(name, detail::backupSuffix);
         if (owner.empty()) {
             continue;
         }
         const std::string path = detail::nativeJoin(native, name);
         std::string bytes;
-        Backup backup;
+        detail::Backup backup;
         if (readWholeFile(fromNative(path), bytes) != ReadResult::Read ||
-            !parseBackup(bytes, backup) || nameOf(backup.target) != owner) {
+            !detail::parseBackup(bytes, backup) || nameOf(backup.target) != owner) {
             continue;
         }
         // Beside its file a backup never leads elsewhere: one planted there must not make
@@ -261,8 +278,8 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
         std::string current;
         const bool read = readWholeFile(recovered.path, current) == ReadResult::Read;
         const bool untouchedOrNew =
-            read && (current == backup.old ||
-                     (current.size() == backup.newSize && contentHash(current) == backup.newHash));
+            read && (current == backup.old || (current.size() == backup.newSize &&
+                                               detail::contentHash(current) == backup.newHash));
         if (!backup.whole || untouchedOrNew) {
             // A backup cut short was made before its file was touched.
             detail::removeNativeFile(path);
@@ -272,7 +289,7 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
             if (!file) {
                 file = detail::createNewSharedFile(backup.target);
             }
-            if (file && rewrite(*file, backup.old, false) && file->close()) {
+            if (file && rewrite(*file, backup.old, nullptr) && file->close()) {
                 detail::removeNativeFile(path);
                 recovered.outcome = RecoveredSave::Outcome::Restored;
             } else {
@@ -284,72 +301,16 @@ std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
     return done;
 }
 
-namespace {
-
-constexpr int maxSuffix = 1000;
-
-// The path with " (<number>)" before its extension; the path itself for 1.
-std::string numberedName(const std::string& wanted, int number) {
-    if (number == 1) {
-        return wanted;
-    }
-    const std::string folder = directoryPart(wanted);
-    const std::string name = wanted.substr(folder.size());
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    return folder + stem + " (" + std::to_string(number) + ")" + name.substr(stem.size());
+WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
+    return SafeSave().write(path, bytes);
 }
 
-} // namespace
-
-std::string freeFileName(std::string_view path) {
-    std::string wanted(path);
-    for (int number = 1; number < maxSuffix; ++number) {
-        std::int64_t modified = 0;
-        std::string candidate = numberedName(wanted, number);
-        if (!detail::nativeModified(toNative(candidate), modified)) {
-            return candidate;
-        }
-    }
-    return wanted;
+void writeFile(std::string_view path, std::string_view bytes) {
+    SafeSave().writeFile(path, bytes);
 }
 
-std::string createNewFile(std::string_view path, std::string_view bytes) {
-    const std::string wanted(path);
-    for (int number = 1; number < maxSuffix; ++number) {
-        std::string candidate = numberedName(wanted, number);
-        bool taken = false;
-        const std::unique_ptr<detail::NativeFile> file =
-            detail::createNewSharedFile(toNative(candidate), &taken);
-        if (!file) {
-            if (taken) {
-                continue;
-            }
-            break;
-        }
-        const bool ok = file->write(bytes);
-        if (!file->close() || !ok) {
-            detail::removeNativeFile(toNative(candidate));
-            throw Error("Stream write error: " + candidate);
-        }
-        return candidate;
-    }
-    throw Error(cannotCreateText(wanted));
-}
-
-FileStamp stampOf(std::string_view path, std::string_view bytes) {
-    FileStamp stamp;
-    stamp.exists = detail::nativeStatus(toNative(path), stamp.size, stamp.modifiedNanoseconds);
-    stamp.contentHash = contentHash(bytes);
-    return stamp;
-}
-
-FileStamp currentStamp(std::string_view path) {
-    std::string bytes;
-    if (readWholeFile(path, bytes) != ReadResult::Read) {
-        bytes.clear();
-    }
-    return stampOf(path, bytes);
+std::vector<RecoveredSave> recoverInterruptedSaves(std::string_view folder) {
+    return SafeSave().recover(folder);
 }
 
 } // namespace platform

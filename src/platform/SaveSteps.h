@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
-
 namespace platform {
 
 /// The steps of a rewrite in place (a file saved where it is, with a backup of its old
-/// bytes beside it), in their order.
+/// bytes beside it), in their order. SaveOptions::stepObserver is told each one.
 enum class SaveStep {
     BackupHalfWritten, // half of the backup is written
     BackupSynced,      // the backup is whole and on the disk; the file is untouched
@@ -14,9 +12,5 @@ enum class SaveStep {
     TargetSynced,      // the file is new and on the disk; the backup is still there
     BackupRemoved,     // the save is done
 };
-
-/// Runs the observer at every step of every rewrite in place, on the saving thread; an empty
-/// one ends that. A seam for tests that stop a save at each step, as a kill would.
-void setSaveStepObserver(std::function<void(SaveStep)> observer);
 
 } // namespace platform

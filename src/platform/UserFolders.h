@@ -23,6 +23,10 @@ struct UserFolders {
 /// absolute path counts as not set.
 std::optional<UserFolders> userFolders(std::string_view program);
 
+/// The user's home folder as the system spells it (the profile folder on Windows), without
+/// a trailing separator; "" when none is known.
+std::string homeFolder();
+
 /// True when the user may create files in the folder. A folder without any write
 /// permission bit counts as not writable, for root as well, as a file without one counts
 /// as read-only.
@@ -34,6 +38,14 @@ bool folderWritable(std::string_view folder);
 std::string unwritableFolderAbove(std::string_view path);
 
 /// What the user does about a folder they may not write in, as a sentence that names it.
+/// On Linux a folder in the user's own home says what keeps the user out (its owner, its
+/// permissions) and the command that mends it: never to run the tool as root there, which
+/// would leave files in the home that the user may not write either.
 std::string writeRightsAdvice(std::string_view folder);
+
+/// Where a file cannot be made because an entry on its path is a file, not a folder: a
+/// paragraph that names that file (and the variable that named it, such as XDG_STATE_HOME)
+/// and what to do; "" otherwise.
+std::string notAFolderAdvice(std::string_view path);
 
 } // namespace platform

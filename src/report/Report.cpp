@@ -40,7 +40,9 @@ FileFacts examine(const ReportSources& sources, const hashes::TableIndex& table,
     const std::int32_t local = hashes::packDate(modified);
     const std::int32_t build = table.fileDate(file);
     FileFacts facts;
-    facts.status = compareDates(local, build);
+    // A file the game directory does not hold is no build file, whatever the table says: its
+    // date 0 would equal the 0 of a file the table lacks too.
+    facts.status = inside && local == 0 ? FileStatus::Missing : compareDates(local, build);
     if (facts.status == FileStatus::Unchanged) {
         return facts;
     }

@@ -47,6 +47,8 @@ std::string_view statusText(FileStatus status) {
         return "File is newer as the file from build";
     case FileStatus::NotNamed:
         return "File is not named by the error";
+    case FileStatus::Missing:
+        return "File is missing";
     case FileStatus::Older:
         break;
     }
@@ -67,7 +69,8 @@ void appendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus st
     appendLine(out, "Error ...: ", record.error);
     appendLine(out, "Count ...: ", std::to_string(record.count));
     appendLine(out, "Status ..: ", statusText(status));
-    if (status != FileStatus::Newer && status != FileStatus::Older) {
+    if (status != FileStatus::Newer && status != FileStatus::Older &&
+        status != FileStatus::Missing) {
         return;
     }
     appendLine(out, "           Local file : ", details.localDate);

@@ -20,8 +20,8 @@ extern const std::string_view notInTableText;
 std::string invalidDateText(std::int32_t packed);
 
 /// NotNamed: the error names no file (its file field is the script folder, or a folder), so
-/// there is nothing to compare.
-enum class FileStatus { Unchanged, Newer, Older, NotNamed };
+/// there is nothing to compare. Missing: the game directory does not hold the file.
+enum class FileStatus { Unchanged, Newer, Older, NotNamed, Missing };
 
 /// The local file against the build's, by their packed dates compared as signed numbers.
 FileStatus compareDates(std::int32_t localDate, std::int32_t buildDate);
@@ -39,7 +39,7 @@ struct FileDetails {
 void appendHeading(std::string& out);
 
 /// One error block: seven lines, and four more with dates and checksums when the file is
-/// newer or older.
+/// newer, older or missing.
 void appendErrorBlock(std::string& out, const ErrorRecord& record, FileStatus status,
                       const FileDetails& details);
 

@@ -17,3 +17,18 @@ inline constexpr double readableContrast = 4.5;
 /// with a dark base, and a pane must stay readable with it.
 QColor readableOn(const QColor& background, const QColor& wanted,
                   double minimum = readableContrast);
+
+/// The colour as it shows over the background: a colour with transparency is blended into it.
+QColor composedOn(const QColor& background, const QColor& colour);
+
+/// The wanted colour where it reads on the background at least as well as minimum asks;
+/// otherwise the colour nearest to it on the way to the strong one (or to black or white,
+/// where even that does not read) that does: a dimmed text stays dimmed, only readable.
+QColor dimmedOn(const QColor& background, const QColor& wanted, const QColor& strong,
+                double minimum = readableContrast);
+
+class QPalette;
+/// The palette with the texts that a theme may leave hard to read made readable on their
+/// backgrounds: placeholder texts, the selected row's text (with and without the focus) and
+/// links, and the text of fields and boxes the user cannot change.
+QPalette readablePalette(const QPalette& palette);

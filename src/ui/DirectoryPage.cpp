@@ -4,12 +4,14 @@
 #include "ui/ControlFont.h"
 #include "ui/FolderTreeView.h"
 #include "ui/FoundGamesList.h"
+#include "ui/Translation.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,15 +33,28 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    auto* label = new QLabel(QStringLiteral("Select directory here"));
+    auto* side = new QVBoxLayout;
+    side->setContentsMargins(4, 4, 4, 4);
+    auto* label = new QLabel(windowText("Select directory here"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setContentsMargins(4, 4, 0, 0);
-    label->setFixedWidth(controlLeft);
     label->setWordWrap(true);
-    top->addWidget(label);
+    side->addWidget(label);
+    // The system's own folder box, for a player who knows where the game is.
+    auto* browse = new QPushButton(windowText("Browse..."));
+    browse->setObjectName(QStringLiteral("bt4BrowseZorvDirectory"));
+    connect(browse, &QPushButton::clicked, this,
+            [this] { form_.guard([this] { form_.bt4BrowseZorvDirectoryClick(); }); });
+    side->addWidget(browse);
+    side->addStretch(1);
+    auto* sideWidget = new QWidget;
+    sideWidget->setFixedWidth(controlLeft);
+    sideWidget->setLayout(side);
+    top->addWidget(sideWidget);
     tree_ = new FolderTreeView(form_.stv4ZorvDirectory,
                                [this](const std::function<void()>& h) { form_.guard(h); });
     tree_->setObjectName(QStringLiteral("stv4ZorvDirectory"));
+    label->setBuddy(tree_);
+    tree_->setAccessibleName(label->text());
     top->addWidget(tree_, 1);
     layout->addLayout(top, 1);
 
@@ -50,15 +65,18 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(4);
     grid->setColumnMinimumWidth(0, labelRight - 4);
-    grid->addWidget(new QLabel(QStringLiteral("Selected direcory")), 0, 0);
+    auto* selectedLabel = new QLabel(windowText("Selected direcory"));
+    grid->addWidget(selectedLabel, 0, 0);
     auto* selected = new QLineEdit;
+    selectedLabel->setBuddy(selected);
+    selected->setAccessibleName(selectedLabel->text());
     selected->setObjectName(QStringLiteral("m4ZorvDirectory"));
     selected->setReadOnly(true);
     selected->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(selected, 0, 1);
     controls_.add(form_.m4ZorvDirectory, selected);
-    grid->addWidget(new QLabel(QStringLiteral("Zorv found")), 1, 0);
-    auto* found = new QCheckBox(QStringLiteral("The selected directory contains the game"));
+    grid->addWidget(new QLabel(windowText("Zorv found")), 1, 0);
+    auto* found = new QCheckBox(windowText("The selected directory contains the game"));
     found->setObjectName(QStringLiteral("cb4ZorvDirectory"));
     found->setAttribute(Qt::WA_TransparentForMouseEvents);
     found->setFocusPolicy(Qt::NoFocus);

@@ -10,9 +10,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
 
-FolderTreeView::FolderTreeView(FolderTree& tree, Guard guard, QWidget* parent)
-    : QTreeView(parent), tree_(tree), guard_(std::move(guard)) {
+FolderTreeView::FolderTreeView(FolderTree& tree, Guard guard, Choice choice, QWidget* parent)
+    : QTreeView(parent), tree_(tree), guard_(std::move(guard)), choice_(choice) {
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setIndentation(19);
@@ -20,14 +21,17 @@ FolderTreeView::FolderTreeView(FolderTree& tree, Guard guard, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(&tree_, &FolderTree::focusRequested, this, [this] { takeFocus(); });
-    // A folder that is already current but not yet the model's choice is chosen by a click
-    // or Enter on it.
+    // A click, Enter or a double click chooses the folder; moving onto it only makes it current.
     connect(this, &QAbstractItemView::pressed, this,
-            [this](const QModelIndex& index) { currentFolderChanged(index); });
+            [this](const QModelIndex& index) { folderChosen(index); });
     connect(this, &QAbstractItemView::activated, this,
-            [this](const QModelIndex& index) { currentFolderChanged(index); });
+            [this](const QModelIndex& index) { folderChosen(index); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { inView_ = QPersistentModelIndex(); });
+    // Anywhere in the window while the tree is shown (a hidden tree's shortcut is off).
+    auto* reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reloadKey->setContext(Qt::WindowShortcut);
+    connect(reloadKey, &QShortcut::activated, this, [this] { reload(); });
 }
 
 void FolderTreeView::ensureModel() {
@@ -138,20 +142,81 @@ void FolderTreeView::currentFolderChanged(const QModelIndex& current) {
     if (pointing_ || !current.isValid()) {
         return;
     }
+    report(current, choice_ == Choice::OnMove);
+}
+
+void FolderTreeView::folderChosen(const QModelIndex& index) {
+    if (pointing_ || !index.isValid() || index != currentIndex()) {
+        return;
+    }
+    report(index, true);
+}
+
+void FolderTreeView::report(const QModelIndex& index, bool chosen) {
     inView_ = QPersistentModelIndex();
     // A click makes the folder current before it selects it: the row is marked now, so that
     // a box the choice shows does not stand beside the folder chosen before.
-    if (!selectionModel()->isSelected(current)) {
-        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    if (!selectionModel()->isSelected(index)) {
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     }
     const std::string native =
-        QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(current))).toStdString();
+        QFile::encodeName(QDir::toNativeSeparators(folders_->filePath(index))).toStdString();
     const std::string path = platform::fromNative(native);
-    guard_([&] { tree_.userSelect(path, platform::nameableNative(native)); });
+    const bool nameable = platform::nameableNative(native);
+    guard_([&] {
+        if (chosen) {
+            tree_.userSelect(path, nameable);
+        } else {
+            tree_.userBrowse(path, nameable);
+        }
+    });
+}
+
+void FolderTreeView::reload() {
+    if (folders_ == nullptr) {
+        return;
+    }
+    // The model lists a folder once; a new model lists every folder afresh. The folders that
+    // were open, and the current one, are opened again.
+    QStringList opened;
+    for (QModelIndex index = folders_->index(0, 0); index.isValid(); index = indexBelow(index)) {
+        if (isExpanded(index)) {
+            opened.push_back(folders_->filePath(index));
+        }
+    }
+    const QString current = currentPath();
+    const bool marked = currentIndex().isValid() && selectionModel()->isSelected(currentIndex());
+    QFileSystemModel* old = folders_;
+    QItemSelectionModel* oldSelection = selectionModel();
+    folders_ = nullptr;
+    ensureModel();
+    oldSelection->deleteLater();
+    old->deleteLater();
+    pointing_ = true;
+    for (const QString& path : opened) {
+        expand(folders_->index(path));
+    }
+    QModelIndex index;
+    if (!current.isEmpty()) {
+        index = folders_->index(current);
+        if (index.isValid()) {
+            selectionModel()->setCurrentIndex(index, marked ? QItemSelectionModel::ClearAndSelect
+                                                            : QItemSelectionModel::NoUpdate);
+        }
+    }
+    pointing_ = false;
+    // The folder the user was on stays in view while the folders are listed anew.
+    inView_ = QPersistentModelIndex(index);
+    keepInView();
 }
 
 void FolderTreeView::showEvent(QShowEvent* event) {
     QTreeView::showEvent(event);
+    // Opened again by the user (not the window coming back from being minimised).
+    if (shownBefore_ && !event->spontaneous()) {
+        reload();
+    }
+    shownBefore_ = true;
     pointAtModel();
     if (wantsFocus_) {
         wantsFocus_ = false;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QListWidget;
 class TMainForm;
 
@@ -14,6 +15,8 @@ public:
     explicit FoundGamesList(TMainForm& form, QWidget* parent = nullptr);
 
     QListWidget* list() const noexcept { return list_; }
+    /// Says that a search runs again, or why the last one stopped early.
+    QLabel* note() const noexcept { return note_; }
     /// Brings the list in line with the form's.
     void refresh();
 
@@ -22,4 +25,5 @@ private:
 
     TMainForm& form_;
     QListWidget* list_ = nullptr;
+    QLabel* note_ = nullptr;
 };

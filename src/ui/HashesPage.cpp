@@ -3,17 +3,21 @@
 #include "core/form/TMainForm.h"
 #include "ui/FolderTreeView.h"
 #include "ui/PaneView.h"
+#include "ui/Translation.h"
 
 #include <algorithm>
 
 HashesPage::HashesPage(TMainForm& form, PaneView* table, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent), form_(form),
-      tree_(new FolderTreeView(form.stv4Codebase,
-                               [&form](const std::function<void()>& h) { form.guard(h); })) {
+      tree_(new FolderTreeView(
+          form.stv4Codebase, [&form](const std::function<void()>& h) { form.guard(h); },
+          // The build's folder is the one the tree is on.
+          FolderTreeView::Choice::OnMove)) {
     setObjectName(QStringLiteral("sp4Hashes"));
     setHandleWidth(8);
     setChildrenCollapsible(false);
     tree_->setObjectName(QStringLiteral("stv4Codebase"));
+    tree_->setAccessibleName(windowText("Folder of the build"));
     addWidget(tree_);
     addWidget(table);
     setStretchFactor(1, 1);

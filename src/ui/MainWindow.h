@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+class AboutBox;
 class Action;
 class DeferredCall;
 class FolderTree;
@@ -49,11 +50,17 @@ public:
     FolderTreeView* folderTreeView(const FolderTree& tree) const;
     QSplitter* hashesSplitter() const noexcept;
     QLabel* statusPanel() const noexcept { return statusPanel_; }
+    /// Help -> About Quorrel's box, once it was shown; nullptr before.
+    AboutBox* aboutBox() const noexcept { return about_; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     /// The widths of the frame that the window manager draws around the window. It is known
     /// only once the window has been framed, which may come after the first show, and it can
@@ -65,12 +72,25 @@ protected:
 private:
     void createActions();
     void createMenus();
+    /// Options -> Language: the window's language, kept for the next start.
+    void createLanguageMenu(QMenu* options);
+    /// Edit -> Copy report for a forum post: Markdown or BBCode.
+    QMenu* forumMenu();
     void createStatusBar();
+    void showAbout();
     /// Connects the window's own events to the form's operations.
     void connectForm();
     void connectModel();
     void showTitle();
     void placeAtFirstShow();
+    /// The geometry of the window's inside kept from the last run, where it is on a screen seen
+    /// now; invalid when there is none.
+    QRect storedGeometry() const;
+    /// Advanced mode and the last page, as the last run left them.
+    void restoreModes();
+    /// Keeps the window's size and place, Advanced mode and the page shown for the next start,
+    /// in a section of the configuration file of their own.
+    void saveWindowState();
     /// Gives the window an outer size, frame included, within the available area.
     void resizeOuter(int width, int height);
     /// Measures the frame again; where it changed, the smallest size and the outer size last
@@ -92,6 +112,7 @@ private:
     ToolBar* toolBar_ = nullptr;
     PageControlView* pages_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    AboutBox* about_ = nullptr;
     bool placed_ = false;
     /// What the frame adds to the window's width and height, as last measured.
     QSize frame_;

@@ -5,9 +5,14 @@
 #include "ui/FolderTreeView.h"
 #include "ui/HashesPage.h"
 #include "ui/PaneView.h"
+#include "ui/ReportPage.h"
 #include "ui/SettingsPage.h"
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 
+#include <QAction>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +42,20 @@ void applyTo(QTabWidget* tabs, const PageSet& model) {
     }
 }
 
+// A screen reader names a page's pane as the page's tab does.
+void nameThePane(QWidget* page, QString caption) {
+    caption.remove(QLatin1Char('&'));
+    if (auto* pane = qobject_cast<PaneView*>(page)) {
+        pane->setAccessibleName(caption);
+    } else if (auto* inner = page->findChild<PaneView*>(QString(), Qt::FindDirectChildrenOnly)) {
+        inner->setAccessibleName(caption);
+    } else if (auto* nested = page->findChild<PaneView*>()) {
+        if (nested->accessibleName().isEmpty()) {
+            nested->setAccessibleName(caption);
+        }
+    }
+}
+
 } // namespace
 
 PageControlView::PageControlView(TMainForm& form, QWidget* parent)
@@ -45,7 +64,7 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
     setDocumentMode(false);
 
     QWidget* protocol = filledPage(paneOn(form_.m4Log, 11));
-    protocol->setStatusTip(QStringLiteral("Protokoll aller bisher ausgef\u00fchrten Funktionen"));
+    protocol->setStatusTip(windowText("Protokoll aller bisher ausgef\xfchrten Funktionen"));
 
     systemPages_ = new QTabWidget;
     systemPages_->setObjectName(QStringLiteral("pc4System"));
@@ -63,7 +82,8 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
     for (std::size_t i = 0; i < std::size(subPages); ++i) {
         const auto& page = form_.pc4System.pages()[i];
         subPages[i]->setObjectName(QString::fromStdString(page.name));
-        systemPages_->addTab(subPages[i], toUnicode(page.caption));
+        systemPages_->addTab(subPages[i], windowText(page.caption));
+        nameThePane(subPages[i], systemPages_->tabText(static_cast<int>(i)));
     }
 
     settingsPage_ = new SettingsPage(form_);
@@ -72,14 +92,16 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
         protocol,
         settingsPage_,
         directoryPage_,
-        filledPage(paneOn(form_.m4Report, 11)),
-        filledPage(paneOn(form_.m4Doku, 12, true, false)),
+        // The report is saved only by Save report as, the help text nowhere: no edits.
+        new ReportPage(form_, paneOn(form_.m4Report, 11, false, true, true)),
+        filledPage(paneOn(form_.m4Doku, 12, true, false, true)),
         filledPage(systemPages_),
     };
     for (std::size_t i = 0; i < std::size(pages); ++i) {
         const auto& page = form_.PageControl.pages()[i];
         pages[i]->setObjectName(QString::fromStdString(page.name));
-        addTab(pages[i], toUnicode(page.caption));
+        addTab(pages[i], windowText(page.caption));
+        nameThePane(pages[i], tabText(static_cast<int>(i)));
     }
 
     // The user's page switches reach the model; the program's own do not count as the user's.
@@ -97,8 +119,18 @@ PageControlView::PageControlView(TMainForm& form, QWidget* parent)
     });
 }
 
-PaneView* PageControlView::paneOn(Pane& pane, int fontPixels, bool wrap, bool horizontal) {
-    auto* view = new PaneView(pane, PaneLook{fontPixels, wrap, horizontal},
+PaneView* PageControlView::paneOn(Pane& pane, int fontPixels, bool wrap, bool horizontal,
+                                  bool readOnly) {
+    PaneLook look{fontPixels, wrap, horizontal};
+    look.readOnly = readOnly;
+    auto* view =
+        new PaneView(pane, look, [this](const std::function<void()>& h) { form_.guard(h); });
+    panes_.push_back(view);
+    return view;
+}
+
+PaneView* PageControlView::paneOn(const Pane& pane, int fontPixels) {
+    auto* view = new PaneView(pane, PaneLook{fontPixels, false, true},
                               [this](const std::function<void()>& h) { form_.guard(h); });
     panes_.push_back(view);
     return view;
@@ -140,4 +172,23 @@ void PageControlView::refresh() {
     settingsPage_->refresh();
     hashesPage_->refresh();
     directoryPage_->refresh();
+}
+
+void PageControlView::addReportActions(const std::vector<QAction*>& actions) {
+    QWidget* page = findChild<QWidget*>(QStringLiteral("ts4Report"));
+    auto* layout = page == nullptr ? nullptr : qobject_cast<QVBoxLayout*>(page->layout());
+    if (layout == nullptr) {
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(2, 2, 2, 2);
+    for (QAction* action : actions) {
+        auto* button = new QToolButton;
+        button->setObjectName(QStringLiteral("ts4Report_") + action->objectName());
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setDefaultAction(action);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    layout->insertLayout(0, row);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class DirectoryPage;
+class QAction;
 class FolderTree;
 class FolderTreeView;
 class HashesPage;
@@ -26,6 +27,8 @@ public:
     QTabWidget* systemPages() const noexcept { return systemPages_; }
     HashesPage* hashesPage() const noexcept { return hashesPage_; }
     PaneView* paneView(const Pane& pane) const;
+    /// Puts buttons for the actions above the report: what a player does with a report.
+    void addReportActions(const std::vector<QAction*>& actions);
     FolderTreeView* folderTreeView(const FolderTree& tree) const;
 
     /// Runs later whenever a model of the pages changes.
@@ -37,7 +40,10 @@ signals:
     void userSwitched();
 
 private:
-    PaneView* paneOn(Pane& pane, int fontPixels, bool wrap = false, bool horizontal = true);
+    PaneView* paneOn(Pane& pane, int fontPixels, bool wrap = false, bool horizontal = true,
+                     bool readOnly = false);
+    /// A read-only view of the pane.
+    PaneView* paneOn(const Pane& pane, int fontPixels);
 
     TMainForm& form_;
     QTabWidget* systemPages_ = nullptr;

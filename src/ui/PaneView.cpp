@@ -9,8 +9,15 @@
 #include <QPalette>
 
 #include <cstdint>
+#include <utility>
 
 PaneView::PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent)
+    : PaneView(std::as_const(pane), look, std::move(guard), parent) {
+    editable_ = &pane;
+    SendScintilla(SCI_SETREADONLY, truncated_ ? 1 : 0);
+}
+
+PaneView::PaneView(const Pane& pane, PaneLook look, Guard guard, QWidget* parent)
     : QsciScintilla(parent), pane_(pane), look_(look), guard_(std::move(guard)),
       syncCall_(new DeferredCall([this] { sync(); }, this)) {
     // Single-byte mode: the bytes go in and come out unchanged.
@@ -41,6 +48,7 @@ PaneView::PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent)
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setFrameShape(QFrame::StyledPanel);
+    SendScintilla(SCI_SETREADONLY, look_.readOnly || editable_ == nullptr ? 1 : 0);
 
     connect(&pane_, &Pane::changed, this, &PaneView::modelChanged);
     connect(&pane_, &Pane::updatesResumed, this, &PaneView::modelChanged);
@@ -156,7 +164,7 @@ void PaneView::syncNow() {
         replaceAll(text);
     }
     // The shown text is only a part of the model: an edit there would replace the whole.
-    SendScintilla(SCI_SETREADONLY, truncated_ ? 1 : 0);
+    SendScintilla(SCI_SETREADONLY, truncated_ || editable_ == nullptr || look_.readOnly ? 1 : 0);
     shownRevision_ = pane_.revision();
     shownSize_ = text.size();
 }
@@ -226,12 +234,12 @@ void PaneView::appendTail(const std::string& text) {
 }
 
 void PaneView::userEdited() {
-    if (applying_) {
+    if (applying_ || editable_ == nullptr) {
         return;
     }
     guard_([this] {
         const std::string typed = bytes();
-        pane_.setText(typed);
+        editable_->setText(typed);
         shownRevision_ = pane_.revision();
         shownSize_ = pane_.text().size();
         if (pane_.text() != typed) {

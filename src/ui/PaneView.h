@@ -25,6 +25,9 @@ struct PaneLook {
     /// every line of the document in the background, which for a million lines keeps a core
     /// busy for minutes, and jumping to the end would wait for all of it.
     long wrapLineLimit = 20000;
+    /// A pane whose text is saved nowhere (or only by an action of its own) takes no edits;
+    /// its text can still be selected and copied.
+    bool readOnly = false;
 };
 
 /// The colours a pane is drawn in. They come from the palette, so that a pane looks like the
@@ -54,8 +57,11 @@ public:
     using Guard = std::function<void(const std::function<void()>&)>;
 
     PaneView(Pane& pane, PaneLook look, Guard guard, QWidget* parent = nullptr);
+    /// A view of a pane that only its owner writes (the protocol): the user reads it, and
+    /// can select and copy, but not type into it.
+    PaneView(const Pane& pane, PaneLook look, Guard guard, QWidget* parent = nullptr);
 
-    Pane& pane() const noexcept { return pane_; }
+    const Pane& pane() const noexcept { return pane_; }
     /// The editor's bytes.
     std::string bytes() const;
     /// True when the editor shows the model's current text.
@@ -86,7 +92,9 @@ private:
     void appendTail(const std::string& text);
     void userEdited();
 
-    Pane& pane_;
+    const Pane& pane_;
+    /// The pane the user's edits go to; none for a read-only view.
+    Pane* editable_ = nullptr;
     PaneLook look_;
     Guard guard_;
     DeferredCall* syncCall_;

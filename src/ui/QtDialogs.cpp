@@ -1,16 +1,18 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
 QString boxText(const std::string& text) {
-    QString t = toUnicode(text);
+    QString t = messageText(text);
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
@@ -53,8 +55,42 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
                                                      const std::string& suggestedPath) {
     const QString suggested =
         QFile::decodeName(QByteArray::fromStdString(platform::toNative(suggestedPath)));
-    const QString chosen = QFileDialog::getSaveFileName(
-        parent_, toUnicode(title), suggested, QStringLiteral("Text files (*.txt);;All files (*)"));
+    const bool html = suggested.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent_, windowText(title), suggested,
+                                     html ? windowText("HTML files (*.html);;All files (*)")
+                                          : windowText("Text files (*.txt);;All files (*)"));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return platform::fromNative(QFile::encodeName(chosen).toStdString());
+}
+
+std::optional<Dialogs::Folder> QtDialogs::chooseFolder(const std::string& title,
+                                                       const std::string& startFolder) {
+    const QString start =
+        startFolder.empty()
+            ? QString()
+            : QFile::decodeName(QByteArray::fromStdString(platform::toNative(startFolder)));
+    const QString chosen = QFileDialog::getExistingDirectory(parent_, windowText(title), start);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::string native = QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
+    return Folder{platform::fromNative(native), platform::nameableNative(native)};
+}
+
+std::optional<std::string> QtDialogs::chooseOpenPath(const std::string& title,
+                                                     const std::string& startPath, bool folder) {
+    const QString start =
+        QFile::decodeName(QByteArray::fromStdString(platform::toNative(startPath)));
+    const QString chosen =
+        folder
+            ? QFileDialog::getExistingDirectory(parent_, windowText(title), start)
+            : QFileDialog::getOpenFileName(
+                  parent_, windowText(title), start,
+                  windowText(
+                      "Archives (*.zip *.7z *.tar *.tar.gz *.tgz *.tar.xz *.txz);;All files (*)"));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }

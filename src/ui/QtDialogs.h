@@ -16,6 +16,10 @@ public:
     void showError(const std::string& text) override;
     std::optional<std::string> chooseSaveFile(const std::string& title,
                                               const std::string& suggestedPath) override;
+    std::optional<Folder> chooseFolder(const std::string& title,
+                                       const std::string& startFolder) override;
+    std::optional<std::string> chooseOpenPath(const std::string& title,
+                                              const std::string& startPath, bool folder) override;
 
 private:
     QWidget* parent_ = nullptr;

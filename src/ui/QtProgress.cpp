@@ -1,8 +1,9 @@
 #include "ui/QtProgress.h"
 
+#include "ui/PendingEvents.h"
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 
-#include <QCoreApplication>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ bool QtProgress::update(std::size_t done, std::size_t total, std::string_view fo
             return true;
         }
         dialog_ = new QProgressDialog(parent_);
-        dialog_->setWindowTitle(toUnicode(title_));
+        dialog_->setWindowTitle(messageText(title_));
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
@@ -44,18 +45,20 @@ bool QtProgress::update(std::size_t done, std::size_t total, std::string_view fo
     if (total == 0 || done > total) {
         // Without a total the bar could only guess: it shows that work goes on.
         dialog_->setRange(0, 0);
-        dialog_->setLabelText(QStringLiteral("%1 files\n%2").arg(done).arg(toUnicode(folder)));
+        dialog_->setLabelText(
+            windowText("%1 files\n%2").arg(QString::number(done), toUnicode(folder)));
     } else {
         // The bar counts in steps that fit its int range, however many files there are.
         const std::size_t scale = std::max<std::size_t>(1, total / INT_MAX + 1);
         dialog_->setRange(0, static_cast<int>(total / scale));
         dialog_->setValue(static_cast<int>(done / scale));
         dialog_->setLabelText(
-            QStringLiteral("%1 of %2 files\n%3").arg(done).arg(total).arg(toUnicode(folder)));
+            windowText("%1 of %2 files\n%3")
+                .arg(QString::number(done), QString::number(total), toUnicode(folder)));
     }
     // Repaints the window and serves the dialog's Cancel; the dialog keeps the window's own
     // input away, so no other operation starts meanwhile.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    handlePendingEvents();
     return !cancelled_;
 }
 

@@ -8,9 +8,10 @@
 
 class QWidget;
 
-/// Progress as a modal dialog over the main window, shown once an operation has run for
-/// half a second: quick work shows nothing. While it is shown the window is repainted and
-/// its Cancel button is served, a few times a second, however fast the work reports.
+/// The window's one binding of every job (a scan, the audit, the report): its progress as a
+/// modal dialog over the main window, shown once the job has run for half a second: quick
+/// work shows nothing; the dialog's Cancel cancels the job. While it is shown the window is
+/// repainted and its Cancel button is served, a few times a second, however fast the work reports.
 class QtProgress final : public Progress {
 public:
     ~QtProgress() override;

@@ -2,6 +2,7 @@
 
 #include "core/form/TMainForm.h"
 #include "ui/ControlFont.h"
+#include "ui/Translation.h"
 #include "ui/Unicode.h"
 #include "ui/WholeNumberValidator.h"
 
@@ -47,6 +48,7 @@ SettingsPage::SettingsPage(TMainForm& form, QWidget* parent)
     startLocation_->setObjectName(QStringLiteral("cb4StartLocation"));
     startLocation_->setEditable(false);
     place(startLocation_, QRect(controlLeft, 149, 200, 21), true);
+    labelled(startLocation_);
     connect(startLocation_, &QComboBox::activated, this,
             [this](int index) { form_.guard([&] { form_.cb4StartLocation.choose(index); }); });
     label("Global switch", 177, 17);
@@ -59,17 +61,32 @@ SettingsPage::SettingsPage(TMainForm& form, QWidget* parent)
 }
 
 void SettingsPage::label(const char* caption, int top, int height) {
-    auto* l = new QLabel(toUnicode(caption));
+    auto* l = new QLabel(windowText(caption));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(l, QRect(0, top, labelRight, height));
+    lastLabel_ = l;
+}
+
+void SettingsPage::labelled(QWidget* control) {
+    if (lastLabel_ == nullptr) {
+        return;
+    }
+    lastLabel_->setBuddy(control);
+    // A check box's own caption says what it does; the label says what it is.
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setAccessibleDescription(box->text());
+    }
+    control->setAccessibleName(lastLabel_->text());
+    lastLabel_ = nullptr;
 }
 
 void SettingsPage::check(CheckBox& model, const char* name, const char* caption, int top, int width,
                          bool widens) {
-    auto* box = new QCheckBox(toUnicode(caption));
+    auto* box = new QCheckBox(windowText(caption));
     box->setObjectName(QString::fromLatin1(name));
     // A caption longer in the stand-in font than in the design's font is not cut off.
     place(box, QRect(controlLeft, top, width, 17), widens, true);
+    labelled(box);
     connect(box, &QCheckBox::clicked, this,
             [this, &model](bool checked) { form_.guard([&] { model.setChecked(checked); }); });
     controls_.add(model, box);
@@ -79,6 +96,7 @@ void SettingsPage::edit(EditBox& model, const char* name, int top) {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(name));
     place(box, QRect(controlLeft, top, 200, 21));
+    labelled(box);
     connect(box, &QLineEdit::textEdited, this, [this, &model](const QString& typed) {
         form_.guard([&] { model.setText(fromUnicode(typed)); });
     });

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class TMainForm;
 
 /// The Settings page: the build settings and the start location as the form holds them.
@@ -26,9 +27,12 @@ private:
     void check(CheckBox& model, const char* name, const char* caption, int top, int width,
                bool widens = false);
     void edit(EditBox& model, const char* name, int top);
+    /// Makes the label placed last the control's label, also for screen readers.
+    void labelled(QWidget* control);
 
     TMainForm& form_;
     BoundControls controls_;
     QComboBox* startLocation_ = nullptr;
+    QLabel* lastLabel_ = nullptr;
     std::vector<std::string> shownLocations_;
 };

@@ -5,11 +5,15 @@
 #include "ui/ControlFont.h"
 #include "ui/ToolBarIcon.h"
 #include "ui/ToolBarSpacer.h"
+#include "ui/Translation.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +71,12 @@ QToolButton* ToolBar::addButton(QAction* action, const char* name) {
     b->setDefaultAction(action);
     b->installEventFilter(this);
     layout()->addWidget(b);
+    // A translated caption longer than the design's width widens its button rather than
+    // being cut; the button has the tool bar's font once it is placed there.
+    if (action->text() != action->property(sourceTextProperty).toString()) {
+        const int captionWidth = b->fontMetrics().horizontalAdvance(action->text()) + 12;
+        b->setFixedWidth(std::max(buttonWidth, captionWidth));
+    }
     items_.push_back(b);
     return b;
 }

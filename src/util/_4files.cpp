@@ -23,7 +23,8 @@ platform::DateTime GetFileDate(std::string_view path) {
     return entry ? platform::localFileTime(entry->modified) : platform::DateTime{};
 }
 
-void FileCopy(std::string_view source, std::string_view destination) {
+void FileCopy(std::string_view source, std::string_view destination,
+              const platform::SafeSave& saves) {
     if (!platform::fileExists(source)) {
         return;
     }
@@ -44,7 +45,7 @@ void FileCopy(std::string_view source, std::string_view destination) {
     case platform::ReadResult::CannotRead:
         throw platform::Error(transferError(source, destination, "Stream read error"));
     }
-    const platform::WriteResult result = platform::writeWholeFile(destination, bytes);
+    const platform::WriteResult result = saves.write(destination, bytes);
     switch (result) {
     case platform::WriteResult::Written:
         return;

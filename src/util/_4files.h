@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DateTime.h"
+#include "platform/SafeSave.h"
 
 #include <string_view>
 
@@ -11,4 +12,6 @@ platform::DateTime GetFileDate(std::string_view path);
 /// Copies the source's bytes over the destination. A missing source copies nothing and is
 /// no error. Raises "Cannot open file <source>", "Cannot create file <destination>", or,
 /// when the transfer fails, a message that names both files and the cause.
-void FileCopy(std::string_view source, std::string_view destination);
+/// The copy is saved the way the given saves are made.
+void FileCopy(std::string_view source, std::string_view destination,
+              const platform::SafeSave& saves = platform::SafeSave());

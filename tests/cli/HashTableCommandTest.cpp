@@ -98,13 +98,13 @@ TEST(HashTableCommand, MissingOrUnreadableArgumentsExitWithTwo) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{}, "usage: quorrel-cli hash-table"},
-        {{"--build"}, "--build needs a directory"},
-        {{"--game"}, "--game needs a directory"},
-        {{"--table", dir.native()}, "usage: quorrel-cli hash-table"},
+        {{}, "quorrel-cli hash-table: Exactly 1 option from [--game,--build] is required"},
+        {{"--build"}, "quorrel-cli hash-table: --build: 1 required DIR missing"},
+        {{"--game"}, "quorrel-cli hash-table: --game: 1 required DIR missing"},
+        {{"--table", dir.native()}, "quorrel-cli hash-table: unknown argument '--table'"},
         {{"--build", dir.native("missing")}, "'" + dir.native("missing") + "' is not a directory"},
         {{"--game", dir.native("file")}, "'" + dir.native("file") + "' is not a directory"},
-        {{"--build", dir.native(), "extra"}, "usage: quorrel-cli hash-table"},
+        {{"--build", dir.native(), "extra"}, "quorrel-cli hash-table: unknown argument 'extra'"},
     };
     for (const auto& c : cases) {
         const CommandResult result = run(c.args);
@@ -157,7 +157,9 @@ TEST(HashTableCommand, AFolderThatCannotBeOpenedFailsTheCommandWithItsName) {
     }
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(result.code, 1);
-    EXPECT_NE(result.err.find("Cannot open folder " + dir.tool("Build\\a")), std::string::npos)
+    // Named as the system names it.
+    EXPECT_NE(result.err.find("Cannot open folder " + dir.native("Build/a") + " ("),
+              std::string::npos)
         << result.err;
 #endif
 }

@@ -20,9 +20,9 @@ TEST(ReportCommand, BadArgumentsExitWithTwoAndSayWhy) {
         std::string message;
     };
     const Case cases[] = {
-        {{}, "--game DIR is required"},
-        {{"--game"}, "--game needs a value"},
-        {{"--gmae", dir.native("game")}, "unknown argument '--gmae'"},
+        {{}, "quorrel-cli report: --game is required"},
+        {{"--game"}, "quorrel-cli report: --game: 1 required DIR missing"},
+        {{"--gmae", dir.native("game")}, "quorrel-cli report: unknown argument '--gmae'"},
         {{"--game", dir.native("missing")}, "game directory not found"},
         {{"--game", dir.native("game"), "--table", dir.native("none.crc")}, "hash table not found"},
     };

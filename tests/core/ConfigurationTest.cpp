@@ -114,10 +114,15 @@ TEST(Configuration, WriteAndReadGiveTheirLinesAndClearTheMark) {
     const std::size_t before = h.log().size();
     h.form->a4SaveConfig.execute();
     const std::string ini = h.toolFile("quorrel.ini");
-    EXPECT_EQ(linesFrom(h, before), (Lines{"       Write configuration files ...", "    " + ini}));
+    // Each file is named: the hash pane was neither read from a file nor changed, so no
+    // empty table is made.
+    EXPECT_EQ(linesFrom(h, before),
+              (Lines{"       Write configuration files ...", "    " + ini,
+                     "    " + h.toolFile("quorrel.loc") + " written",
+                     "    " + h.toolFile("quorrel.crc") + " unchanged, not written"}));
     EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "Tortuga\r\nNevis\r\n");
-    EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "");
+    EXPECT_FALSE(std::filesystem::exists(h.dir.native("app/quorrel.crc")));
 
     h.form->e4Firstname.setText("X");
     const std::size_t beforeRead = h.log().size();
@@ -163,7 +168,11 @@ TEST(Exit, YesWritesToolFilesAndBothGameFilesInOrderThenEnds) {
     // Reloading the header pane after writing it is no new change: the edits are still
     // marked until the save has written everything.
     EXPECT_EQ(linesFrom(h, before),
-              (Lines{"       Write configuration files ...", "    " + h.toolFile("quorrel.ini")}));
+              (Lines{"       Write configuration files ...", "    " + h.toolFile("quorrel.ini"),
+                     "    " + h.toolFile("quorrel.loc") + " written",
+                     "    " + h.toolFile("quorrel.crc") + " written",
+                     "    " + h.dir.tool("game") + "\\program\\BuildSettings.h written",
+                     "    " + h.dir.tool("game") + "\\engine.ini written"}));
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "");
     EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "program\\a.c;1;2;3\r\n");
     std::string header = demoHeader;
@@ -236,6 +245,7 @@ TEST(Exit, AFailingSaveKeepsTheProgramRunningAndAsksAgain) {
         h.dir.makeReadOnly(c.readOnly);
         QuitCounter quit(*h.form);
         h.form->m4Locations.setText("New\r\n");
+        h.form->m4Hashes.setText("new hash\r\n");
         h.dialogs.choose(Dialogs::Button::Yes);
         h.form->a4Exit.execute();
         const std::string expectedError =

@@ -60,6 +60,45 @@ TEST_F(DirectorySelection, TheActionShowsThePageAsksAndGivesTheTreeTheFocus) {
     EXPECT_EQ(h.log().size(), lines);
 }
 
+TEST_F(DirectorySelection, OnThePageAlreadyTheActionAsksNothingAndGivesTheFocus) {
+    // The first start opens the page.
+    ASSERT_TRUE(h.form->PageControl.tabVisible(page));
+    ASSERT_EQ(h.form->PageControl.activeIndex(), page);
+    int focusRequests = 0;
+    QObject::connect(&h.form->stv4ZorvDirectory, &FolderTree::focusRequested,
+                     [&] { ++focusRequests; });
+    h.form->a4SearchZorvDirectory.execute();
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_EQ(focusRequests, 1);
+    EXPECT_EQ(h.form->PageControl.activeIndex(), page);
+}
+
+TEST_F(DirectorySelection, MovingOverFoldersShowsThemAndTakesNone) {
+    openPage();
+    const std::string game = h.makeGame("zorv");
+    h.dir.mkdir("other");
+    struct Case {
+        std::string folder;
+        bool nameable;
+        bool holdsGame;
+    };
+    for (const Case& c : {Case{game, true, true}, Case{h.dir.tool("other"), true, false},
+                          Case{game, false, false}}) {
+        SCOPED_TRACE(c.folder);
+        h.form->stv4ZorvDirectory.userBrowse(c.folder, c.nameable);
+        EXPECT_EQ(h.form->m4ZorvDirectory.text(), c.folder);
+        EXPECT_EQ(h.form->cb4ZorvDirectory.checked(), c.holdsGame);
+    }
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_TRUE(added().empty());
+    EXPECT_FALSE(h.form->GameFound());
+    EXPECT_EQ(config(), "");
+    // Choosing the folder the user is on takes it.
+    h.form->stv4ZorvDirectory.userSelect(game);
+    EXPECT_TRUE(h.form->GameFound());
+    EXPECT_EQ(h.dialogs.informations(), Lines{"Zorv found!"});
+}
+
 TEST_F(DirectorySelection, AFolderWithoutTheEngineOnlyUnticksTheBox) {
     openPage();
     h.form->cb4ZorvDirectory.setChecked(true);

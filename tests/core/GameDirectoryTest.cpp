@@ -86,13 +86,15 @@ TEST(GameFiles, TheFirstMissingFileEndsTheCheck) {
 
 class GameDirectoryCheck : public ::testing::Test {
 protected:
-    /// Runs a check of the directory on a form that has not started up, from an empty
-    /// protocol, and returns the lines it added.
+    /// Runs a check of the directory on a form that has not started up and returns the
+    /// protocol lines it added.
     Lines check(const std::string& directory) {
         h.form->GameDirectory = directory;
-        h.form->m4Log.clear();
+        const std::size_t before = h.log().size();
         h.form->CheckGameDirectory();
-        return h.log();
+        Lines added = h.log();
+        added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(before));
+        return added;
     }
 
     FormHarness h;
@@ -166,9 +168,11 @@ TEST_F(GameDirectoryCheck, CompleteDirectoryReadsSettingsLoadsLogsAndEnablesActi
     EXPECT_TRUE(h.form->inCheckedGameDirectory());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
-        // The audit needs a table as well, and none is loaded here.
-        EXPECT_EQ(action->enabled(),
-                  action->name() != "a4Disabled" && action != &h.form->a4AuditGameFiles);
+        // The audit needs a table as well, and none is loaded here; the Report page offers
+        // a repair only after an audit.
+        EXPECT_EQ(action->enabled(), action->name() != "a4Disabled" &&
+                                         action != &h.form->a4AuditGameFiles &&
+                                         action != &h.form->a4RepairFromReport);
     }
 }
 
@@ -229,9 +233,11 @@ TEST(GameDirectoryAfterSuccess, FailedCheckOfAnotherDirectoryKeepsActionsButBloc
     EXPECT_TRUE(h.form->GameFound());
     for (Action* action : h.form->actions()) {
         SCOPED_TRACE(action->name());
-        // The audit needs a table as well, and none is loaded here.
-        EXPECT_EQ(action->enabled(),
-                  action->name() != "a4Disabled" && action != &h.form->a4AuditGameFiles);
+        // The audit needs a table as well, and none is loaded here; the Report page offers
+        // a repair only after an audit.
+        EXPECT_EQ(action->enabled(), action->name() != "a4Disabled" &&
+                                         action != &h.form->a4AuditGameFiles &&
+                                         action != &h.form->a4RepairFromReport);
     }
 
     const std::size_t before = h.log().size();

@@ -1,6 +1,7 @@
 #include "game/GameLaunch.h"
 #include "platform/Paths.h"
 
+#include "core/work/GameSession.h"
 #include "support/DemoGame.h"
 #include "support/FakeProcessStarter.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace {
@@ -76,10 +78,13 @@ protected:
                 h.stamp() + "    Saving report ...", "       reports\\2004-12-13-14-05-09.txt",
                 h.stamp() + " Report generated and saved"};
     }
-    /// What a start adds from "loading logs" on, when the game wrote all three logs.
+    /// What a start adds once the game has ended, when it wrote all three logs.
     Lines afterTheGame() const {
-        Lines lines{"    loading logs ...", " Loading log files ...",
-                    "    Log file error.log loaded.", "    Log file compile.log loaded.",
+        Lines lines{h.stamp() + "    game ended with exit code 0",
+                    "    loading logs ...",
+                    " Loading log files ...",
+                    "    Log file error.log loaded.",
+                    "    Log file compile.log loaded.",
                     "    Log file system.log loaded."};
         for (const std::string& l : reportLines()) {
             lines.push_back(l);
@@ -151,7 +156,8 @@ TEST_F(GameLaunch, NoStartsWithoutSavingAndAsksAgain) {
     EXPECT_FALSE(h.form->ConfigChanged());
     EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("\"Jack\""),
               std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(h.dir.native("app/quorrel.loc")));
+    // A location list that was neither read nor changed is not made.
+    EXPECT_FALSE(std::filesystem::exists(h.dir.native("app/quorrel.loc")));
     const Lines lines = added();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "       Write configuration files ...");
@@ -166,9 +172,11 @@ TEST_F(GameLaunch, NoStartsWithoutSavingAndAsksAgain) {
 TEST_F(GameLaunch, AFailedSaveStartsNothing) {
     standIn();
     h.form->e4Firstname.setText("Jack");
+    h.form->m4Locations.setText("Tortuga\r\n");
     h.dir.write("app/quorrel.loc", "");
     h.dir.makeReadOnly("app/quorrel.loc");
     h.dialogs.answer(true);
+    h.dialogs.answer(true); // replace the list that appeared since start-up
     before = h.log().size();
     h.form->a4StartGame.execute();
     EXPECT_TRUE(fake.requests.empty());
@@ -348,9 +356,10 @@ TEST_F(GameLaunch, DuringTheWaitNothingStartsOrChangesTheGamesFiles) {
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_TRUE(h.shell.requests.empty());
     // The audit also needs a hash table, which this game has not.
-    const std::set<std::string> off = {"a4StartGame",      "a4SaveSettings",
-                                       "a4DeLocalizeBat",  "a4SearchZorvDirectory",
-                                       "a4AuditGameFiles", "a4Disabled"};
+    const std::set<std::string> off = {
+        "a4StartGame",           "a4SaveSettings",     "a4DeLocalizeBat",
+        "a4SearchZorvDirectory", "a4AuditGameFiles",   "a4RepairGameFiles",
+        "a4UndoLastRepair",      "a4RepairFromReport", "a4Disabled"};
     ASSERT_EQ(states.size(), h.form->actions().size());
     for (const auto& [name, enabled] : states) {
         EXPECT_EQ(enabled, off.count(name) == 0) << name;
@@ -359,7 +368,8 @@ TEST_F(GameLaunch, DuringTheWaitNothingStartsOrChangesTheGamesFiles) {
     EXPECT_EQ(h.log().back(), h.stamp() + "    game stopped");
     EXPECT_FALSE(h.form->gameRunning());
     for (Action* a : h.form->actions()) {
-        EXPECT_EQ(a->enabled(), a->name() != "a4Disabled" && a->name() != "a4AuditGameFiles")
+        EXPECT_EQ(a->enabled(), a->name() != "a4Disabled" && a->name() != "a4AuditGameFiles" &&
+                                    a->name() != "a4RepairFromReport")
             << a->name();
     }
     EXPECT_EQ(fake.running, 0);
@@ -396,6 +406,82 @@ TEST_F(GameLaunch, QuittingDuringTheWaitAsksAndThenEndsWithoutAReport) {
                                  "made"}));
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("game/reports")));
     EXPECT_FALSE(h.form->gameRunning());
+}
+
+using SessionState = GameSession::State;
+
+TEST(GameSessionStates, TheSessionGoesThroughItsStatesAndHoldsTheGamesFilesTillTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(FormHarness&, FakeProcessStarter&)> arrange;
+        std::vector<SessionState> states;
+    };
+    const Case cases[] = {
+        {"a whole start",
+         [](FormHarness&, FakeProcessStarter&) {},
+         {SessionState::Saving, SessionState::Starting, SessionState::Running,
+          SessionState::LoadingLogs, SessionState::Reporting, SessionState::Done}},
+        {"no engine.exe",
+         [](FormHarness& h, FakeProcessStarter&) {
+             std::filesystem::remove(h.dir.native("game/engine.exe"));
+         },
+         {SessionState::Saving, SessionState::Starting, SessionState::Failed}},
+        {"settings refused",
+         [](FormHarness& h, FakeProcessStarter&) {
+             h.form->e4StartGold.setText("lots");
+             h.dialogs.answer(true);
+         },
+         {SessionState::Saving, SessionState::Failed}},
+        {"the player stops waiting",
+         [](FormHarness& h, FakeProcessStarter& fake) {
+             h.processes.standIn = &fake;
+             fake.queueEndingAtWait(1000);
+             h.onEvents = [&h] {
+                 h.dialogs.answer(true);
+                 h.form->a4Exit.execute();
+             };
+         },
+         {SessionState::Saving, SessionState::Starting, SessionState::Running,
+          SessionState::Detached}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        FakeProcessStarter fake;
+        startOnDemoGame(h);
+        std::filesystem::remove(h.dir.native("game/engine.exe"));
+        std::filesystem::copy_file(QUORREL_FAKE_GAME, h.dir.native("game/engine.exe"));
+        c.arrange(h, fake);
+        std::vector<SessionState> states;
+        std::vector<bool> free;
+        QObject::connect(
+            &h.form->session(), &GameSession::stateChanged, [&](SessionState, SessionState to) {
+                states.push_back(to);
+                free.push_back(h.form->a4StartGame.enabled() && h.form->a4SaveSettings.enabled() &&
+                               h.form->a4SearchZorvDirectory.enabled());
+            });
+        h.form->guard([&h] { h.form->a4StartGame.execute(); });
+        EXPECT_EQ(states, c.states);
+        // Nothing may change the game's files until the session has ended.
+        std::vector<bool> expected(c.states.size(), false);
+        expected.back() = true;
+        EXPECT_EQ(free, expected);
+        EXPECT_FALSE(h.form->session().holdsGameFiles());
+        EXPECT_EQ(h.form->session().gameFolder(), h.dir.tool("game"));
+    }
+}
+
+TEST_F(GameLaunch, TheLogsAreTheSessionsFolderWhateverTheWaitDid) {
+    standIn();
+    fake.queueEndingAtWait(3);
+    fake.requests.clear();
+    h.dir.write("game/error.log", "RUNTIME error - file: a.c; line: 1\r\nthis run\r\n");
+    h.dir.write("app/error.log", "RUNTIME error - file: b.c; line: 2\r\nanother folder\r\n");
+    h.onEvents = [this] { platform::setCurrentDirectory(h.dir.tool("app")); };
+    h.form->a4StartGame.execute();
+    EXPECT_EQ(h.form->m4ErrorLog.text(), "RUNTIME error - file: a.c; line: 1\r\nthis run\r\n");
+    EXPECT_TRUE(std::filesystem::exists(h.dir.native("game/reports/2004-12-13-14-05-09.txt")));
+    EXPECT_EQ(h.log().back(), h.stamp() + "    game stopped");
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 
 #include <filesystem>
 #include <functional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -93,6 +97,7 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
     // The hash pane takes the whole table once the scan has ended: its first change after
     // the game was found.
     protocol.push_back("    Configuration changed ...");
+    protocol.push_back("    " + h.toolFile("quorrel.crc") + " written");
     protocol.push_back(h.stamp() + "    hash values generated");
     EXPECT_EQ(linesAfter(h.log(), before), protocol);
 
@@ -119,6 +124,45 @@ TEST_F(HashesForm, LocalTableFillsPaneFileAndProtocolWithOneLinePerFile) {
         added += line + "\r\n";
     }
     EXPECT_EQ(readBytes(logFile()), logBefore + added);
+    EXPECT_TRUE(h.form->ConfigChanged());
+}
+
+TEST_F(HashesForm, TheActionsThatWriteOrRestoreTheTableLeaveNothingUnsaved) {
+    h.dir.write("app/quorrel.crc_org", "program\\x\t00000000\t0\tt\r\n");
+    const std::size_t before = h.log().size();
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtable.execute();
+    ASSERT_EQ(readBytes(hashFile()), h.form->m4Hashes.savedBytes());
+    EXPECT_FALSE(h.form->ConfigChanged());
+    h.form->a4RestoreBuildHashTable.execute();
+    EXPECT_EQ(h.form->m4Hashes.text(), "program\\x\t00000000\t0\tt\r\n");
+    EXPECT_FALSE(h.form->ConfigChanged());
+    const Lines added = linesAfter(h.log(), before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), "    Configuration changed ..."), 0);
+    // Leaving asks nothing.
+    h.form->a4Exit.execute();
+    EXPECT_TRUE(h.dialogs.choices().empty());
+    EXPECT_TRUE(h.form->quitRequested());
+}
+
+TEST_F(HashesForm, ATableThatCouldNotBeWrittenIsAnEditToSave) {
+    h.dir.write("app/quorrel.crc", "");
+    h.dir.makeReadOnly("app/quorrel.crc");
+    // Yes to the new table, and Yes to writing it over the file made since the start.
+    h.dialogs.answer(true);
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtable.execute();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_NE(h.form->m4Hashes.text(), "");
+    EXPECT_TRUE(h.form->ConfigChanged());
+    EXPECT_EQ(h.log().back(), "    Configuration changed ...");
+}
+
+TEST_F(HashesForm, AnEditBeforeStaysMarkedAfterTheTableIsWritten) {
+    h.form->m4Locations.setText("Edited\r\n");
+    ASSERT_TRUE(h.form->ConfigChanged());
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtable.execute();
     EXPECT_TRUE(h.form->ConfigChanged());
 }
 
@@ -243,6 +287,7 @@ TEST_F(HashesForm, UnwritableHashFileEndsTheBuildActionButRedrawsThePane) {
     const std::string folder = makeBuild();
     h.form->stv4Codebase.pointAt(folder);
     h.dialogs.answer(true);
+    h.dialogs.answer(true); // the file appeared since start-up: replace it
     h.form->guard([&] { h.form->a4GenerateBuildHashTableExecute(); });
     EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + h.toolFile("quorrel.crc")});
     EXPECT_EQ(readBytes(hashFile()), "old\r\n");
@@ -265,8 +310,38 @@ TEST_F(HashesForm, RestoreBringsBackTheBuildTableByteForByte) {
     EXPECT_EQ(readBytes(referenceCopy()), buildTable);
     EXPECT_EQ(h.form->m4Hashes.savedBytes(), buildTable);
     EXPECT_EQ(h.dialogs.questions().size(), questions);
-    // Reloading the pane is a change of the configuration, already marked.
-    EXPECT_EQ(h.log(), log);
+    // Reloading the pane is a change of the configuration, already marked; the protocol
+    // names the file written.
+    Lines expected = log;
+    expected.push_back("    " + h.toolFile("quorrel.crc") + " written, restored from " +
+                       h.toolFile("quorrel.crc_org"));
+    EXPECT_EQ(h.log(), expected);
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Hash table restored from " + h.toolFile("quorrel.crc_org"));
+}
+TEST_F(HashesForm, TheStatusBarSaysWhatTheLocalTableHolds) {
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtableExecute();
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Local hashes generated: 4 files in " + h.toolFile("quorrel.crc"));
+}
+
+TEST_F(HashesForm, TheStatusBarCountsTheFoldersThatCouldNotBeRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folders are locked by access lists, which Wine does not enforce";
+#else
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not hold for root";
+    }
+    h.dir.write("game/program/locked/x.c", "x");
+    ::chmod(h.dir.native("game/program/locked").c_str(), 0);
+    h.dialogs.answer(true);
+    h.form->a4GenerateLocalHashtableExecute();
+    ::chmod(h.dir.native("game/program/locked").c_str(), 0755);
+    EXPECT_EQ(h.form->StatusBar.text(), "Local hashes generated: 4 files in " +
+                                            h.toolFile("quorrel.crc") +
+                                            "; 1 folder could not be read (see the Protocol page)");
+#endif
 }
 
 TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {
@@ -285,6 +360,12 @@ TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {
                                                     h.toolFile("quorrel.crc"),
                                                 0),
               0u);
+    // The way to the table's page goes through Advanced mode, which shows the page.
+    EXPECT_NE(h.dialogs.informations()[0].find("choose Options -> Advanced mode, then on the "
+                                               "System page's Hashes tab double-click the table"),
+              std::string::npos);
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Hash table not restored: there is no saved build hash table");
 
     // Without the table file either: a box that says so, not the load's file error.
     std::filesystem::remove(hashFile());

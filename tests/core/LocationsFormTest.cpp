@@ -23,6 +23,61 @@ void startWithLocations(FormHarness& h, const std::string& locations) {
     startOnDemoGame(h);
 }
 
+TEST(Locations, TheListShowsTheSavedStartWhereItHasIt) {
+    // The demo game's header starts at Tortuga, the ship at Tortuga_port.
+    struct Case {
+        const char* name;
+        std::string pane;
+        int shown;
+    };
+    const Case cases[] = {
+        {"the saved location further down",
+         "Redmond\r\n Redmond_town\r\nTortuga_port\r\n Tortuga\r\n", 3},
+        {"the same location under another harbour first",
+         "Other\r\n Tortuga\r\nTortuga_port\r\n Tortuga\r\n", 3},
+        {"only under another harbour", "Other\r\n x\r\n Tortuga\r\n", 2},
+        {"not in the list: the second line", "A\r\n b\r\n c\r\n", 1},
+        {"one line that is not it", "A\r\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHarness h;
+        startWithLocations(h, c.pane);
+        TMainForm& f = *h.form;
+        ASSERT_EQ(f.e4StartLocation.text(), "Tortuga");
+        EXPECT_EQ(f.cb4StartLocation.itemIndex(), c.shown);
+        EXPECT_FALSE(f.ConfigChanged());
+        // Reloading the list shows it again; nothing counts as changed.
+        f.cb4StartLocation.setItemIndex(0);
+        f.a4InitialiseLocationList.execute();
+        EXPECT_EQ(f.cb4StartLocation.itemIndex(), c.shown);
+        EXPECT_EQ(f.e4StartLocation.text(), "Tortuga");
+    }
+}
+
+TEST(Locations, ReadingSettingsThatStartElsewhereShowsThatEntry) {
+    FormHarness h;
+    startWithLocations(h, "Redmond\r\n Redmond_town\r\nTortuga_port\r\n Tortuga\r\n");
+    TMainForm& f = *h.form;
+    ASSERT_EQ(f.cb4StartLocation.itemIndex(), 3);
+    std::string header = readBytes(h.dir.native("game/program/BuildSettings.h"));
+    const auto replace = [&header](const std::string& from, const std::string& to) {
+        const auto at = header.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        header.replace(at, from.size(), to);
+    };
+    replace("\"Tortuga\"", "\"Redmond_town\"");
+    replace("\"Tortuga_port\"", "\"Redmond\"");
+    h.dir.write("game/program/BuildSettings.h", header);
+    f.a4ReadSetting.execute();
+    EXPECT_EQ(f.e4StartLocation.text(), "Redmond_town");
+    EXPECT_EQ(f.cb4StartLocation.itemIndex(), 1);
+    // Choosing an entry keeps it shown.
+    f.cb4StartLocation.choose(3);
+    EXPECT_EQ(f.cb4StartLocation.itemIndex(), 3);
+    EXPECT_EQ(f.e4StartLocation.text(), "Tortuga");
+}
+
 TEST(Locations, ChoosingAnEntrySetsLocationHarbourAndSwitchAndSaysSo) {
     struct Case {
         const char* name;

@@ -24,15 +24,16 @@ struct Snapshot {
 class LongWorkForm : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The tables are there before start-up, which loads the hash pane from its file.
+        h.dir.write("app/quorrel.crc", "old\ttable\r\n");
+        h.dir.write("app/quorrel.crc_org", "old\treference\r\n");
         startOnDemoGame(h);
         h.dir.write("game/program/Test.txt", "123456789");
         h.dir.write("game/program/Ships/Ships.c", "abc");
         h.dir.write("game/program/Ships/Sails/Sail.c", "sail");
         h.dir.write("Build/Program/Ships/Ships.c", "abc");
         h.dir.write("Build/Readme.txt", "a");
-        h.dir.write("app/quorrel.crc", "old\ttable\r\n");
-        h.dir.write("app/quorrel.crc_org", "old\treference\r\n");
-        h.form->m4Hashes.setText("old\ttable\r\n");
+        ASSERT_EQ(h.form->m4Hashes.text(), "old\ttable\r\n");
         h.form->m4Report.setText("earlier report\r\n");
     }
 

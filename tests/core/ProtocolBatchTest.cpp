@@ -6,11 +6,37 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The log file takes each protocol line from the pane's change, one last line at a time: a
+// run of lines put into the pane any other way would be missing from the file. So the form
+// hands the pane out for reading only, and lines go through addLog, addLogEvent, addLogLines.
+static_assert(std::is_same_v<decltype(std::declval<TMainForm&>().m4Log), const Pane&>);
+
+TEST(ProtocolPane, EveryLineAddedThroughTheFormReachesTheLogFileInOrder) {
+    FormHarness h;
+    h.writeConfig("");
+    h.form->FormCreate();
+    const std::string log = h.dir.native("app/Quorrel.log");
+    const std::string before = readBytes(log);
+    ASSERT_EQ(before, h.form->m4Log.savedBytes());
+    LineBlock block;
+    block.add("    block one");
+    block.add("    block two");
+    h.form->addLog("    a line");
+    h.form->addLogLines(std::move(block));
+    h.form->addLogEvent(" an event");
+    h.form->addLog("");
+    EXPECT_EQ(readBytes(log), h.form->m4Log.savedBytes());
+    EXPECT_EQ(readBytes(log).substr(before.size()),
+              "    a line\r\n    block one\r\n    block two\r\n" + h.stamp() + " an event\r\n\r\n");
+}
 
 Lines numbered(std::size_t count) {
     Lines lines;

@@ -134,7 +134,7 @@ TEST_F(ReportForm, DatesDecideTheBlockAndMissingSidesAreNamed) {
                                               "Type ....: E",
                                               "Error ...: m",
                                               "Count ...: 3",
-                                              "Status ..: File is older as the file from build",
+                                              "Status ..: File is missing",
                                               "           Local file : no local file",
                                               "           Build file : 2004.06.15 13:45:30",
                                               "           Local CRC  : ",
@@ -156,7 +156,11 @@ TEST_F(ReportForm, DatesDecideTheBlockAndMissingSidesAreNamed) {
                                               "Type ....: E",
                                               "Error ...: m",
                                               "Count ...: 1",
-                                              "Status ..: File is unchanged"});
+                                              "Status ..: File is missing",
+                                              "           Local file : no local file",
+                                              "           Build file : not in hash table",
+                                              "           Local CRC  : ",
+                                              "           Build CRC  : 00000000"});
     EXPECT_EQ(form().m4Report.text(),
               lines({sep, "Error summary"}) + expectedBlocks + logSections(log, "", ""));
 }
@@ -200,7 +204,9 @@ TEST_F(ReportForm, ConversionErrorKeepsTheReportSoFarAndSavesNothing) {
     EXPECT_EQ(
         form().m4Report.text(),
         lines({sep, "Error summary", sep, "File ....: program\\good.c", "Line ....: 1",
-               "Type ....: E", "Error ...: m", "Count ...: 2", "Status ..: File is unchanged"}));
+               "Type ....: E", "Error ...: m", "Count ...: 2", "Status ..: File is missing",
+               "           Local file : no local file", "           Build file : not in hash table",
+               "           Local CRC  : ", "           Build CRC  : 00000000"}));
     EXPECT_FALSE(platform::entryExists("reports"));
     const auto log = harness.log();
     ASSERT_EQ(log.size(), protocolBefore + 1);
@@ -214,14 +220,23 @@ TEST_F(ReportForm, ReportsBeingAFileFailsTheSaveAndKeepsThePane) {
 
     analyse();
 
+    // The box names the file in the way.
     EXPECT_EQ(harness.dialogs.errors(),
-              std::vector<std::string>{"Cannot create file reports\\2004-12-13-14-05-09.txt"});
+              std::vector<std::string>{
+                  "Cannot create file reports\\2004-12-13-14-05-09.txt\r\n\r\nThe path leads "
+                  "through " +
+                  harness.dir.tool("game/reports") +
+                  ", which is a file, not a folder. Move that file away or choose another "
+                  "place, and try again."});
     // The table is empty: the note says so above the entries.
-    EXPECT_EQ(form().m4Report.text(),
-              lines({sep, "Error summary", std::string(report::emptyTableNote), sep,
-                     "File ....: program\\a.c", "Line ....: 1", "Type ....: E", "Error ...: m",
-                     "Count ...: 1", "Status ..: File is unchanged"}) +
-                  logSections("E - f: a.c; l: 1\r\nm\r\n", "", ""));
+    EXPECT_EQ(
+        form().m4Report.text(),
+        lines({sep, "Error summary", std::string(report::emptyTableNote), sep,
+               "File ....: program\\a.c", "Line ....: 1", "Type ....: E", "Error ...: m",
+               "Count ...: 1", "Status ..: File is missing",
+               "           Local file : no local file", "           Build file : not in hash table",
+               "           Local CRC  : ", "           Build CRC  : 00000000"}) +
+            logSections("E - f: a.c; l: 1\r\nm\r\n", "", ""));
     EXPECT_EQ(readBytes(harness.dir.native("game/reports")), "not a directory");
     EXPECT_NE(form().PageControl.activeIndex(), form().PageControl.indexOf("ts4Report"));
     EXPECT_EQ(harness.log().back(), "       reports\\2004-12-13-14-05-09.txt");
@@ -255,11 +270,14 @@ TEST_F(ReportForm, CommandLineWritesTheBytesTheWindowSaves) {
     setLocalMtime(harness.dir.write("game/program/c.c", "c"), 2004, 6, 15, 13, 45, 30);
     const std::string table =
         tableLine("program\\a\\b.c", "73bb8c64", packed(2004, 6, 15, 13, 45, 30), "t") +
-        tableLine("program\\c.c", "6b9b9319", packed(2004, 6, 15, 13, 45, 30), "t");
+        tableLine("program\\c.c", "6b9b9319", packed(2004, 6, 15, 13, 45, 30), "t") +
+        tableLine("program\\gone.c", "33333333", packed(2004, 6, 15, 13, 45, 30), "t");
     harness.dir.write("table.crc", table);
     using namespace std::string_literals;
-    harness.dir.write("game/error.log", "T - x: a\\b.c; y: 12\nmessage\r\nU - x: c.c; y: 1\r\n"
-                                        "\xe4\0\xff\r\nT - x: a\\b.c; y: 12\r\nmessage\r\n"s);
+    harness.dir.write("game/error.log",
+                      "T - x: a\\b.c; y: 12\nmessage\r\nU - x: c.c; y: 1\r\n"
+                      "\xe4\0\xff\r\nT - x: a\\b.c; y: 12\r\nmessage\r\n"
+                      "G - x: gone.c; y: 3\r\nm\r\nN - x: none.c; y: 4\r\nm\r\n"s);
     harness.dir.write("game/compile.log", "compile\r\n");
     harness.dir.write("game/system.log", "system");
 
@@ -268,6 +286,17 @@ TEST_F(ReportForm, CommandLineWritesTheBytesTheWindowSaves) {
     analyse();
     const std::string window = readBytes(reportFile());
     ASSERT_NE(window.find("Count ...: 2"), std::string::npos);
+    // Files the game does not hold, whether the table has them or not.
+    ASSERT_NE(window.find("File ....: program\\gone.c\r\nLine ....: 3\r\nType ....: G\r\n"
+                          "Error ...: m\r\nCount ...: 1\r\nStatus ..: File is missing\r\n"
+                          "           Local file : no local file\r\n"),
+              std::string::npos);
+    ASSERT_NE(window.find("Status ..: File is missing\r\n"
+                          "           Local file : no local file\r\n"
+                          "           Build file : not in hash table\r\n"
+                          "           Local CRC  : \r\n"
+                          "           Build CRC  : 00000000\r\n"),
+              std::string::npos);
 
     std::ostringstream out;
     std::ostringstream err;

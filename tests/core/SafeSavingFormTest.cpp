@@ -1,5 +1,6 @@
 #include "game/GameLaunch.h"
 #include "platform/Files.h"
+#include "platform/SafeSave.h"
 #include "platform/SaveSteps.h"
 
 #include "support/DemoGame.h"
@@ -16,6 +17,8 @@
 #include "support/TimeLimit.h"
 
 #include <csignal>
+
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -33,7 +36,7 @@ TEST(GameChangesBeforeASave, AnUneditedPaneTakesTheFileAsItIsOnDisk) {
     // The game adds a line after the tool read the file.
     h.dir.write("game/engine.ini", demoEngineIni + "added by the game = 1\r\n");
     h.form->cb4Debug.setChecked(true);
-    ASSERT_TRUE(h.form->saveSettings());
+    ASSERT_TRUE(h.form->saveBuildSettings());
     const std::string expected = "[engine]\r\ntracefilesoff = 0\r\nfont = 12\r\n"
                                  "added by the game = 1\r\n";
     EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), expected);
@@ -42,7 +45,7 @@ TEST(GameChangesBeforeASave, AnUneditedPaneTakesTheFileAsItIsOnDisk) {
     EXPECT_TRUE(h.dialogs.questions().empty());
     // Unchanged since: the next save asks nothing and says nothing about it.
     h.form->cb4Debug.setChecked(false);
-    ASSERT_TRUE(h.form->saveSettings());
+    ASSERT_TRUE(h.form->saveBuildSettings());
     const std::vector<std::string> log = h.log();
     EXPECT_EQ(std::count(log.begin(), log.end(),
                          "    engine.ini changed on disk, read again before the save"),
@@ -67,7 +70,7 @@ TEST(GameChangesBeforeASave, AnEditedPaneAsksWhichToKeepAndKeepsTheFileByDefault
         for (const bool answer : c.answers) {
             h.dialogs.answer(answer);
         }
-        ASSERT_TRUE(h.form->saveSettings());
+        ASSERT_TRUE(h.form->saveBuildSettings());
         EXPECT_EQ(readBytes(h.dir.native("game/engine.ini")), c.expected);
         ASSERT_EQ(h.dialogs.questions().size(), 1u);
         EXPECT_EQ(h.dialogs.questions()[0],
@@ -118,6 +121,33 @@ TEST(Reports, AreCreatedNewNeverThroughALinkNorOverAFile) {
     EXPECT_TRUE(logHas(h, "       reports\\2004-12-13-14-05-09 (2).txt"));
 }
 
+TEST(AuditReports, AreCreatedNewNeverThroughALinkNorOverAnEarlierAuditOfTheSameSecond) {
+    FormHarness h;
+    startOnDemoGame(h);
+    h.form->m4Hashes.setText("program\\gone.c\t6b9b9319\t818900399\t2004.06.15 13:45:30\r\n");
+    h.dir.write("outside.txt", "not the audit's");
+    h.dir.mkdir("game/reports");
+#ifndef _WIN32
+    fs::create_symlink(h.dir.path() / "outside.txt",
+                       h.dir.path() / "game/reports/audit-2004-12-13-14-05-09.txt");
+#else
+    h.dir.write("game/reports/audit-2004-12-13-14-05-09.txt", "not the audit's");
+#endif
+    // The clock stands still: both audits fall in the same second.
+    h.form->a4AuditGameFilesExecute();
+    const std::string first = h.form->m4Report.savedBytes();
+    h.form->m4Hashes.setText("program\\gone2.c\t6b9b9319\t818900399\t2004.06.15 13:45:30\r\n");
+    h.form->a4AuditGameFilesExecute();
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(readBytes(h.dir.native("outside.txt")), "not the audit's");
+    EXPECT_EQ(readBytes(h.dir.native("game/reports/audit-2004-12-13-14-05-09 (2).txt")), first);
+    EXPECT_EQ(readBytes(h.dir.native("game/reports/audit-2004-12-13-14-05-09 (3).txt")),
+              h.form->m4Report.savedBytes());
+    EXPECT_NE(first, h.form->m4Report.savedBytes());
+    EXPECT_TRUE(logHas(h, "       reports\\audit-2004-12-13-14-05-09 (2).txt"));
+    EXPECT_TRUE(logHas(h, "       reports\\audit-2004-12-13-14-05-09 (3).txt"));
+}
+
 TEST(Launcher, ARelativePathIsTakenInTheToolsFolderNeverTheGames) {
     const struct {
         const char* configured;
@@ -144,12 +174,12 @@ TEST(InterruptedSave, StartUpPutsTheOldBytesBackAndSaysSo) {
     h.dir.write("game/engine.ini", old);
     fs::create_hard_link(h.dir.path() / "game/engine.ini", h.dir.path() / "game/second.ini");
     const ChildOutcome killed = runWithTimeLimit([&] {
-        platform::setSaveStepObserver([](platform::SaveStep step) {
-            if (step == platform::SaveStep::TargetHalfWritten) {
-                ::raise(SIGKILL);
-            }
-        });
-        platform::writeWholeFile(h.dir.tool("game/engine.ini"), "short\r\n");
+        const platform::SafeSave killing({{}, [](platform::SaveStep step) {
+                                              if (step == platform::SaveStep::TargetHalfWritten) {
+                                                  ::raise(SIGKILL);
+                                              }
+                                          }});
+        killing.write(h.dir.tool("game/engine.ini"), "short\r\n");
         return 0;
     });
     ASSERT_TRUE(killed.ended);
@@ -162,6 +192,38 @@ TEST(InterruptedSave, StartUpPutsTheOldBytesBackAndSaysSo) {
     EXPECT_TRUE(h.form->m4EngineIni.text() == old);
     EXPECT_EQ(entriesOf(h.dir.path() / "game"),
               (std::vector<std::string>{"engine.exe", "engine.ini", "program", "second.ini"}));
+}
+
+TEST(InterruptedSave, AGameFolderThatTakesNoNewFileHasTheBackupBesideTheTool) {
+    FormHarness h;
+    startOnDemoGame(h);
+    // The header's folder takes no new file (for root as well): the header is rewritten
+    // where it is, and its backup goes into the tool's folder.
+    ::chmod(h.dir.native("game/program").c_str(), 0555);
+    std::vector<std::string> backups;
+    const auto backupsBesideTheTool = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : entriesOf(h.dir.path() / "app")) {
+            if (name.starts_with("BuildSettings.h.") && name.ends_with(".bak.tmp")) {
+                found.push_back(name);
+            }
+        }
+        return found;
+    };
+    h.onSaveStep = [&](platform::SaveStep step) {
+        if (step == platform::SaveStep::TargetHalfWritten) {
+            backups = backupsBesideTheTool();
+        }
+    };
+    h.form->e4Firstname.setText("Jack");
+    h.form->a4SaveSettings.execute();
+    ::chmod(h.dir.native("game/program").c_str(), 0755);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(backups.size(), 1u)
+        << "the backup was not beside the tool while the file was rewritten";
+    EXPECT_TRUE(backupsBesideTheTool().empty());
+    EXPECT_NE(readBytes(h.dir.native("game/program/BuildSettings.h")).find("Jack"),
+              std::string::npos);
 }
 
 TEST(GameFolder, AFolderWhoseNameHoldsABackslashCannotBeChosen) {

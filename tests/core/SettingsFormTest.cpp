@@ -82,7 +82,7 @@ TEST(ReadSettings, EmptyHeaderSetsNoControlButTheMarkerAndIniAreRead) {
     EXPECT_TRUE(h.form->GameFound());
 }
 
-TEST(ReadSettings, AfterStartUpAChangedValueMarksTheConfigurationButEuroRunsNoHandler) {
+TEST(ReadSettings, AfterStartUpAChangedFileReadMarksNothingAndEuroRunsNoHandler) {
     FormHarness h;
     startOnDemoGame(h);
     bool attachedDuringRead = true;
@@ -94,8 +94,13 @@ TEST(ReadSettings, AfterStartUpAChangedValueMarksTheConfigurationButEuroRunsNoHa
     EXPECT_FALSE(attachedDuringRead);
     EXPECT_TRUE(euroClickAttached(*h.form));
     EXPECT_TRUE(h.form->cb4Euro.checked());
-    EXPECT_TRUE(h.form->ConfigChanged()); // the header pane's text changed
-    EXPECT_EQ(h.log().size(), before + 1);
+    EXPECT_EQ(h.form->e4Firstname.text(), "Nathaniel");
+    // The panes and fields now hold what their files hold: nothing is left to save.
+    EXPECT_FALSE(h.form->ConfigChanged());
+    EXPECT_EQ(h.log().size(), before);
+    // An edit of the user's afterwards is one.
+    h.form->e4Firstname.setText("Nat");
+    EXPECT_TRUE(h.form->ConfigChanged());
     EXPECT_EQ(h.log().back(), "    Configuration changed ...");
 }
 

@@ -47,13 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const hashes::TableIndex index(table);
     std::vector<std::string> paths{name, platform::lowerCase(name), ""};
-    std::size_t begin = 0;
-    for (int i = 0; i < 16 && begin <= table.size(); ++i) {
-        const std::size_t end = std::min(table.find("\r\n", begin), table.size());
-        paths.emplace_back(
-            hashes::splitHashLine(std::string_view(table).substr(begin, end - begin)).path);
-        begin = end + 2;
-    }
+    hashes::forEachTableLine(table, [&paths](const hashes::TableLine& line) {
+        paths.emplace_back(hashes::splitHashLine(line.text).path);
+        return line.number >= 16;
+    });
     for (const std::string& path : paths) {
         require(index.find(path) == hashes::findHashLine(table, path));
         require(index.checksum(path) == hashes::tableChecksum(table, path));

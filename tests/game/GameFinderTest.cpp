@@ -1,130 +1,22 @@
 #include "game/GameFinder.h"
+#include "GameFinderFixtures.h"
 #include "cli/Commands.h"
+#include "platform/Paths.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
-#include <tuple>
 
 namespace {
 
-using platform::RegistryRoot;
-using platform::RegistryView;
-
-// A game as the check accepts it, with engine.exe dated in the given year.
-void makeGame(const TempDir& dir, const std::string& folder, int year) {
-    dir.write(folder + "/engine.exe", "MZ");
-    dir.write(folder + "/engine.ini", "[engine]\r\n");
-    dir.write(folder + "/program/BuildSettings.h", "#define X 1\r\n");
-    setLocalMtime(dir.native(folder + "/engine.exe"), year, 6, 1, 12, 0, 0);
-}
-
-// A registry of keys and values set by the test; names match with letter case ignored, as
-// Windows matches them.
-class FakeRegistry final : public platform::RegistryReader {
-public:
-    void set(RegistryRoot root, RegistryView view, const std::string& key, const std::string& name,
-             const std::string& value) {
-        values_[{root, view, lower(key), lower(name)}] = value;
-    }
-
-    std::vector<std::string> subKeys(RegistryRoot root, std::string_view key,
-                                     RegistryView view) const override {
-        std::vector<std::string> names;
-        const std::string prefix = lower(std::string(key)) + "\\";
-        for (const auto& [where, value] : values_) {
-            const auto& [r, v, k, n] = where;
-            if (r == root && v == view && k.starts_with(prefix)) {
-                const auto end = k.find('\\', prefix.size());
-                const std::string sub =
-                    k.substr(prefix.size(), end == std::string::npos ? end : end - prefix.size());
-                if (names.empty() || names.back() != sub) {
-                    names.push_back(sub);
-                }
-            }
-        }
-        return names;
-    }
-
-    std::optional<std::string> text(RegistryRoot root, std::string_view key, std::string_view name,
-                                    RegistryView view) const override {
-        const auto it =
-            values_.find({root, view, lower(std::string(key)), lower(std::string(name))});
-        return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-
-private:
-    static std::string lower(std::string text) {
-        for (char& c : text) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        return text;
-    }
-    std::map<std::tuple<RegistryRoot, RegistryView, std::string, std::string>, std::string> values_;
-};
-
-game::SearchPlaces linuxPlaces(const TempDir& dir, std::map<std::string, std::string> env = {}) {
-    game::SearchPlaces places;
-    places.home = dir.tool("home");
-    places.variable = [env](std::string_view name) -> std::optional<std::string> {
-        const auto it = env.find(std::string(name));
-        return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
-    return places;
-}
-
-// A path as Steam writes it into libraryfolders.vdf: in quotes, where a backslash escapes the
-// next character, so that each backslash of a Windows path is doubled. Written as it stands,
-// "C:\users\..." would read as "C:users...".
-std::string vdfString(const std::string& path) {
-    std::string text = "\"";
-    for (const char c : path) {
-        if (c == '\\' || c == '"') {
-            text += '\\';
-        }
-        text += c;
-    }
-    return text + "\"";
-}
-
-std::vector<std::string> directories(const std::vector<game::FoundGame>& games) {
-    std::vector<std::string> folders;
-    for (const auto& g : games) {
-        folders.push_back(g.directory);
-    }
-    return folders;
-}
-
-// A home folder as a Linux player has it: a Wine prefix, a Steam with two libraries (and a
-// Proton prefix in one of them), a Flatpak Steam and a prefix named by WINEPREFIX.
-struct LinuxHome {
-    TempDir dir;
-    LinuxHome() {
-        makeGame(dir, "home/.wine/drive_c/Program Files/Maker/Zorv", 2010);
-        const std::string steam = "home/.local/share/Steam";
-        makeGame(dir, steam + "/steamapps/common/Zorv Steam", 2015);
-        makeGame(dir, "mnt/Library2/steamapps/common/Zorv Second", 2020);
-        makeGame(dir, "mnt/Library2/steamapps/compatdata/4711/pfx/drive_c/Games/Zorv Proton", 2012);
-        dir.write(steam + "/steamapps/libraryfolders.vdf",
-                  "\"libraryfolders\"\n{\n"
-                  "\t\"0\"\n\t{\n\t\t\"path\"\t\t" +
-                      vdfString(dir.native(steam)) +
-                      "\n\t\t\"apps\"\n\t\t{\n\t\t\t\"4711\"\t\t\"123\"\n\t\t}\n\t}\n"
-                      "\t\"1\"\n\t{\n\t\t\"path\"\t\t" +
-                      vdfString(dir.native("mnt/Library2")) + "\n\t}\n}\n");
-        makeGame(dir,
-                 "home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/"
-                 "Zorv Flatpak",
-                 2018);
-        makeGame(dir, "prefix/drive_c/GOG Games/Zorv GOG", 2005);
-        // Not a game: engine.exe alone.
-        dir.write("home/.wine/drive_c/Games/Other/engine.exe", "MZ");
-    }
-};
+using namespace finder;
 
 TEST(GameFinder, FindsTheGameInEveryPlaceOfALinuxHomeNewestFirst) {
     LinuxHome home;
@@ -197,19 +89,24 @@ TEST(GameFinder, BadPlacesArePassedOverAndNamed) {
 
 #ifndef _WIN32
 TEST(GameFinder, AFolderWithoutPermissionIsNamed) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every folder";
-    }
     TempDir dir;
     makeGame(dir, "home/.wine/drive_c/Games/Zorv", 2010);
+    ::chmod(dir.native().c_str(), 0755);
     ::chmod(dir.native("home/.wine/drive_c/Games").c_str(), 0);
-    std::vector<std::string> notes;
-    const auto found = game::findGames(
-        linuxPlaces(dir), {}, [&](std::string_view message) { notes.emplace_back(message); });
+    // Root reads every folder: the search runs as another user there.
+    EXPECT_TRUE(runWithoutRootsRights([&] {
+        std::vector<std::string> notes;
+        const auto found = game::findGames(
+            linuxPlaces(dir), {}, [&](std::string_view message) { notes.emplace_back(message); });
+        const std::string expected = dir.tool("home/.wine/drive_c/Games") + ": cannot be read";
+        if (!found.empty() || notes.size() != 1 || notes[0] != expected) {
+            std::fprintf(stderr, "%zu found, %zu notes%s%s\n", found.size(), notes.size(),
+                         notes.empty() ? "" : ": ", notes.empty() ? "" : notes[0].c_str());
+            return false;
+        }
+        return true;
+    }));
     ::chmod(dir.native("home/.wine/drive_c/Games").c_str(), 0755);
-    EXPECT_TRUE(found.empty());
-    ASSERT_EQ(notes.size(), 1U);
-    EXPECT_EQ(notes[0], dir.tool("home/.wine/drive_c/Games") + ": cannot be read");
 }
 #endif
 
@@ -222,9 +119,19 @@ TEST(GameFinder, TheSearchLooksAtABoundedNumberOfEntries) {
     // second level is listed.
     makeGame(dir, "home/.wine/drive_c/Games/Maker/Zorv", 2010);
     game::SearchPlaces places = linuxPlaces(dir);
-    EXPECT_EQ(game::findGames(places).size(), 1U);
+    const game::GameSearch whole = game::searchForGames(places);
+    EXPECT_EQ(whole.games.size(), 1U);
+    EXPECT_EQ(whole.stoppedEarly, "");
     places.entryBudget = 30;
-    EXPECT_TRUE(game::findGames(places).empty());
+    std::vector<std::string> notes;
+    const game::GameSearch cut = game::searchForGames(
+        places, {}, [&](std::string_view message) { notes.emplace_back(message); });
+    EXPECT_TRUE(cut.games.empty());
+    // That it stopped is said: a game may lie where it did not look.
+    EXPECT_EQ(cut.stoppedEarly, "it looked at 30 folder entries, the most it looks at");
+    EXPECT_EQ(notes, std::vector<std::string>{"the search stopped early: it looked at 30 folder "
+                                              "entries, the most it looks at; a game in a place "
+                                              "not yet looked at is not listed"});
 }
 
 TEST(GameFinder, WindowsPlacesComeFromTheRegistryTheDrivesAndProgramFiles) {
@@ -306,6 +213,12 @@ TEST(SteamLibraryFolders, ReadsBothFormsAndRefusesWhatIsNoList) {
     }
 }
 
+// A path as the command line prints it: the system's own form ("/" where "\\" names no
+// separator).
+std::string shown(const TempDir& dir, const std::string& relative) {
+    return platform::nameableNative("a\\b") ? dir.tool(relative) : dir.native(relative);
+}
+
 TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     LinuxHome home;
     const TempDir& dir = home.dir;
@@ -314,7 +227,9 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     const std::string configured = dir.tool("home/.wine/drive_c/Program Files/Maker/Zorv");
     EXPECT_EQ(runFindGamesCommand({}, out, err, linuxPlaces(dir), configured + "\\"), 0);
     const std::string text = out.str();
-    EXPECT_TRUE(text.starts_with(configured + "\n")) << text;
+    // Printed as the system names the folder.
+    EXPECT_TRUE(text.starts_with(shown(dir, "home/.wine/drive_c/Program Files/Maker/Zorv") + "\n"))
+        << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(err.str(), "");
 
@@ -322,15 +237,15 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     // the list is named only when asked to.
     TempDir empty;
     empty.write("home/.steam/steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { \"path");
-    std::string named =
-        "quorrel-cli: find-games: " + empty.tool("home/.steam/steam/steamapps/libraryfolders.vdf") +
-        ": not a list of Steam libraries; skipped\n";
+    std::string named = "quorrel-cli find-games: " +
+                        shown(empty, "home/.steam/steam/steamapps/libraryfolders.vdf") +
+                        ": not a list of Steam libraries; skipped\n";
     // Where links can be made, a prefix that leads nowhere is named as well, before it.
     std::error_code ec;
     std::filesystem::create_directory_symlink(empty.path() / "gone", empty.path() / "home/.wine",
                                               ec);
     if (!ec) {
-        named = "quorrel-cli: find-games: " + empty.tool("home/.wine") +
+        named = "quorrel-cli find-games: " + shown(empty, "home/.wine") +
                 ": a link that leads nowhere\n" + named;
     }
     std::ostringstream none;
@@ -344,7 +259,24 @@ TEST(FindGamesCommand, PrintsTheFoldersBestFirstAndExitsByWhetherAnyWasFound) {
     EXPECT_EQ(verboseErr.str(), named);
     std::ostringstream usageErr;
     EXPECT_EQ(runFindGamesCommand({"--all"}, none, usageErr, linuxPlaces(empty), {}), 2);
-    EXPECT_NE(usageErr.str().find("usage: quorrel-cli find-games"), std::string::npos);
+    EXPECT_NE(usageErr.str().find("quorrel-cli find-games: unknown argument '--all'"),
+              std::string::npos);
+}
+
+TEST(FindGamesCommand, SaysUnderVerboseThatTheSearchStoppedEarly) {
+    LinuxHome home;
+    game::SearchPlaces places = linuxPlaces(home.dir);
+    places.entryBudget = 10;
+    const std::string stopped = "quorrel-cli find-games: the search stopped early: it looked at "
+                                "10 folder entries, the most it looks at; a game in a place not "
+                                "yet looked at is not listed\n";
+    std::ostringstream out;
+    std::ostringstream quiet;
+    runFindGamesCommand({}, out, quiet, places, {});
+    EXPECT_EQ(quiet.str().find("stopped early"), std::string::npos);
+    std::ostringstream verbose;
+    runFindGamesCommand({"--verbose"}, out, verbose, places, {});
+    EXPECT_NE(verbose.str().find(stopped), std::string::npos) << verbose.str();
 }
 
 } // namespace

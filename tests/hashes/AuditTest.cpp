@@ -1,11 +1,13 @@
 #include "hashes/Audit.h"
 #include "cli/Commands.h"
 #include "hashes/FileChecksum.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -67,10 +69,18 @@ Result run(const std::vector<std::string>& args, const std::string& defaultTable
     return {code, out.str(), err.str()};
 }
 
+// The command line prints paths as the system names them.
+std::string native(std::string line) {
+#ifndef _WIN32
+    std::replace(line.begin(), line.end(), '\\', '/');
+#endif
+    return line;
+}
+
 std::string joined(const std::vector<std::string>& lines, const std::string& summary) {
     std::string text;
     for (const std::string& line : lines) {
-        text += line + "\n";
+        text += native(line) + "\n";
     }
     return text + summary + "\n";
 }
@@ -142,13 +152,6 @@ const std::vector<Case>& cases() {
          1,
          {"table line 1 is no hash line; left out", "table line 3 is no hash line; left out",
           "table line 4 is no hash line; left out"}},
-        {"EmptyTableMakesEveryFileNew",
-         {{"program/a.c", "abc"}},
-         "",
-         {"new\tprogram\\a.c"},
-         "0 unchanged, 0 changed, 1 new, 0 missing, 0 moved",
-         1,
-         {}},
         {"LinesOutsideTheScriptTreeTakeNoPart",
          {{"program/a.c", "abc"}, {"engine.ini", "x"}},
          tableLine("engine.ini", crcA) + tableLine("program\\a.c", crcAbc) +
@@ -189,7 +192,8 @@ TEST_P(AuditCommandCase, SortsEveryFile) {
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_EQ(r.out, joined(c.lines, c.summary));
     for (const std::string& error : c.errors) {
-        EXPECT_NE(r.err.find("quorrel-cli: audit: " + error + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("quorrel-cli audit: " + native(error) + "\n"), std::string::npos)
+            << r.err;
     }
     if (c.errors.empty()) {
         EXPECT_EQ(r.err, "");
@@ -216,9 +220,11 @@ TEST(AuditCommand, ErrorsExitWithTwoAndSayWhy) {
         std::string error;
     };
     const std::vector<Bad> bad = {
-        {{}, table, "--game DIR is required"},
-        {{"--game"}, table, "--game needs a value"},
-        {{"--game", dir.native("game"), "--verbose"}, table, "unknown argument '--verbose'"},
+        {{}, table, "quorrel-cli audit: --game is required"},
+        {{"--game"}, table, "quorrel-cli audit: --game: 1 required DIR missing"},
+        {{"--game", dir.native("game"), "--verbose"},
+         table,
+         "quorrel-cli audit: unknown argument '--verbose'"},
         {{"--game", dir.native("nothing"), "--table", table}, {}, "game directory not found"},
         {{"--game", dir.native("game"), "--table", dir.native("none.crc")}, {}, "no hash table"},
         // Without --table the window's table is used; here there is none.
@@ -253,17 +259,148 @@ TEST(AuditCommand, ExitCodesFollowTheResult) {
 
 #ifndef _WIN32
 TEST(AuditCommand, AFolderThatCannotBeReadFailsTheAudit) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every folder";
-    }
     TempDir dir;
+    dir.write("game/program/a.c", "abc");
     dir.write("game/program/locked/a.c", "abc");
-    const std::string table = dir.write("t.crc", tableLine("program\\locked\\a.c", crcAbc));
+    const std::string table = dir.write("t.crc", tableLine("program\\a.c", crcAbc) +
+                                                     tableLine("program\\locked\\a.c", crcAbc));
     ::chmod(dir.native("game/program/locked").c_str(), 0);
-    const Result r = run({"--game", dir.native("game"), "--table", table});
+    const auto audited = [&] {
+        const Result r = run({"--game", dir.native("game"), "--table", table});
+        return r.code == 2 && r.err.find("Cannot open folder " + native("program\\locked") +
+                                         " (") != std::string::npos;
+    };
+    if (::geteuid() == 0) {
+        // Root reads every folder: the audit runs as a user who may not, in a tree that user
+        // may otherwise read.
+        for (const char* folder : {"", "game", "game/program"}) {
+            ::chmod(dir.native(folder).c_str(), 0755);
+        }
+        ::chmod(table.c_str(), 0644);
+        ::chmod(dir.native("game/program/a.c").c_str(), 0644);
+        EXPECT_TRUE(runAsNobody(audited));
+        // The same user reads the rest of the tree: the failure above is the folder's.
+        ::chmod(dir.native("game/program/locked").c_str(), 0755);
+        ::chmod(dir.native("game/program/locked/a.c").c_str(), 0644);
+        EXPECT_TRUE(runAsNobody([&] {
+            return run({"--game", dir.native("game"), "--table", table}).code == 0;
+        }));
+    } else {
+        EXPECT_TRUE(audited());
+    }
     ::chmod(dir.native("game/program/locked").c_str(), 0755);
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("locked"), std::string::npos) << r.err;
+}
+#endif
+
+TEST(AuditCommand, ATableWithoutAHashLineIsNoTable) {
+    TempDir dir;
+    dir.write("game/program/a.c", "abc");
+    for (const std::string& text : {std::string(), std::string("\r\n"), std::string("garbage\n")}) {
+        const std::string table = dir.write("t.crc", text);
+        const Result r = run({"--game", dir.native("game"), "--table", table});
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(
+            r.err.find("quorrel-cli audit: no hash table: " + table + " holds no hash line\n"),
+            std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(AuditCommand, AFileThatCannotBeReadIsUnreadableNotChanged) {
+    TempDir dir;
+    dir.write("game/program/a.c", "abc");
+    const UnreadableFile locked(dir, "game/program/locked.c");
+    ASSERT_TRUE(locked.ready());
+    const std::string table = dir.write("t.crc", tableLine("program\\a.c", crcAbc) +
+                                                     tableLine("program\\locked.c", crcA));
+    const Result r = run({"--game", dir.native("game"), "--table", table});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out, "1 unchanged, 0 changed, 0 new, 0 missing, 0 moved\n");
+    EXPECT_EQ(r.err, "quorrel-cli audit: unreadable: " + native("program\\locked.c") + "\n");
+}
+
+#ifndef _WIN32
+// Where names differ by letter case, two files may share a table path.
+struct TwinCase {
+    const char* name;
+    std::string table;
+    std::vector<std::string> lines;
+    std::string summary;
+};
+
+TEST(AuditCommand, LetterCaseTwinsAreComparedExactCaseFirstAndNamedApart) {
+    TempDir dir;
+    dir.write("game/program/ships.c", "abc");
+    dir.write("game/program/Ships.C", "a");
+    const TwinCase cases[] = {
+        {"both lines",
+         tableLine("program\\ships.c", crcA) + tableLine("program\\ships.c", crcAbc),
+         {},
+         "2 unchanged, 0 changed, 0 new, 0 missing, 0 moved"},
+        {"one line, the exact-case file's",
+         tableLine("program\\ships.c", crcAbc),
+         {"new\tprogram/Ships.C"},
+         "1 unchanged, 0 changed, 1 new, 0 missing, 0 moved"},
+        {"one line, the twin's",
+         tableLine("program\\ships.c", crcA),
+         {"new\tprogram/ships.c"},
+         "1 unchanged, 0 changed, 1 new, 0 missing, 0 moved"},
+        {"one line, neither's",
+         tableLine("program\\ships.c", crcDigits),
+         {"new\tprogram/Ships.C", "changed\tprogram/ships.c"},
+         "0 unchanged, 1 changed, 1 new, 0 missing, 0 moved"},
+        {"two lines, neither's",
+         tableLine("program\\ships.c", crcDigits) + tableLine("program\\ships.c", crcDigits),
+         {"changed\tprogram/Ships.C", "changed\tprogram/ships.c"},
+         "0 unchanged, 2 changed, 0 new, 0 missing, 0 moved"},
+    };
+    for (const TwinCase& c : cases) {
+        const std::string table = dir.write("t.crc", c.table);
+        const Result r = run({"--game", dir.native("game"), "--table", table});
+        EXPECT_EQ(r.out, joined(c.lines, c.summary)) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
+TEST(AuditCommand, ATableJustMadeAuditsCleanTwinsIncluded) {
+    TempDir dir;
+    dir.write("game/program/ships.c", "abc");
+    dir.write("game/program/Ships.C", "a");
+    dir.write("game/program/SHIPS.c", "");
+    dir.write("game/program/Sub/x.h", "123456789");
+    dir.write("game/program/sub/X.H", "123456789");
+    std::ostringstream made;
+    std::ostringstream madeErr;
+    {
+        const CurrentDirectoryKept kept;
+        ASSERT_EQ(runHashTableCommand({"--game", dir.native("game")}, made, madeErr), 0)
+            << madeErr.str();
+    }
+    const std::string table = dir.write("t.crc", made.str());
+    const Result r = run({"--game", dir.native("game"), "--table", table});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "5 unchanged, 0 changed, 0 new, 0 missing, 0 moved\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(AuditCommand, ControlCharactersInNamesArePrintedEscaped) {
+    TempDir dir;
+    dir.write("game/program/a.c", "abc");
+    dir.write("game/program/line\nbreak.c", "a");
+    dir.write("game/program/tab\there.c", "a");
+    dir.write("game/program/bell\a.c", "a");
+    dir.write("game/program/bytes\xF6.c", "a");
+    const std::string table = dir.write("t.crc", tableLine("program\\a.c", crcAbc) +
+                                                     tableLine("program\\gone\x01.c", crcDigits));
+    const Result r = run({"--game", dir.native("game"), "--table", table});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out, "new\tprogram/bell\\x07.c\n"
+                     "new\tprogram/bytes\\xF6.c\n"
+                     "missing\tprogram/gone\\x01.c\n"
+                     "new\tprogram/line\\nbreak.c\n"
+                     "new\tprogram/tab\\there.c\n"
+                     "1 unchanged, 0 changed, 4 new, 1 missing, 0 moved\n");
 }
 #endif
 
@@ -313,6 +450,25 @@ TEST(Audit, TwoNamesOnDiskForOneTablePathKeepTheSecondAsNew) {
     const hashes::AuditResult result = audit.finish();
     EXPECT_EQ(hashes::auditSummary(result.counts),
               "1 unchanged, 0 changed, 1 new, 0 missing, 0 moved");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Audit, AnUnreadableFileIsNeitherCountedNorMissingAndTheReportNamesIt) {
+    hashes::Audit audit(tableLine("program\\a.c", crcAbc) + tableLine("program\\b.c", crcAbc));
+    audit.add({"program\\a.c", crcAbc, 0});
+    audit.addUnreadable({"program\\B.c", "", 0});
+    audit.addUnreadable({"program\\new.c", "", 0});
+    const hashes::AuditResult result = audit.finish();
+    EXPECT_EQ(hashes::auditSummary(result.counts),
+              "1 unchanged, 0 changed, 0 new, 0 missing, 0 moved");
+    EXPECT_EQ(result.unreadable, (std::vector<std::string>{"program\\B.c", "program\\new.c"}));
+    const std::vector<std::string> lines = hashes::auditReportLines(result, {});
+    const std::vector<std::string> tail(lines.end() - 4, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"", "Unreadable (neither changed nor unchanged):",
+                                              "    program\\B.c", "    program\\new.c"}));
 }
 
 } // namespace

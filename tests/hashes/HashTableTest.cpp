@@ -244,7 +244,55 @@ TEST(SplitHashLine, TheLastThreeFieldsCountFromTheRight) {
         EXPECT_EQ(fields.path, c.path) << c.line;
         EXPECT_EQ(fields.checksum, c.checksum) << c.line;
         EXPECT_EQ(fields.packedDate, c.date) << c.line;
+        // Complete exactly when the fields were counted from the right.
+        const std::string_view line = c.line;
+        EXPECT_EQ(fields.complete, std::count(line.begin(), line.end(), '\t') >= 3) << c.line;
     }
+}
+
+std::vector<std::string> tableLines(std::string_view text, std::size_t stopAt = 0) {
+    std::vector<std::string> lines;
+    std::size_t expected = 0;
+    hashes::forEachTableLine(text, [&](const hashes::TableLine& line) {
+        EXPECT_EQ(line.number, ++expected);
+        EXPECT_EQ(
+            hashes::tableLineAt(text, static_cast<std::size_t>(line.text.data() - text.data())),
+            line.text);
+        lines.emplace_back(line.text);
+        return line.number == stopAt;
+    });
+    return lines;
+}
+
+TEST(TableLines, CrLfAndLfLinesReadAlike) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\r\nc", {"a", "b", "c"}},
+        {"\r\n\r\na", {"", "", "a"}},
+        {"", {}},
+        // A CR that ends no line is part of it.
+        {"a\rb\r\n", {"a\rb"}},
+        {"a\r", {"a\r"}},
+        {"a\r\r\n", {"a\r"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tableLines(c.text), c.lines) << testing::PrintToString(c.text);
+    }
+    EXPECT_EQ(tableLines("a\nb\nc\n", 2), (Lines{"a", "b"}));
+}
+
+TEST(TableLookups, ALfTableIsLookedUpAsACrLfTable) {
+    const std::string lf = "program\\a.c\t11111111\t5\td\nprogram\\b.c\t22222222\t6\td\n";
+    EXPECT_EQ(hashes::tableChecksum(lf, "program\\b.c"), "22222222");
+    EXPECT_EQ(hashes::TableIndex(lf).fileDate("PROGRAM\\B.C"), 6);
+    EXPECT_EQ(hashes::TableIndex(lf).find("program\\a.c"),
+              std::optional<std::string_view>("program\\a.c\t11111111\t5\td"));
 }
 
 // The same table for each way of looking things up.

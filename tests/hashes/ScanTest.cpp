@@ -5,11 +5,13 @@
 #include "platform/Paths.h"
 #include "support/ScannedFiles.h"
 #include "support/ScopedEnv.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -426,25 +428,33 @@ TEST(ScanTree, AFolderWithoutPermissionIsReported) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows folders are locked by access lists, which Wine does not enforce";
 #else
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not hold for root";
-    }
     TempDir dir;
     dir.write("t/a/1.c", "abc");
     dir.write("t/locked/2.c", "abc");
+    ::chmod(dir.native().c_str(), 0755);
     ::chmod(dir.native("t/locked").c_str(), 0);
-    for (const auto& [name, options] : modes) {
-        if (options.portable) {
-            continue;
+    // Permissions do not hold for root: the scan runs as another user there.
+    EXPECT_TRUE(runWithoutRootsRights([&] {
+        bool ok = true;
+        for (const auto& [name, options] : modes) {
+            if (options.portable) {
+                continue;
+            }
+            std::vector<std::string> errors;
+            ScanOptions withErrors = options;
+            withErrors.onError = [&](std::string_view message) { errors.emplace_back(message); };
+            const auto files = scan(dir.tool("t"), withErrors);
+            const bool named =
+                errors.size() == 1 && errors[0].find(dir.tool("t\\locked")) != std::string::npos;
+            if (files.size() != 1 || !named) {
+                std::fprintf(stderr, "%s: %zu files, %zu errors%s%s\n", name.c_str(), files.size(),
+                             errors.size(), errors.empty() ? "" : ": ",
+                             errors.empty() ? "" : errors[0].c_str());
+                ok = false;
+            }
         }
-        std::vector<std::string> errors;
-        ScanOptions withErrors = options;
-        withErrors.onError = [&](std::string_view message) { errors.emplace_back(message); };
-        const auto files = scan(dir.tool("t"), withErrors);
-        EXPECT_EQ(files.size(), 1u) << name;
-        ASSERT_EQ(errors.size(), 1u) << name;
-        EXPECT_NE(errors[0].find(dir.tool("t\\locked")), std::string::npos) << errors[0];
-    }
+        return ok;
+    }));
 #endif
 }
 

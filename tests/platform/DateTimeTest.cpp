@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -153,9 +155,14 @@ TEST(SystemClock, TellsTheLocalTimeOfNow) {
         return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                         tm.tm_hour,        tm.tm_min,     tm.tm_sec};
     };
-    const DateTime before = local(std::time(nullptr));
+    // The same clock as the one looked at: std::time may read a coarser one, which can lag a
+    // second behind at a second's turn.
+    const auto seconds = [] {
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    };
+    const DateTime before = local(seconds());
     const DateTime now = platform::SystemClock().now();
-    const DateTime after = local(std::time(nullptr));
+    const DateTime after = local(seconds());
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);
 }

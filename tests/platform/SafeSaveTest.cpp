@@ -1,3 +1,4 @@
+#include "platform/SafeSave.h"
 #include "platform/AppendingFile.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -45,13 +47,13 @@ using platform::WriteResult;
 
 #ifndef _WIN32
 
-// Kills the process in the middle of a save, at the step given, as kill -9 would.
-void killAt(SaveStep step) {
-    platform::setSaveStepObserver([step](SaveStep reached) {
-        if (reached == step) {
-            ::raise(SIGKILL);
-        }
-    });
+// Saves that kill the process in the middle, at the step given, as kill -9 would.
+platform::SafeSave killingAt(SaveStep step, std::string backupFolder = {}) {
+    return platform::SafeSave({std::move(backupFolder), [step](SaveStep reached) {
+                                   if (reached == step) {
+                                       ::raise(SIGKILL);
+                                   }
+                               }});
 }
 
 TEST(InPlaceSave, AKillAtAnyStepLeavesTheOldFileOrTheNewOne) {
@@ -77,8 +79,7 @@ TEST(InPlaceSave, AKillAtAnyStepLeavesTheOldFileOrTheNewOne) {
         // A second name makes the save rewrite the file where it is.
         fs::create_hard_link(dir.path() / "game/engine.ini", dir.path() / "game/linked.ini");
         const ChildOutcome outcome = runWithTimeLimit([&] {
-            killAt(c.step);
-            platform::writeWholeFile(dir.tool("game/engine.ini"), c.newBytes);
+            killingAt(c.step).write(dir.tool("game/engine.ini"), c.newBytes);
             return 0;
         });
         ASSERT_TRUE(outcome.ended);
@@ -110,10 +111,8 @@ TEST(InPlaceSave, WithoutAKillTheSaveLeavesOnlyTheNewFile) {
     dir.write("engine.ini", numberedLines("old", 100));
     fs::create_hard_link(dir.path() / "engine.ini", dir.path() / "linked.ini");
     std::vector<SaveStep> steps;
-    platform::setSaveStepObserver([&steps](SaveStep step) { steps.push_back(step); });
-    const WriteResult result =
-        platform::writeWholeFile(dir.tool("engine.ini"), numberedLines("new", 10));
-    platform::setSaveStepObserver({});
+    const platform::SafeSave saves({{}, [&steps](SaveStep step) { steps.push_back(step); }});
+    const WriteResult result = saves.write(dir.tool("engine.ini"), numberedLines("new", 10));
     EXPECT_EQ(result, WriteResult::Written);
     EXPECT_EQ(steps, (std::vector<SaveStep>{SaveStep::BackupHalfWritten, SaveStep::BackupSynced,
                                             SaveStep::TargetHalfWritten, SaveStep::TargetWritten,
@@ -135,17 +134,13 @@ TEST(InPlaceSave, AFolderThatTakesNoNewFileHasTheBackupInTheToolsFolder) {
     // Killed once the file is half new: the backup lies beside the tool, and the next start
     // there puts the old bytes back.
     EXPECT_FALSE(runAsNobody([&] {
-        platform::setBackupFolder(dir.tool("tool"));
-        killAt(SaveStep::TargetHalfWritten);
-        platform::writeWholeFile(dir.tool("game/program/BuildSettings.h"),
-                                 numberedLines("new", 20));
+        killingAt(SaveStep::TargetHalfWritten, dir.tool("tool"))
+            .write(dir.tool("game/program/BuildSettings.h"), numberedLines("new", 20));
         return true;
     }));
     EXPECT_EQ(entriesOf(dir.path() / "tool").size(), 1u);
-    platform::setBackupFolder(dir.tool("tool"));
-    const std::vector<RecoveredSave> recovered =
-        platform::recoverInterruptedSaves(dir.tool("tool"));
-    platform::setBackupFolder({});
+    const platform::SafeSave saves(platform::SaveOptions{dir.tool("tool"), {}});
+    const std::vector<RecoveredSave> recovered = saves.recover(dir.tool("tool"));
     ASSERT_EQ(recovered.size(), 1u);
     EXPECT_EQ(recovered[0].outcome, RecoveredSave::Outcome::Restored);
     EXPECT_EQ(readBytes(dir.native("game/program/BuildSettings.h")), numberedLines("old", 50));
@@ -153,8 +148,7 @@ TEST(InPlaceSave, AFolderThatTakesNoNewFileHasTheBackupInTheToolsFolder) {
     // Without a folder for the backup the save is refused and says why.
     ::chmod(dir.native("tool").c_str(), 0555);
     EXPECT_TRUE(runAsNobody([&] {
-        platform::setBackupFolder(dir.tool("tool"));
-        return platform::writeWholeFile(dir.tool("game/program/BuildSettings.h"), "new") ==
+        return saves.write(dir.tool("game/program/BuildSettings.h"), "new") ==
                WriteResult::NoBackup;
     }));
     EXPECT_EQ(readBytes(dir.native("game/program/BuildSettings.h")), numberedLines("old", 50));

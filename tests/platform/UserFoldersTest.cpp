@@ -1,14 +1,18 @@
 #include "platform/UserFolders.h"
+#include "platform/AppendingFile.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 
 #include "support/ScopedEnv.h"
+#include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -190,6 +194,83 @@ TEST(WriteWholeFile, AFolderWithoutWriteBitsTakesNoNewFileButItsWritableFilesAre
     EXPECT_EQ(platform::writeWholeFile(dir.tool("game/engine.ini"), "new"), WriteResult::Written);
     EXPECT_EQ(readBytes(dir.native("game/engine.ini")), "new");
     EXPECT_EQ(entriesOf(dir.path() / "game"), std::vector<std::string>{"engine.ini"});
+#endif
+}
+
+TEST(WriteRightsAdvice, AFolderOfTheUsersHomeSaysWhatIsWrongAndNeverAsksForRoot) {
+    SKIP_UNLESS_ANOTHER_USER();
+#ifndef _WIN32
+    TempDir dir;
+    ::chmod(dir.native().c_str(), 0755);
+    dir.mkdir("home/.config/quorrel");
+    dir.mkdir("home/.local/state/quorrel");
+    for (const char* folder : {"home", "home/.config", "home/.local", "home/.local/state",
+                               "home/.local/state/quorrel"}) {
+        ::chown(dir.native(folder).c_str(), 65534, 65534);
+    }
+    // Left to root, as a start as root leaves it; and the user's own, closed.
+    ::chmod(dir.native("home/.local/state/quorrel").c_str(), 0555);
+    const std::string config = dir.tool("home/.config/quorrel");
+    const std::string state = dir.tool("home/.local/state/quorrel");
+    const auto quoted = [&](const char* folder) { return "'" + dir.native(folder) + "'"; };
+    EXPECT_TRUE(runAsNobody([&] {
+        ::setenv("HOME", dir.native("home").c_str(), 1);
+        const std::string owned = platform::writeRightsAdvice(config);
+        const std::string closed = platform::writeRightsAdvice(state);
+        const std::string message = platform::cannotCreateText(config + "\\quorrel.ini");
+        // Outside the home the advice stays as it was.
+        const std::string elsewhere = platform::writeRightsAdvice("\\usr\\share");
+        const bool ok =
+            owned == "You have no rights to write in the folder " + config +
+                         " of your home: it belongs to root, not to you (nobody), as a program "
+                         "run as root leaves it. Make it yours again with: sudo chown -R nobody " +
+                         quoted("home/.config/quorrel") +
+                         ", then save again; running Quorrel as root would only leave more "
+                         "such files." &&
+            closed == "You have no rights to write in the folder " + state +
+                          " of your home: it is yours, but its permissions (r-xr-xr-x) do not "
+                          "let you write in it. Allow it with: chmod u+rwx " +
+                          quoted("home/.local/state/quorrel") + ", then save again." &&
+            message == "Cannot create file " + config + "\\quorrel.ini\r\n\r\n" + owned &&
+            elsewhere.find("Run Quorrel once as administrator") != std::string::npos;
+        if (!ok) {
+            std::fprintf(stderr, "%s\n%s\n%s\n", owned.c_str(), closed.c_str(), message.c_str());
+        }
+        return ok;
+    }));
+#endif
+}
+
+TEST(NotAFolderAdvice, AVariableThatNamesAFileSaysSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the tool's files lie beside it on Windows";
+#else
+    TempDir dir;
+    dir.write("state", "a file, not a folder");
+    dir.write("other", "a file too");
+    const ScopedEnv state("XDG_STATE_HOME", dir.native("state"));
+    const std::string expected =
+        "The path leads through " + dir.tool("state") +
+        ", which is a file, not a folder. XDG_STATE_HOME names it: set XDG_STATE_HOME to a "
+        "folder (or leave it unset for the usual one) and start Quorrel again.";
+    EXPECT_EQ(platform::notAFolderAdvice(dir.tool("state/quorrel/quorrel.log")), expected);
+    EXPECT_EQ(platform::notAFolderAdvice(dir.tool("other/x.txt")),
+              "The path leads through " + dir.tool("other") +
+                  ", which is a file, not a folder. Move that file away or choose another "
+                  "place, and try again.");
+    EXPECT_EQ(platform::notAFolderAdvice(dir.tool("missing/x.txt")), "");
+    // The protocol's file and a save both say so.
+    try {
+        platform::AppendingFile file;
+        file.append(dir.tool("state/quorrel/quorrel.log"), "line\r\n");
+        ADD_FAILURE() << "a log below a file took a line";
+    } catch (const platform::InOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "I/O error 20 (Not a directory): " + dir.tool("state/quorrel/quorrel.log") +
+                      ". " + expected);
+    }
+    EXPECT_EQ(platform::cannotCreateText(dir.tool("state/quorrel/x.ini")),
+              "Cannot create file " + dir.tool("state/quorrel/x.ini") + "\r\n\r\n" + expected);
 #endif
 }
 

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,7 +185,8 @@ TEST(WriteWholeFile, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporary) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, WriteResult::CannotWrite);
-    EXPECT_EQ(message, "Stream write error: " + dir.tool("table"));
+    // The system's reason follows: a full disk says "No space left on device".
+    EXPECT_EQ(message, "Stream write error: " + dir.tool("table") + ": " + std::strerror(EFBIG));
     EXPECT_EQ(readBytes(dir.native("table")), "old");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"table"});
 #endif

@@ -84,7 +84,11 @@ TEST_F(ReportSources, ReportOfTheTextsAloneWithTheFilesTheErrorsName) {
                "Type ....: V",
                "Error ...: third",
                "Count ...: 1",
-               "Status ..: File is unchanged",
+               "Status ..: File is missing",
+               "           Local file : no local file",
+               "           Build file : not in hash table",
+               "           Local CRC  : ",
+               "           Build CRC  : 00000000",
                sep,
                "Error.log",
                sep}) +
@@ -107,7 +111,10 @@ TEST_F(ReportSources, ADateThatIsNoNumberStopsAfterTheBlocksBeforeIt) {
     }
     EXPECT_EQ(text, "heading\r\n" +
                         lines({sep, "File ....: program\\first.c", "Line ....: 1", "Type ....: T",
-                               "Error ...: m", "Count ...: 2", "Status ..: File is unchanged"}));
+                               "Error ...: m", "Count ...: 2", "Status ..: File is missing",
+                               "           Local file : no local file",
+                               "           Build file : not in hash table",
+                               "           Local CRC  : ", "           Build CRC  : 00000000"}));
 }
 
 TEST_F(ReportSources, AnEntryWithoutAFileNameGetsNoFileComparison) {

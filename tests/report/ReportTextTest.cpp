@@ -36,6 +36,23 @@ TEST(ReportText, UnchangedFileGivesSevenLinesAndCountWithoutZeros) {
                                             "Status ..: File is unchanged\r\n");
 }
 
+TEST(ReportText, AMissingFileGetsTheFourDetailLines) {
+    std::string out;
+    appendErrorBlock(out, {1, "T", "program\\gone.c", "3", "m"}, FileStatus::Missing,
+                     {std::string(noLocalFileText), std::string(notInTableText), "", "00000000"});
+    EXPECT_EQ(out, std::string(separator) + "\r\n"
+                                            "File ....: program\\gone.c\r\n"
+                                            "Line ....: 3\r\n"
+                                            "Type ....: T\r\n"
+                                            "Error ...: m\r\n"
+                                            "Count ...: 1\r\n"
+                                            "Status ..: File is missing\r\n"
+                                            "           Local file : no local file\r\n"
+                                            "           Build file : not in hash table\r\n"
+                                            "           Local CRC  : \r\n"
+                                            "           Build CRC  : 00000000\r\n");
+}
+
 TEST(ReportText, SeparatorIsFiftyNineDashes) {
     EXPECT_EQ(separator, std::string(59, '-'));
     std::string out;

@@ -18,6 +18,8 @@ public:
         platform::Process::Failure failure = platform::Process::Failure::None;
         /// Runs when the program starts (writes its logs, for example).
         std::function<void()> onStart;
+        /// How it ends.
+        platform::ProcessEnd end{platform::ProcessEnd::Kind::Exited, 0};
     };
 
     /// Queues how the next started programs behave; without one, a program ends at once.
@@ -44,7 +46,7 @@ public:
         if (script.onStart) {
             script.onStart();
         }
-        started.process = std::make_unique<Program>(*this, script.endsAtWait);
+        started.process = std::make_unique<Program>(*this, script.endsAtWait, script.end);
         ++running;
         return started;
     }
@@ -58,7 +60,8 @@ public:
 private:
     class Program final : public StartedProcess {
     public:
-        Program(FakeProcessStarter& owner, int endsAtWait) : owner_(owner), endsAt_(endsAtWait) {}
+        Program(FakeProcessStarter& owner, int endsAtWait, platform::ProcessEnd end)
+            : owner_(owner), endsAt_(endsAtWait), end_(end) {}
         ~Program() override { --owner_.running; }
         bool waitForEnd(std::chrono::milliseconds timeout) override {
             owner_.waits.push_back(timeout);
@@ -66,10 +69,12 @@ private:
             return hasEnded();
         }
         bool hasEnded() override { return waited_ >= endsAt_; }
+        platform::ProcessEnd end() override { return hasEnded() ? end_ : platform::ProcessEnd{}; }
 
     private:
         FakeProcessStarter& owner_;
         int endsAt_;
+        platform::ProcessEnd end_;
         int waited_ = 0;
     };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/FileSet.h"
 #include "core/form/TMainForm.h"
 #include "core/services/SystemProcessStarter.h"
 #include "platform/CodePage.h"
@@ -9,10 +8,12 @@
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "util/FileSet.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A form on a temporary tree: the tool's executable lives in "app/" (the file itself need
@@ -24,7 +25,38 @@ class FormHarness {
 public:
     explicit FormHarness(std::vector<std::string> arguments = {},
                          std::string executable = "app/Quorrel.exe")
-        : savedDirectory_(std::filesystem::current_path()) {
+        : FormHarness(std::make_shared<TempDir>(), std::move(arguments), std::move(executable)) {}
+
+    /// A second form on the tree of the first, as a second window of the same copy: the same
+    /// executable (unless told otherwise), the same tool files and game, dialogs of its own.
+    struct SameTreeAs {
+        const FormHarness& first;
+    };
+    explicit FormHarness(SameTreeAs same, std::vector<std::string> arguments = {},
+                         std::string executable = "app/Quorrel.exe")
+        : FormHarness(same.first.tree_, std::move(arguments), std::move(executable)) {}
+
+    FormHarness(const FormHarness&) = delete;
+    FormHarness& operator=(const FormHarness&) = delete;
+    ~FormHarness() {
+        form.reset();
+        std::error_code ec;
+        std::filesystem::current_path(savedDirectory_, ec);
+    }
+
+    /// A new start of the tool on the same folder and services: the form is made afresh, as
+    /// by a new run of the program. The test runs its start-up.
+    void restart() {
+        form.reset();
+        std::error_code ec;
+        std::filesystem::current_path(savedDirectory_, ec);
+        form = std::make_unique<TMainForm>(environment_);
+    }
+
+private:
+    FormHarness(std::shared_ptr<TempDir> tree, std::vector<std::string> arguments,
+                std::string executable)
+        : tree_(std::move(tree)), dir(*tree_), savedDirectory_(std::filesystem::current_path()) {
         dir.mkdir("app");
         FormEnvironment env;
         env.executablePath = dir.tool(executable);
@@ -35,22 +67,26 @@ public:
         env.locale = platform::LocaleFormat{};
         env.processes = &processes;
         env.progress = &progress;
+        env.clipboard = &clipboard;
+        env.saveSteps = [this](platform::SaveStep step) {
+            if (onSaveStep) {
+                onSaveStep(step);
+            }
+        };
         env.processEvents = [this] {
             ++eventTurns;
             if (onEvents) {
                 onEvents();
             }
         };
+        environment_ = env;
         form = std::make_unique<TMainForm>(std::move(env));
     }
-    FormHarness(const FormHarness&) = delete;
-    FormHarness& operator=(const FormHarness&) = delete;
-    ~FormHarness() {
-        form.reset();
-        std::error_code ec;
-        std::filesystem::current_path(savedDirectory_, ec);
-    }
 
+    /// Shared by the forms of one tree; it goes with the last of them.
+    std::shared_ptr<TempDir> tree_;
+
+public:
     /// The time stamp that the fixed clock gives protocol lines.
     std::string stamp() const { return "13.12.2004 14:05:09"; }
 
@@ -110,7 +146,7 @@ public:
         SystemProcessStarter system;
     };
 
-    TempDir dir;
+    TempDir& dir;
     ScriptedDialogs dialogs;
     FixedClock clock;
     Processes processes;
@@ -118,10 +154,19 @@ public:
     int eventTurns = 0;
     /// What the window does when it handles its events.
     std::function<void()> onEvents;
+    /// What happens at each step of a rewrite in place the form makes.
+    std::function<void(platform::SaveStep)> onSaveStep;
     RecordingShell shell;
     FakeProgress progress;
+    /// Keeps what the form copied, the last text first.
+    class RecordingClipboard final : public Clipboard {
+    public:
+        void setText(const std::string& text) override { texts.insert(texts.begin(), text); }
+        std::vector<std::string> texts;
+    } clipboard;
     std::unique_ptr<TMainForm> form;
 
 private:
     std::filesystem::path savedDirectory_;
+    FormEnvironment environment_;
 };

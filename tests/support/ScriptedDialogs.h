@@ -14,7 +14,7 @@ class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
         /// Question: Yes or No; Choice: Yes, No or Cancel.
-        enum class Kind { Question, Choice, Information, Error, SaveFile } kind;
+        enum class Kind { Question, Choice, Information, Error, SaveFile, Folder, OpenPath } kind;
         std::string text;
         bool warning = false;
         /// The button that Enter would choose.
@@ -66,6 +66,35 @@ public:
         return path;
     }
     void saveAs(std::string path) { savePaths_.push_back(std::move(path)); }
+    /// The folder box records its start folder as its text and answers with the folder queued
+    /// by chooseFolderAnswer(), or as cancelled when none is queued.
+    std::optional<Folder> chooseFolder(const std::string& title,
+                                       const std::string& startFolder) override {
+        (void)title;
+        show({Shown::Kind::Folder, startFolder});
+        if (folders_.empty()) {
+            return std::nullopt;
+        }
+        Folder folder = folders_.front();
+        folders_.pop_front();
+        return folder;
+    }
+    void chooseFolderAnswer(std::string path, bool nameable = true) {
+        folders_.push_back({std::move(path), nameable});
+    }
+    /// The open box records its title as its text and answers with the path queued by
+    /// openAs(), or as cancelled when none is queued.
+    std::optional<std::string> chooseOpenPath(const std::string& title, const std::string&,
+                                              bool) override {
+        show({Shown::Kind::OpenPath, title});
+        if (openPaths_.empty()) {
+            return std::nullopt;
+        }
+        std::string path = openPaths_.front();
+        openPaths_.pop_front();
+        return path;
+    }
+    void openAs(std::string path) { openPaths_.push_back(std::move(path)); }
 
     const std::vector<Shown>& shown() const noexcept { return shown_; }
     std::vector<std::string> texts(Shown::Kind kind) const {
@@ -95,6 +124,8 @@ private:
     std::deque<bool> answers_;
     std::deque<Button> choices_;
     std::deque<std::string> savePaths_;
+    std::deque<Folder> folders_;
+    std::deque<std::string> openPaths_;
     bool defaultAnswer_ = false;
     std::vector<Shown> shown_;
 };

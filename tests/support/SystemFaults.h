@@ -43,6 +43,15 @@ inline bool runAsNobody(const std::function<bool()>& check) {
            WEXITSTATUS(status) == 0;
 }
 
+/// Runs the check as a user whom permissions hold for, and gives its result: as "nobody" in
+/// a child process where this one is root (as CI runs), for whom they do not, else right
+/// here. What the check reads must be open to others: TempDir's own folder is not until the
+/// test opens it (chmod 0755). The check reports through its result, since a child's
+/// failed expectations would not reach the test.
+inline bool runWithoutRootsRights(const std::function<bool()>& check) {
+    return ::geteuid() == 0 ? runAsNobody(check) : check();
+}
+
 /// Lets writes past the size fail as they do on a full disk, while it lives.
 class FileSizeLimit {
 public:

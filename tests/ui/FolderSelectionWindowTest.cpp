@@ -4,8 +4,10 @@
 #include "ui/WindowFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -91,10 +93,10 @@ TEST_F(SystemModeSelection, OneClickOnTheGameFolderHandlesItOnceAndEnterAgainDoe
     EXPECT_EQ(count(harness.log(), "    Zorv found in " + game + "\\"), 1u);
 }
 
-TEST_F(SystemModeSelection, KeysHandleEachNewFolderOnce) {
-    // After "app", the tool's own folder, in the order of the tree.
+TEST_F(SystemModeSelection, KeysMoveTheCurrentFolderAndOnlyEnterChoosesIt) {
+    // After "app", the tool's own folder, in the order of the tree; x2 holds the game.
     harness.dir.mkdir("x1");
-    harness.dir.mkdir("x2");
+    const std::string game = harness.makeGame("x2");
     harness.dir.mkdir("x3");
     window->pageControl()->setCurrentIndex(directoryPage);
     settleWindow();
@@ -108,16 +110,61 @@ TEST_F(SystemModeSelection, KeysHandleEachNewFolderOnce) {
         << tree->model()->rowCount(a.parent());
     showFolder(tree, a);
     tree->setCurrentIndex(a);
-    ASSERT_EQ(handled, 1);
-    ASSERT_EQ(form.stv4ZorvDirectory.selectedPath(), harness.dir.tool("x1"));
+    auto* selected = window->findChild<QLineEdit*>("m4ZorvDirectory");
+    auto* found = window->findChild<QCheckBox*>("cb4ZorvDirectory");
     tree->setFocus();
-    QTest::keyClick(tree, Qt::Key_Down);
-    QTest::keyClick(tree, Qt::Key_Down);
+
+    // Passing over the game's folder takes nothing; the strip follows the current folder.
+    struct Step {
+        Qt::Key key;
+        const char* folder;
+        bool holdsGame;
+    };
+    for (const Step& step : {Step{Qt::Key_Down, "x2", true}, Step{Qt::Key_Down, "x3", false},
+                             Step{Qt::Key_Up, "x2", true}, Step{Qt::Key_PageDown, "", false},
+                             Step{Qt::Key_Home, "", false}}) {
+        QTest::keyClick(tree, step.key);
+        settleWindow();
+        if (*step.folder != '\0') {
+            EXPECT_EQ(latin1(selected->text()), harness.dir.tool(step.folder)) << step.folder;
+            EXPECT_EQ(found->isChecked(), step.holdsGame) << step.folder;
+        }
+    }
+    // Typing a name moves to it, and chooses nothing either.
+    tree->setCurrentIndex(a);
+    QTest::keyClicks(tree, "x2");
+    settleWindow();
+    EXPECT_EQ(latin1(selected->text()), harness.dir.tool("x2"));
+    EXPECT_TRUE(found->isChecked());
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(harness.dialogs.shown().empty());
+    EXPECT_FALSE(form.GameFound());
+    EXPECT_EQ(count(harness.log(), "    Zorv found in " + game + "\\"), 0u);
+
+    // Enter chooses the current folder, once.
     QTest::keyClick(tree, Qt::Key_Return);
     settleWindow();
-    EXPECT_EQ(handled, 3);
-    EXPECT_EQ(form.stv4ZorvDirectory.selectedPath(), harness.dir.tool("x3"));
-    EXPECT_EQ(form.m4ZorvDirectory.text(), harness.dir.tool("x3"));
+    QTest::keyClick(tree, Qt::Key_Return);
+    settleWindow();
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(form.GameFound());
+    EXPECT_EQ(harness.dialogs.informations(), Lines{"Zorv found!"});
+    EXPECT_EQ(count(harness.log(), "    Zorv found in " + game + "\\"), 1u);
+    EXPECT_EQ(form.GameDirectory, game + "\\");
+}
+
+TEST_F(SystemModeSelection, ADoubleClickChoosesTheFolderOnce) {
+    const std::string game = harness.makeGame("zorv");
+    window->pageControl()->setCurrentIndex(directoryPage);
+    settleWindow();
+    FolderTreeView* tree = window->folderTreeView(form.stv4ZorvDirectory);
+    const QPersistentModelIndex index = folderIndex(tree, harness.dir.native("zorv"));
+    const QRect rect = showFolder(tree, index);
+    ASSERT_TRUE(tree->viewport()->rect().contains(rect.center()));
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    settleWindow();
+    EXPECT_EQ(harness.dialogs.informations(), Lines{"Zorv found!"});
+    EXPECT_EQ(count(harness.log(), "    Zorv found in " + game + "\\"), 1u);
 }
 
 // --- The first start --------------------------------------------------------------------------
@@ -151,6 +198,9 @@ TEST_F(FirstStart, OpensOnTheDirectoryPageAndSaysWhatToDo) {
     // Found: the guidance gives way, and the window goes on as after Select Zorv directory.
     harness.makeGame("zorv");
     tree->setCurrentIndex(folderIndex(tree, harness.dir.native("zorv")));
+    settleWindow();
+    EXPECT_FALSE(form.GameFound()) << "the folder is only current";
+    QTest::keyClick(tree, Qt::Key_Return);
     settleWindow();
     EXPECT_TRUE(form.GameFound());
     EXPECT_EQ(pages->currentIndex(), 0);

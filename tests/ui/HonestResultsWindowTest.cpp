@@ -9,10 +9,12 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -213,6 +215,45 @@ TEST_F(GameWindowTest, WhileTheGameRunsTheWindowSaysSoAndKeepsItsFilesAlone) {
     EXPECT_TRUE(window->toolBarItems()[0]->isEnabled());
 }
 
+TEST_F(GameWindowTest, WhileTheGameRunsItsErrorLogAndTheCountOfItsErrorsAreShown) {
+    const std::string entry = "RUNTIME error - file: a.c; line: 1\r\nbad\r\n";
+    const std::string other = "COMPILE error - file: b.c; line: 2\r\nworse\r\n";
+    harness.dir.write("game/error.log", "E - f: old.c; l: 1\r\nfrom an earlier run\r\n");
+    FakeProcessStarter::Script script;
+    script.endsAtWait = 200;
+    script.onStart = [&] { harness.dir.write("game/error.log", entry + entry); };
+    fake.queue(script);
+    // The error log's page in view, as a player watching it has it.
+    qaction(form.a4AdvancedMode)->trigger();
+    form.PageControl.setActiveIndex(form.PageControl.indexOf("ts4System"));
+    form.pc4System.setActiveIndex(form.pc4System.indexOf("TabSheet11"));
+    settleWindow();
+    int stage = 0;
+    harness.onEvents = [&] {
+        if (stage == 2) {
+            return;
+        }
+        // The game writes on while the window waits; its timer is due after a while.
+        QThread::msleep(20);
+        QCoreApplication::processEvents();
+        const std::string shown = window->paneView(form.m4ErrorLog)->bytes();
+        if (stage == 0 && shown == entry + entry &&
+            status() == "game running: 2 errors so far, 1 distinct") {
+            stage = 1;
+            std::ofstream(harness.dir.native("game/error.log"), std::ios::binary | std::ios::app)
+                << other;
+        } else if (stage == 1 && shown == entry + entry + other &&
+                   status() == "game running: 3 errors so far, 2 distinct") {
+            stage = 2;
+        }
+    };
+    qaction(form.a4StartGame)->trigger();
+    settleWindow();
+    EXPECT_EQ(stage, 2) << "error.log shows: " << window->paneView(form.m4ErrorLog)->bytes()
+                        << "\nstatus: " << status();
+    EXPECT_EQ(status().rfind("Report saved: ", 0), 0u);
+}
+
 TEST_F(GameWindowTest, ClosingDuringTheWaitAsksAndNoKeepsWaiting) {
     fake.queueEndingAtWait(1000);
     int turns = 0;
@@ -254,15 +295,17 @@ TEST_F(GameWindowTest, TheReportSaysWhereItWasWrittenAndCanBeKeptElsewhere) {
     EXPECT_EQ(status(), "Report saved: " + saved);
     EXPECT_EQ(form.lastReportPath(), saved);
 
-    // The File menu's additions come after its own entries.
+    // The File menu's additions come before Exit, which ends it.
     const auto entries = window->menus()[0]->actions();
-    ASSERT_EQ(entries.size(), 8);
-    EXPECT_EQ(entries[4], qaction(form.a4Exit));
-    EXPECT_TRUE(entries[5]->isSeparator());
-    EXPECT_EQ(entries[6], qaction(form.a4OpenReportsFolder));
-    EXPECT_EQ(latin1(entries[6]->text()), "Open reports folder");
-    EXPECT_EQ(entries[7], qaction(form.a4SaveReportAs));
-    EXPECT_EQ(latin1(entries[7]->text()), "Save report as...");
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_EQ(entries[4], qaction(form.a4Reports));
+    EXPECT_EQ(entries[5], qaction(form.a4OpenReportsFolder));
+    EXPECT_EQ(latin1(entries[5]->text()), "Open reports folder");
+    EXPECT_EQ(entries[6], qaction(form.a4SaveReportAs));
+    EXPECT_EQ(latin1(entries[6]->text()), "Save report as...");
+    EXPECT_EQ(entries[7], qaction(form.a4ExportReportHtml));
+    EXPECT_TRUE(entries[8]->isSeparator());
+    EXPECT_EQ(entries[9], qaction(form.a4Exit));
 
     qaction(form.a4OpenReportsFolder)->trigger();
     ASSERT_EQ(harness.shell.requests.size(), 1u);

@@ -27,10 +27,12 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Select Zorv directory", "", true},
           {"-", "", true},
-          {"E&xit", "Alt+F4", true},
-          {"-", "", true},
+          {"Reports...", "", false},
           {"Open reports folder", "", false},
-          {"Save report as...", "", false}}},
+          {"Save report as...", "", false},
+          {"Export report as HTML...", "", false},
+          {"-", "", true},
+          {"E&xit", "Alt+F4", true}}},
         {"&Edit",
          {{"&Generate report", "Ctrl+M", false},
           {"-", "", true},
@@ -44,14 +46,19 @@ const std::vector<std::pair<std::string, std::vector<Entry>>>& expectedMenus() {
           {"-", "", true},
           {"Copy localized files", "", false},
           {"-", "", true},
-          {"Audit game files", "", false}}},
-        {"&Options", {{"Advanced mode", "", false}}},
-        // The second Ctrl+M only shows the key: the first entry in menu order takes it.
+          {"Audit game files", "", false},
+          {"Repair game files...", "", false},
+          {"Undo last repair", "", false},
+          {"-", "", true},
+          {"Copy report for a forum post", "", true}}},
+        {"&Options", {{"Advanced mode", "", false}, {"Language", "", true}}},
+        // The second Ctrl+M shows no key: the first entry in menu order takes it.
         {"&Window",
          {{"&Default size", "Ctrl+N", true},
           {"&Minimale Gr\xf6\xdf"
-           "e\tCtrl+M",
+           "e",
            "", true}}},
+        {"He&lp", {{"About Quorrel", "", true}}},
     };
     return menus;
 }

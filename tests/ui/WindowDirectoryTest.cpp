@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,12 @@ TEST_F(WindowTest, PointingTheTreeAtAFolderSelectsItWithoutAUserSelection) {
               QDir::cleanPath(QString::fromStdString(native)).toStdString());
     EXPECT_EQ(userSelections, 0);
 
-    // A user's selection goes through the model's own path.
+    // A user's move makes the folder current; Enter selects it, through the model's own path.
     const QModelIndex parent = tree->currentIndex().parent();
     tree->setCurrentIndex(parent);
+    EXPECT_EQ(userSelections, 0);
+    EXPECT_EQ(form.stv4ZorvDirectory.currentPath(), harness.dir.tool("games"));
+    QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_EQ(userSelections, 1);
     EXPECT_EQ(form.stv4ZorvDirectory.selectedPath(), harness.dir.tool("games"));
 }
@@ -75,6 +79,7 @@ TEST_F(WindowTest, PickingTheGameFolderInTheTreeFindsTheGame) {
     FolderTreeView* tree = window->folderTreeView(form.stv4ZorvDirectory);
     const auto* folders = static_cast<const QFileSystemModel*>(tree->model());
     tree->setCurrentIndex(folders->index(QString::fromStdString(harness.dir.native("zorv"))));
+    QTest::keyClick(tree, Qt::Key_Enter);
     settle();
     EXPECT_EQ(harness.dialogs.informations().back(), "Zorv found!");
     EXPECT_TRUE(form.GameFound());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 TEST_F(WindowTest, ModelAppendsReachThePaneWhenControlReturnsToTheLoop) {
     PaneView* view = window->paneView(form.m4Log);
     ASSERT_TRUE(view->isVisible());
@@ -18,10 +20,13 @@ TEST_F(WindowTest, ModelAppendsReachThePaneWhenControlReturnsToTheLoop) {
     settle();
     EXPECT_EQ(view->bytes(), form.m4Log.text());
 
-    form.m4Log.setText("replaced\r\n");
-    form.addLog("appended after the replacement");
+    // A pane the form replaces and then appends to (the report's, on its page).
+    form.PageControl.setActiveIndex(3);
+    PaneView* report = window->paneView(form.m4Report);
+    form.m4Report.setText("replaced\r\n");
+    form.m4Report.addLine("appended after the replacement");
     settle();
-    EXPECT_EQ(view->bytes(), "replaced\r\nappended after the replacement\r\n");
+    EXPECT_EQ(report->bytes(), "replaced\r\nappended after the replacement\r\n");
 }
 
 TEST_F(WindowTest, PaneOnAHiddenPageIsFilledOnlyWhenItsPageIsShown) {
@@ -37,25 +42,47 @@ TEST_F(WindowTest, PaneOnAHiddenPageIsFilledOnlyWhenItsPageIsShown) {
 }
 
 TEST_F(WindowTest, SuspendedPaneWaitsForTheEndOfTheUpdate) {
-    PaneView* view = window->paneView(form.m4Log);
-    form.m4Log.beginUpdate();
-    form.m4Log.setText("a\r\n");
+    form.PageControl.setActiveIndex(3);
+    PaneView* view = window->paneView(form.m4Report);
+    form.m4Report.beginUpdate();
+    form.m4Report.setText("a\r\n");
     settle();
     EXPECT_NE(view->bytes(), "a\r\n");
-    form.m4Log.endUpdate();
+    form.m4Report.endUpdate();
     settle();
     EXPECT_EQ(view->bytes(), "a\r\n");
 }
 
 TEST_F(WindowTest, UserEditReachesTheModelAtOnce) {
-    PaneView* view = window->paneView(form.m4Log);
-    form.m4Log.setText("first\r\n");
+    form.PageControl.setActiveIndex(3);
+    PaneView* view = window->paneView(form.m4Report);
+    form.m4Report.setText("first\r\n");
     settle();
     view->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     view->insert(QStringLiteral("typed"));
-    EXPECT_EQ(form.m4Log.text(), "first\r\ntyped");
+    EXPECT_EQ(form.m4Report.text(), "first\r\ntyped");
     settle();
     EXPECT_EQ(view->bytes(), "first\r\ntyped");
+}
+
+TEST_F(WindowTest, TheProtocolIsReadOnlyInTheWindow) {
+    // The log file takes the protocol's lines as they are added; a typed line would be in the
+    // pane and not in the file.
+    PaneView* view = window->paneView(form.m4Log);
+    form.addLog("a line");
+    settle();
+    const std::string before = form.m4Log.text();
+    ASSERT_EQ(view->bytes(), before);
+    EXPECT_TRUE(view->isReadOnly());
+    view->setFocus();
+    view->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    QTest::keyClicks(view, "typed");
+    settle();
+    EXPECT_EQ(form.m4Log.text(), before);
+    EXPECT_EQ(view->bytes(), before);
+    form.addLog("the next line");
+    settle();
+    EXPECT_EQ(view->bytes(), before + "the next line\r\n");
 }
 
 TEST_F(WindowTest, EveryByteSurvivesThePaneBothWays) {
@@ -66,12 +93,13 @@ TEST_F(WindowTest, EveryByteSurvivesThePaneBothWays) {
         }
     }
     all += "\r\n\xa0nbsp\xa0\r\n";
-    PaneView* view = window->paneView(form.m4Log);
-    form.m4Log.setText(all);
+    form.PageControl.setActiveIndex(3);
+    PaneView* view = window->paneView(form.m4Report);
+    form.m4Report.setText(all);
     settle();
     EXPECT_EQ(view->bytes(), all);
 
     view->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     view->insert(QStringLiteral("\u00e4"));
-    EXPECT_EQ(form.m4Log.text(), all + "\xe4");
+    EXPECT_EQ(form.m4Report.text(), all + "\xe4");
 }

@@ -11,12 +11,26 @@ void FolderTree::pointAt(std::string path) {
     }
     selectedPath_ = std::move(path);
     nameable_ = true;
+    currentPath_ = selectedPath_;
+    currentNameable_ = true;
     emit stateChanged();
+}
+
+void FolderTree::userBrowse(std::string path, bool nameable) {
+    if (path == currentPath_ && nameable == currentNameable_) {
+        return;
+    }
+    currentPath_ = std::move(path);
+    currentNameable_ = nameable;
+    emit currentChanged();
 }
 
 void FolderTree::userSelect(std::string path, bool nameable) {
     // The folder selected already, however its path is written (the form points the tree at
     // the game directory with a separator at its end): the selection has not changed.
+    // The selection's handling shows the folder it took; the move to it is no news of its own.
+    currentPath_ = path;
+    currentNameable_ = nameable;
     if (platform::samePathText(path, selectedPath_) && nameable == nameable_) {
         return;
     }

@@ -5,7 +5,8 @@
 #include <string>
 
 /// A tree of the computer's folders. The program can point it at a folder without
-/// raising selectionChanged(); a selection by the user raises it.
+/// raising selectionChanged(); a selection by the user raises it. Moving through the tree
+/// (keys, typing) only makes a folder the current one: currentChanged(), no selection.
 class FolderTree : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,12 @@ public:
     /// False when the selected folder cannot be named by its path text.
     bool selectedPathNameable() const noexcept { return nameable_; }
 
+    /// The folder the user is on in the tree: the one moved to last, or selected last.
+    const std::string& currentPath() const noexcept { return currentPath_; }
+    bool currentPathNameable() const noexcept { return currentNameable_; }
+    /// The user moved to a folder without choosing it.
+    void userBrowse(std::string path, bool nameable = true);
+
     bool visible() const noexcept { return visible_; }
     void setVisible(bool visible);
     int width() const noexcept { return width_; }
@@ -35,6 +42,8 @@ public:
 
 signals:
     void selectionChanged();
+    /// The user moved to another folder without selecting it.
+    void currentChanged();
     void focusEntered();
     void focusLeft();
     void focusRequested();
@@ -43,6 +52,8 @@ signals:
 private:
     std::string selectedPath_;
     bool nameable_ = true;
+    std::string currentPath_;
+    bool currentNameable_ = true;
     bool visible_ = true;
     int width_ = 200;
     bool focus_ = false;

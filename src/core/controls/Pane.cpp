@@ -33,14 +33,14 @@ std::string Pane::savedBytes() const {
     return text_ + std::string(crlf);
 }
 
-void Pane::saveToFile(std::string_view path) const {
+void Pane::saveToFile(std::string_view path, const platform::SafeSave& saves) const {
     // A text that ends with its break is written as it stands: a table of many megabytes
     // needs no copy.
     if (text_.empty() || endsWithBreak(text_)) {
-        platform::writeFile(path, text_);
+        saves.writeFile(path, text_);
         return;
     }
-    platform::writeFile(path, savedBytes());
+    saves.writeFile(path, savedBytes());
 }
 
 void Pane::ensureIndex() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SafeSave.h"
 #include "util/LineList.h"
 
 #include <QObject>
@@ -24,8 +25,10 @@ public:
     void setText(std::string text);
     /// Replaces the text with the file's bytes. Raises "Cannot open file <path>".
     void loadFromFile(std::string_view path);
-    /// Writes every line followed by CR LF over the file, creating it when missing.
-    void saveToFile(std::string_view path) const;
+    /// Writes every line followed by CR LF over the file, creating it when missing, the way
+    /// the given saves are made.
+    void saveToFile(std::string_view path,
+                    const platform::SafeSave& saves = platform::SafeSave()) const;
     /// The bytes that saveToFile writes.
     std::string savedBytes() const;
 

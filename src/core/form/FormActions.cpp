@@ -29,11 +29,14 @@ Action::Design checkDesign(std::string name, std::string caption, int tag) {
 }
 
 /// One action of the window: the form's member, how it looks, and the operation it runs
-/// (none for the placeholder a4Disabled).
+/// (none for the placeholder a4Disabled). An operation that leaves what it changes as its
+/// file holds it (a table it writes, settings it reads from their files) makes no unsaved
+/// edit of it.
 struct ActionEntry {
     Action TMainForm::*action;
     Action::Design design;
     void (TMainForm::*handler)();
+    bool leavesFilesAsShown = false;
 };
 
 /// Every action, in the order of the window's action list.
@@ -44,14 +47,15 @@ std::vector<ActionEntry> actionTable() {
         {&F::a4Analyse, design("a4Analyse", "&Generate report", 0, "Ctrl+M"), &F::a4AnalyseExecute},
         {&F::a4SaveSettings, design("a4SaveSettings", "Save settings", 0),
          &F::a4SaveSettingsExecute},
-        {&F::a4ReadSetting, design("a4ReadSetting", "Read settings", 0), &F::a4ReadSettingExecute},
+        {&F::a4ReadSetting, design("a4ReadSetting", "Read settings", 0), &F::a4ReadSettingExecute,
+         true},
         {&F::a4GenerateLocalHashtable,
          design("a4GenerateLocalHashtable", "Generate local hashes", 0),
-         &F::a4GenerateLocalHashtableExecute},
+         &F::a4GenerateLocalHashtableExecute, true},
         {&F::a4GenerateBuildHashTable, design("a4GenerateBuildHashTable", "Gen. hashes", 0),
-         &F::a4GenerateBuildHashTableExecute},
+         &F::a4GenerateBuildHashTableExecute, true},
         {&F::a4RestoreBuildHashTable, design("a4RestoreBuildHashTable", "Restore hash table", 0),
-         &F::a4RestoreBuildHashTableExecute},
+         &F::a4RestoreBuildHashTableExecute, true},
         {&F::a4InitialiseLocationList,
          design("a4InitialiseLocationList", "Initialise locations", 0),
          &F::a4InitialiseLocationListExecute},
@@ -82,10 +86,35 @@ std::vector<ActionEntry> actionTable() {
         // Tag 1: its state is not the game's alone, it needs a table as well (updateAuditState).
         {&F::a4AuditGameFiles, design("a4AuditGameFiles", "Audit game files", 1),
          &F::a4AuditGameFilesExecute},
+        {&F::a4RepairGameFiles, design("a4RepairGameFiles", "Repair game files...", 0),
+         &F::a4RepairGameFilesExecute},
+        {&F::a4UndoLastRepair, design("a4UndoLastRepair", "Undo last repair", 0),
+         &F::a4UndoLastRepairExecute},
+        // Tag 1: offered only after an audit found files that are not the build's.
+        {&F::a4RepairFromReport, design("a4RepairFromReport", "Repair...", 1),
+         &F::a4RepairGameFilesExecute},
         {&F::a4OpenReportsFolder, design("a4OpenReportsFolder", "Open reports folder", 0),
          &F::a4OpenReportsFolderExecute},
         {&F::a4SaveReportAs, design("a4SaveReportAs", "Save report as...", 0),
          &F::a4SaveReportAsExecute},
+        {&F::a4CopyReportMarkdown,
+         design("a4CopyReportMarkdown", "Copy as Markdown", 0, {},
+                "Copy report for a forum post|The report's errors and the ends of the logs as "
+                "Markdown, on the clipboard, your home folder left out"),
+         &F::a4CopyReportMarkdownExecute},
+        {&F::a4CopyReportBBCode,
+         design("a4CopyReportBBCode", "Copy as BBCode", 0, {},
+                "Copy report for a forum post|The report's errors and the ends of the logs as "
+                "BBCode for classic forums, on the clipboard, your home folder left out"),
+         &F::a4CopyReportBBCodeExecute},
+        {&F::a4ExportReportHtml,
+         design("a4ExportReportHtml", "Export report as HTML...", 0, {},
+                "Export report as HTML|The report as one HTML file that any browser opens"),
+         &F::a4ExportReportHtmlExecute},
+        {&F::a4Reports,
+         design("a4Reports", "Reports...", 0, {},
+                "Reports|The reports saved for this game: open, copy, export, delete or compare"),
+         &F::a4ReportsExecute},
         {&F::a4Disabled, disabledDesign(), nullptr},
     };
 }
@@ -97,9 +126,38 @@ void TMainForm::setUpActions() {
         Action& action = this->*entry.action;
         action.setDesign(std::move(entry.design));
         actions_.push_back(&action);
-        if (entry.handler != nullptr) {
-            connect(&action, &Action::triggered, this,
-                    [this, handler = entry.handler] { guard(std::bind(handler, this)); });
+        if (entry.handler == nullptr) {
+            continue;
         }
+        std::function<void()> run = std::bind(entry.handler, this);
+        if (entry.leavesFilesAsShown) {
+            run = [this, run] { runLeavingFilesAsShown(run); };
+        }
+        connect(&action, &Action::triggered, this, [this, run] {
+            // What the last action said is no answer of this one.
+            forgetResultStatus();
+            guard(run);
+        });
     }
+}
+
+void TMainForm::runLeavingFilesAsShown(const std::function<void()>& operation) {
+    if (configChanged_) {
+        operation();
+        return;
+    }
+    // While the mark stands, a change notification adds nothing: the operation's own changes
+    // end as the files hold them. Only a table left unwritten by a failure is an edit to save.
+    configChanged_ = true;
+    const std::uint64_t table = m4Hashes.revision();
+    try {
+        operation();
+    } catch (...) {
+        configChanged_ = false;
+        if (m4Hashes.revision() != table) {
+            OnConfigChange();
+        }
+        throw;
+    }
+    configChanged_ = false;
 }

@@ -43,13 +43,19 @@ void TMainForm::UpdateActionStates() {
             action->setEnabled(gameFound_);
         }
     }
-    // While the game runs, nothing may change its files or the directory its logs are read
-    // from, and a second start would wait inside the first.
-    for (Action* action : {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat}) {
-        action->setEnabled(gameFound_ && !gameRunning_);
+    // While a start of the game holds its files, nothing may change them or the directory
+    // its logs are read from, and a second start would wait inside the first.
+    const bool free = !session_.holdsGameFiles();
+    for (Action* action :
+         {&a4StartGame, &a4SaveSettings, &a4DeLocalizeBat, &a4RepairGameFiles, &a4UndoLastRepair}) {
+        action->setEnabled(gameFound_ && free);
     }
-    a4SearchZorvDirectory.setEnabled(!gameRunning_);
+    a4SearchZorvDirectory.setEnabled(free);
+    for (Action* action : {&a4CopyReportMarkdown, &a4CopyReportBBCode}) {
+        action->setEnabled(gameFound_ && env_.clipboard != nullptr);
+    }
     updateAuditState();
+    offerRepair(repairOffered_);
 }
 
 void TMainForm::LoadLogFiles() {

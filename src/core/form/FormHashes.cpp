@@ -1,11 +1,13 @@
-#include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
+#include "core/work/Job.h"
 #include "hashes/HashTable.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "util/LineList.h"
 #include "util/_4files.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -50,22 +52,39 @@ LineBytes estimatedLineBytes(const Pane& table) {
 }
 
 // A scan's result, kept aside until the scan has ended, so that a cancelled or failed scan
-// leaves the pane, the protocol and the files as they were. Both texts are whole lines, as
-// the hash pane and the protocol take them.
+// leaves the pane, the protocol and the files as they were. The table is whole lines, as the
+// hash pane takes them; the protocol lines are the job's.
 struct ScanResult {
     LineBlock table;
-    LineBlock protocol;
     std::size_t files = 0;
+    std::size_t unreadFolders = 0;
 };
+
+// What a finished scan put into the table, for the status bar.
+struct ScanSummary {
+    std::size_t files = 0;
+    std::size_t unreadFolders = 0;
+};
+
+std::string scanStatus(std::string_view what, const ScanSummary& scan, const std::string& table) {
+    std::string status = std::string(what) + ": " + std::to_string(scan.files) +
+                         (scan.files == 1 ? " file" : " files") + " in " + table;
+    if (scan.unreadFolders != 0) {
+        status += "; " + std::to_string(scan.unreadFolders) +
+                  (scan.unreadFolders == 1 ? " folder" : " folders") +
+                  " could not be read (see the Protocol page)";
+    }
+    return status;
+}
 
 // The progress of a walk whose total is only estimated: the estimate while the walk is
 // within it, and "not known" (a busy bar) once the walk has gone past it.
-hashes::TableSink intoResult(ScanResult& result, LongWork& work, std::size_t estimate) {
-    return [&result, &work, estimate](const hashes::ScannedFile& file, std::string_view line) {
-        result.protocol.add(hashes::scanProtocolLine(file));
+hashes::TableSink intoResult(ScanResult& result, Job& job, std::size_t estimate) {
+    return [&result, &job, estimate](const hashes::ScannedFile& file, std::string_view line) {
+        job.addLine(hashes::scanProtocolLine(file));
         result.table.add(line);
         ++result.files;
-        work.step(result.files, result.files <= estimate ? estimate : 0, file.path);
+        job.step(result.files, result.files <= estimate ? estimate : 0, file.path);
     };
 }
 
@@ -98,34 +117,45 @@ bool isTopFolder(std::string_view folder) {
 using Scan = void (*)(std::string_view, const platform::LocaleFormat&, const hashes::TableSink&,
                       const hashes::SkippedSink&, const hashes::ScanErrorSink&);
 
-// Scans below the root with progress; only a scan that ends adds the protocol's start line
-// (when given), a protocol line per file (and per file left out or folder not opened), and
-// fills the hash pane with the table. Raises WorkCancelled when the user cancels.
-void scanWithProgress(TMainForm& form, const std::string& title, const std::string& root, Scan scan,
-                      const std::string& startLine) {
-    LongWork work(form.environment().progress, title);
-    ScanResult result;
+// Scans below the root as a job; only a scan that ends adds the protocol's start line (when
+// given), a protocol line per file (and per file left out or folder not opened), and fills
+// the hash pane with the table. Nothing when the user cancelled.
+std::optional<ScanSummary> scanWithProgress(TMainForm& form, const std::string& title,
+                                            const std::string& root, Scan scan,
+                                            const std::string& startLine) {
+    Job job(form.environment().progress, title);
     // Room for the lines the estimate promises and a quarter more, so that the table and the
     // protocol are not copied into larger blocks as they grow; room they do not reach costs
     // no memory.
     const std::size_t estimate = estimatedFiles(form, root);
     const std::size_t room = estimate + (estimate / 4) + 2;
     const LineBytes lineBytes = estimatedLineBytes(form.m4Hashes);
-    result.protocol.reserve(room * lineBytes.protocol);
-    result.table.reserve(room * lineBytes.table);
-    if (!startLine.empty()) {
-        result.protocol.add(startLine);
+    job.reserveLines(room * lineBytes.protocol);
+    std::optional<ScanResult> result = job.run<ScanResult>([&](Job& running) {
+        ScanResult scanned;
+        scanned.table.reserve(room * lineBytes.table);
+        if (!startLine.empty()) {
+            running.addLine(startLine);
+        }
+        scan(
+            root, form.locale(), intoResult(scanned, running, estimate),
+            [&running](const hashes::ScannedFile& file) {
+                running.addLine(hashes::skippedProtocolLine(file));
+            },
+            [&running, &scanned](std::string_view message) {
+                running.addLine(message);
+                ++scanned.unreadFolders;
+            });
+        return scanned;
+    });
+    if (!result) {
+        return std::nullopt;
     }
-    scan(
-        root, form.locale(), intoResult(result, work, estimate),
-        [&result](const hashes::ScannedFile& file) {
-            result.protocol.add(hashes::skippedProtocolLine(file));
-        },
-        [&result](std::string_view message) { result.protocol.add(message); });
-    form.rememberScanCount(root, result.files);
-    form.addLogLines(std::move(result.protocol));
+    form.rememberScanCount(root, result->files);
+    form.addLogLines(job.takeLines());
     const SuspendedUpdates suspended(form.m4Hashes);
-    form.m4Hashes.setText(result.table.release());
+    form.m4Hashes.setText(result->table.release());
+    return ScanSummary{result->files, result->unreadFolders};
 }
 
 } // namespace
@@ -135,15 +165,17 @@ void TMainForm::a4GenerateLocalHashtableExecute() {
                            Dialogs::Button::No)) {
         return;
     }
-    try {
+    const std::optional<ScanSummary> scan =
         scanWithProgress(*this, "Generating hash values", "program", hashes::scanLocalTable,
                          timeStamp() + "    generate hash values");
-    } catch (const WorkCancelled&) {
+    if (!scan) {
         addLogEvent(scanCancelledText);
+        StatusBar.setText("Hash scan cancelled: the hash table is unchanged");
         return;
     }
-    m4Hashes.saveToFile(files_.hashFileName);
+    writeToolFile(m4Hashes, hashesOnDisk_, files_.hashFileName, true);
     addLogEvent("    hash values generated");
+    StatusBar.setText(scanStatus("Local hashes generated", *scan, files_.hashFileName));
 }
 
 void TMainForm::a4GenerateBuildHashTableExecute() {
@@ -169,42 +201,58 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
                            true, Dialogs::Button::No)) {
         return;
     }
-    try {
+    const std::optional<ScanSummary> scan =
         scanWithProgress(*this, "Generating build hash values", folder, hashes::scanBuildTable,
                          timeStamp() + "    generate build hash values");
-    } catch (const WorkCancelled&) {
+    if (!scan) {
         addLogEvent(scanCancelledText);
+        StatusBar.setText("Hash scan cancelled: the hash table is unchanged");
         return;
     }
-    m4Hashes.saveToFile(files_.hashFileName);
-    FileCopy(files_.hashFileName, referenceCopyOf(files_.hashFileName));
+    // The reference copy is the build's table only when the table file took it.
+    if (writeToolFile(m4Hashes, hashesOnDisk_, files_.hashFileName, true) ==
+        ToolFileWrite::Written) {
+        const std::string reference = referenceCopyOf(files_.hashFileName);
+        FileCopy(files_.hashFileName, reference, saves_);
+        addLog("    " + reference + " written");
+    }
     addLogEvent("    build hash values generated");
+    StatusBar.setText(scanStatus("Build hashes generated", *scan, files_.hashFileName));
 }
 
 void TMainForm::a4RestoreBuildHashTableExecute() {
     const std::string reference = referenceCopyOf(files_.hashFileName);
     // Something that is there but no regular file is named by the copy's or the load's error.
     if (platform::entryExists(reference)) {
-        FileCopy(reference, files_.hashFileName);
-        m4Hashes.loadFromFile(files_.hashFileName);
+        FileCopy(reference, files_.hashFileName, saves_);
+        showFileInPane(m4Hashes, hashesOnDisk_, files_.hashFileName,
+                       platform::readFile(files_.hashFileName));
+        addLog("    " + files_.hashFileName + " written, restored from " + reference);
+        StatusBar.setText("Hash table restored from " + reference);
         return;
     }
     // Nothing to restore: the pane goes back to the table file, and the user learns why the
-    // build's table did not come back (and how it is made), or that there is no table at all.
+    // build's table did not come back (and how it is made, by a way open from where the user
+    // is), or that there is no table at all.
+    const bool systemShown = PageControl.tabVisible(PageControl.indexOf("ts4System"));
     const std::string howToSave =
-        "\r\rThe build hash table is saved when build hash values are generated: double-click "
-        "the table on the Hashes page, choose the build's folder in the tree and press Gen. "
-        "hashes.";
+        std::string("\r\rThe build hash table is saved when build hash values are generated: ") +
+        (systemShown ? "on" : "choose Options -> Advanced mode, then on") +
+        " the System page's Hashes tab double-click the table, choose the build's folder in "
+        "the tree and press Gen. hashes.";
     if (!platform::entryExists(files_.hashFileName)) {
         addLog("    Error: Hash table not restored, no saved build hash table : " + reference);
+        StatusBar.setText("Hash table not restored: there is no saved build hash table");
         dialogs().inform("There is no saved build hash table to restore:\r" + reference +
                          "\r\rThere is no hash table either:\r" + files_.hashFileName +
                          "\rEdit -> Generate local hashes makes one." + howToSave);
         return;
     }
-    m4Hashes.loadFromFile(files_.hashFileName);
+    showFileInPane(m4Hashes, hashesOnDisk_, files_.hashFileName,
+                   platform::readFile(files_.hashFileName));
     addLog("    Warning: No saved build hash table : " + reference);
     addLog("    Hash table reloaded from " + files_.hashFileName);
+    StatusBar.setText("Hash table not restored: there is no saved build hash table");
     dialogs().inform("There is no saved build hash table to restore:\r" + reference +
                      "\r\rThe hash table was reloaded from\r" + files_.hashFileName + howToSave);
 }

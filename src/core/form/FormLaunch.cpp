@@ -6,6 +6,11 @@
 
 #include <chrono>
 
+// A start of the game is a GameSession (core/work) that this file drives step by step:
+// saving, starting, the wait, the logs and the report. The two calls that block until the
+// game has ended, RunAndWait and a4StartGameExecute, are thin wrappers over the session's
+// running state; the session's state alone decides what may touch the game's files.
+
 namespace {
 
 // The window stays responsive by handling its events at least this often while it waits.
@@ -19,6 +24,29 @@ std::string TMainForm::launcherProgram() const {
         platform::directoryPart(env_.executablePath));
 }
 
+namespace {
+
+// Ends the session as failed when the operation that drives it ends by an error (or returns
+// early), so that the game's files are free again.
+class FailUnlessEnded {
+public:
+    explicit FailUnlessEnded(GameSession& session, bool owned = true)
+        : session_(session), owned_(owned) {}
+    FailUnlessEnded(const FailUnlessEnded&) = delete;
+    FailUnlessEnded& operator=(const FailUnlessEnded&) = delete;
+    ~FailUnlessEnded() {
+        if (owned_) {
+            session_.fail();
+        }
+    }
+
+private:
+    GameSession& session_;
+    bool owned_;
+};
+
+} // namespace
+
 bool TMainForm::RunAndWait(const std::string& program, const std::string& parameters,
                            const std::string& workingDirectory, bool showWindow, bool wait) {
     platform::ProcessStart request;
@@ -27,6 +55,13 @@ bool TMainForm::RunAndWait(const std::string& program, const std::string& parame
     request.workingDirectory = workingDirectory;
     request.showWindow = showWindow;
     request.launcher = launcherProgram();
+    // A wait that no start of the game began is a session of its own.
+    const bool ownSession = wait && session_.state() != GameSession::State::Starting;
+    if (ownSession) {
+        session_.begin(platform::currentDirectory());
+        session_.starting();
+    }
+    const FailUnlessEnded failure(session_, ownSession);
     ProcessStarter::Started started = env_.processes->start(request);
     if (!started.process) {
         startFailure_ = started.failure;
@@ -36,40 +71,31 @@ bool TMainForm::RunAndWait(const std::string& program, const std::string& parame
     if (!wait) {
         return true;
     }
-    StartedProcess& process = *started.process;
-    process.waitForEnd(waitSlice);
+    session_.running(std::move(started.process));
     // The user may quit the tool during the wait; the game then runs on by itself.
-    while (!process.hasEnded() && !stopWaiting_) {
-        if (env_.processEvents) {
-            env_.processEvents();
-        }
-        process.waitForEnd(waitSlice);
+    session_.waitForEnd(waitSlice, env_.processEvents);
+    if (ownSession && session_.state() == GameSession::State::Running) {
+        session_.done();
     }
     return true;
 }
 
 void TMainForm::a4StartGameExecute() {
+    session_.begin(platform::currentDirectory());
+    const FailUnlessEnded failure(session_);
     if (configChanged_ && dialogs().confirm(std::string(game::StartGameQuestion), false)) {
         // A save that fails raises and so ends the start here.
-        if (!saveEverything()) {
+        if (!saveAllChanges()) {
             // The settings were not saved and the user has been told why; the game is not
             // started with a configuration other than the one asked for.
             return;
         }
     }
-    stopWaiting_ = false;
     addLogEvent(game::StartingGameText);
     const std::string program = std::string(game::EngineExecutable);
-    setGameRunning(true);
-    bool started = false;
-    try {
-        started = RunAndWait(program, "", ".\\", true, true);
-    } catch (...) {
-        setGameRunning(false);
-        throw;
-    }
-    setGameRunning(false);
-    if (!started) {
+    session_.starting();
+    if (!RunAndWait(program, "", ".\\", true, true)) {
+        session_.fail();
         // The logs on disk are those of an earlier run: a report of them would pass for
         // this one's.
         reportStartFailure(startFailure_,
@@ -79,24 +105,50 @@ void TMainForm::a4StartGameExecute() {
     // What the game wrote into its files is kept, where the panes hold no edits.
     refreshUneditedPane(m4EngineIni, engineIniOnDisk_, game::EngineIni);
     refreshUneditedPane(m4BuildSettings, buildSettingsOnDisk_, game::BuildSettingsHeader);
-    if (stopWaiting_) {
+    if (session_.state() == GameSession::State::Detached) {
         addLogEvent(game::StoppedWaitingText);
         return;
     }
+    addLogEvent(game::gameEndedText(session_.ending()));
+    session_.loadingLogs();
+    // The logs are the session's folder's, whatever ran during the wait.
+    if (platform::currentDirectory() != session_.gameFolder()) {
+        platform::setCurrentDirectory(session_.gameFolder());
+    }
     addLog(game::LoadingLogsStepLine);
     LoadLogFiles();
+    session_.reporting();
     a4AnalyseExecute();
     addLogEvent(game::GameStoppedText);
+    session_.done();
 }
 
-void TMainForm::setGameRunning(bool running) {
-    if (gameRunning_ == running) {
-        return;
+void TMainForm::onSessionStateChanged(GameSession::State from, GameSession::State to) {
+    // The logs are taken as they are before the game can touch them, and followed while it
+    // runs; once it has ended they are loaded whole.
+    if (to == GameSession::State::Starting) {
+        liveLogs_.begin(session_.gameFolder());
+    } else if (from == GameSession::State::Running) {
+        liveLogs_.end();
     }
-    gameRunning_ = running;
     UpdateActionStates();
-    SetStatusText();
-    emit gameRunningChanged(running);
+    const auto running = [](GameSession::State state) {
+        return state == GameSession::State::Starting || state == GameSession::State::Running;
+    };
+    if (running(from) != running(to)) {
+        SetStatusText();
+        emit gameRunningChanged(running(to));
+    }
+}
+
+void TMainForm::followLiveLogs() {
+    if (liveLogs_.poll()) {
+        SetStatusText();
+    }
+    // A flood of lines is caught up with at every turn of the wait, a run at a time.
+    if (liveLogs_.behind()) {
+        session_.tickSoon();
+    }
 }
 
 void TMainForm::reportStartFailure(platform::Process::Failure failure, const std::string& program) {

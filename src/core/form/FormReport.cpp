@@ -1,23 +1,33 @@
-#include "core/form/LongWork.h"
 #include "core/form/TMainForm.h"
+#include "core/work/Job.h"
+#include "game/GameLaunch.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "report/ErrorSummary.h"
 #include "report/Report.h"
 #include "report/ReportText.h"
+#include "util/LineList.h"
+
+#include <optional>
 
 namespace {
 
 constexpr std::string_view emptyTableLine =
     "    Warning: the hash table is empty; no file of the report is compared with the build";
 
-// Everything the report action does before it saves: fills the report pane from the log
-// panes and the hash table and adds the opening protocol line. A table date that is not a
-// number raises platform::ConvertError; the pane then keeps what it has so far. Cancelled
-// (WorkCancelled), it leaves the pane and the protocol as they were.
-void buildReport(TMainForm& form) {
+// Everything the report action does before it saves, as a job: fills the report pane from
+// the log panes and the hash table and adds the opening protocol line. A table date that is
+// not a number raises platform::ConvertError; the pane then keeps what it has so far.
+// Cancelled (false), it leaves the pane and the protocol as they were.
+bool buildReport(TMainForm& form) {
     std::string text;
     report::appendHeading(text);
+    // The report of a game that did not end normally says so at its top.
+    const GameSession& session = form.session();
+    if (session.state() == GameSession::State::Reporting &&
+        !game::endedNormally(session.ending())) {
+        appendLine(text, game::abnormalEndLine(session.ending()));
+    }
     // The report says so above its entries; the protocol too.
     const bool emptyTable =
         report::tableIsEmpty(form.m4Hashes.text()) && report::looksUpFiles(form.m4ErrorLog.text());
@@ -25,24 +35,32 @@ void buildReport(TMainForm& form) {
     const report::ReportSources sources{form.m4ErrorLog.text(), form.m4CompileLog.text(),
                                         form.m4SystemLog.text(), form.m4Hashes.text(),
                                         form.locale()};
-    LongWork work(form.environment().progress, "Generating report");
-    const auto progress = [&work](std::size_t done, std::size_t total, std::string_view file) {
-        work.step(done, total, file);
-    };
-    try {
-        report::appendReportBody(text, sources, progress);
-    } catch (const WorkCancelled&) {
-        throw;
-    } catch (...) {
-        form.addLog(opening);
-        form.m4Report.setText(std::move(text));
-        throw;
+    Job job(form.environment().progress, "Generating report");
+    const std::optional<bool> built = job.run<bool>([&](Job& running) {
+        const auto progress = [&running](std::size_t done, std::size_t total,
+                                         std::string_view file) {
+            running.step(done, total, file);
+        };
+        try {
+            report::appendReportBody(text, sources, progress);
+        } catch (const WorkCancelled&) {
+            throw;
+        } catch (...) {
+            form.addLog(opening);
+            form.m4Report.setText(std::move(text));
+            throw;
+        }
+        return true;
+    });
+    if (!built) {
+        return false;
     }
     form.addLog(opening);
     if (emptyTable) {
         form.addLog(emptyTableLine);
     }
     form.m4Report.setText(std::move(text));
+    return true;
 }
 
 } // namespace
@@ -63,9 +81,7 @@ void TMainForm::a4AnalyseExecute() {
         Released& operator=(const Released&) = delete;
         ~Released() { platform::releaseFreeMemory(); }
     } released;
-    try {
-        buildReport(*this);
-    } catch (const WorkCancelled&) {
+    if (!buildReport(*this)) {
         return;
     }
     addLogEvent("    Saving report ...");
@@ -75,15 +91,20 @@ void TMainForm::a4AnalyseExecute() {
         // A failure shows as the save's error, which names the report file.
         platform::createDirectories("reports");
     }
-    // Made new, never through a link or over a file that is there: the name is the next
-    // free one.
+    // Made new, never through a link or over a file that is there, and named only once it
+    // is whole: the name is the next free one.
     const std::string path = platform::freeFileName("reports\\" + stamp + ".txt");
     addLog("       " + path);
-    platform::createNewFile(path, m4Report.savedBytes());
-    lastReportPath_ = platform::joinPath(platform::currentDirectory(), path);
+    const std::string written = platform::createNewFile(path, m4Report.savedBytes());
+    if (written != path) {
+        // Another report took the name meanwhile.
+        addLog("       " + written);
+    }
+    lastReportPath_ = platform::joinPath(platform::currentDirectory(), written);
     // Where the report is, until the next hint takes the bar.
     StatusBar.setText("Report saved: " + lastReportPath_);
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
+    offerRepair(false);
     addLogEvent(" Report generated and saved");
 }
 
@@ -114,7 +135,7 @@ void TMainForm::a4SaveReportAsExecute() {
     if (!target) {
         return;
     }
-    m4Report.saveToFile(*target);
+    m4Report.saveToFile(*target, saves_);
     addLogEvent("    Report saved as " + *target);
     StatusBar.setText("Report saved: " + *target);
 }

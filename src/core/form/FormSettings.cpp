@@ -1,4 +1,4 @@
-#include "core/FileSet.h"
+#include "core/form/SettingFields.h"
 #include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
 #include "platform/CodePage.h"
@@ -6,30 +6,25 @@
 #include "platform/Paths.h"
 #include "settings/BuildSettingsLines.h"
 #include "settings/TraceSwitch.h"
+#include "util/FileSet.h"
 #include "util/LineList.h"
+
+#include <algorithm>
+#include <optional>
+
+using settingfields::applyFields;
+using settingfields::contains;
+using settingfields::fieldLabel;
+using settingfields::headerSetting;
+using settingfields::headerValues;
+using settingfields::sameValue;
+using settingfields::traceSwitch;
+using settingfields::valueOf;
 
 namespace {
 
 constexpr std::string_view copyMarkerFile = "euro.!";
 constexpr std::string_view localizedFilesBatch = ".\\RunMe.bat";
-
-/// The label of the field on the Settings page that holds the setting's value.
-std::string_view fieldLabel(settings::Setting setting) {
-    switch (setting) {
-    case settings::Setting::Location:
-        return "Your character is here";
-    case settings::Setting::Harbour:
-        return "Your ship is here";
-    case settings::Setting::Firstname:
-        return "Firstname";
-    case settings::Setting::Lastname:
-        return "Lastname";
-    case settings::Setting::StartMoney:
-        return "Gold";
-    default:
-        return {};
-    }
-}
 
 /// One line of the refusal for each value that would break the header.
 std::string refusalText(const std::vector<settings::Setting>& unsound) {
@@ -55,44 +50,61 @@ void TMainForm::ReadBuildSettings() {
     showFileInPane(m4BuildSettings, buildSettingsOnDisk_, game::BuildSettingsHeader, header);
     for (const std::string_view line : splitLines(header)) {
         for (const settings::SettingValue& value : settings::readHeaderLine(line)) {
-            switch (value.setting) {
-            case settings::Setting::EnableQuorrel:
-                cb4changeStartlocation.setChecked(value.flag);
-                break;
-            case settings::Setting::EuroFiles:
-                cb4EuroFiles.setChecked(value.flag);
-                break;
-            case settings::Setting::Euro:
-                cb4Euro.setChecked(value.flag);
-                break;
-            case settings::Setting::Location:
-                e4StartLocation.setText(value.text);
-                break;
-            case settings::Setting::Harbour:
-                e4StartHarbour.setText(value.text);
-                break;
-            case settings::Setting::Firstname:
-                e4Firstname.setText(value.text);
-                break;
-            case settings::Setting::Lastname:
-                e4Lastname.setText(value.text);
-                break;
-            case settings::Setting::StartMoney:
-                e4StartGold.setText(value.text);
-                break;
-            }
+            showSetting(value);
         }
     }
     if (platform::fileExists(copyMarkerFile)) {
         cb4EuroFiles.setChecked(true);
     }
+    rememberHeaderAsRead(header);
     const std::string ini = platform::readFile(game::EngineIni);
     showFileInPane(m4EngineIni, engineIniOnDisk_, game::EngineIni, ini);
-    for (const std::string_view line : splitLines(ini)) {
-        if (settings::isTraceLine(line)) {
-            cb4Debug.setChecked(settings::traceWanted(line));
-        }
+    if (const std::optional<bool> trace = traceSwitch(ini)) {
+        cb4Debug.setChecked(*trace);
     }
+    rememberIniAsRead(ini);
+}
+
+void TMainForm::showSetting(const settings::SettingValue& value) {
+    switch (value.setting) {
+    case settings::Setting::EnableQuorrel:
+        cb4changeStartlocation.setChecked(value.flag);
+        break;
+    case settings::Setting::EuroFiles:
+        cb4EuroFiles.setChecked(value.flag);
+        break;
+    case settings::Setting::Euro:
+        cb4Euro.setChecked(value.flag);
+        break;
+    case settings::Setting::Location:
+        e4StartLocation.setText(value.text);
+        break;
+    case settings::Setting::Harbour:
+        e4StartHarbour.setText(value.text);
+        break;
+    case settings::Setting::Firstname:
+        e4Firstname.setText(value.text);
+        break;
+    case settings::Setting::Lastname:
+        e4Lastname.setText(value.text);
+        break;
+    case settings::Setting::StartMoney:
+        e4StartGold.setText(value.text);
+        break;
+    }
+}
+
+settings::SettingValues TMainForm::controlValues() const {
+    return {
+        cb4changeStartlocation.checked(),
+        cb4EuroFiles.checked(),
+        cb4Euro.checked(),
+        e4StartLocation.text(),
+        e4StartHarbour.text(),
+        e4Firstname.text(),
+        e4Lastname.text(),
+        e4StartGold.text(),
+    };
 }
 
 void TMainForm::a4ReadSettingExecute() {
@@ -117,18 +129,18 @@ bool TMainForm::inCheckedGameDirectory() const {
 }
 
 void TMainForm::a4SaveSettingsExecute() {
-    saveSettings();
+    saveBuildSettings();
 }
 
-bool TMainForm::saveSettings() {
-    if (!writeSettings()) {
+bool TMainForm::saveBuildSettings() {
+    if (!writeBuildSettingsFiles()) {
         return false;
     }
     setConfigChanged(false);
     return true;
 }
 
-bool TMainForm::writeSettings() {
+bool TMainForm::writeBuildSettingsFiles() {
     // What an earlier save reported must not stand for this one if it fails.
     forgetSavedStatus();
     if (!inCheckedGameDirectory()) {
@@ -141,50 +153,101 @@ bool TMainForm::writeSettings() {
                          "directory.");
         return false;
     }
-    const settings::SettingValues values{
-        cb4changeStartlocation.checked(),
-        cb4EuroFiles.checked(),
-        cb4Euro.checked(),
-        e4StartLocation.text(),
-        e4StartHarbour.text(),
-        e4Firstname.text(),
-        e4Lastname.text(),
-        e4StartGold.text(),
-    };
+    const settings::SettingValues values = controlValues();
+    const std::string_view header = game::BuildSettingsHeader;
+    // Another window (or the game) may have saved settings since this one read them: then
+    // only the fields changed here go into the file, so that the other's stay.
+    const std::optional<std::string> headerOnDisk =
+        changedSinceRead(buildSettingsOnDisk_, header, [this](std::string_view bytes) {
+            return headerValues(bytes) == settingsAsRead_.header;
+        });
+    std::vector<settings::Setting> fields;
+    for (const settings::HeaderSetting& s : settings::writerSettings()) {
+        fields.push_back(s.setting);
+    }
+    if (headerOnDisk) {
+        std::erase_if(fields, [&](settings::Setting s) {
+            return sameValue(headerSetting(s), valueOf(s, values),
+                             valueOf(s, settingsAsRead_.shown));
+        });
+    }
     // The header is C source that the game compiles: a value that would break it is refused
     // before anything is written.
-    const std::vector<settings::Setting> unsound =
+    std::vector<settings::Setting> unsound =
         settings::unsoundSettings(m4BuildSettings.lines(), values);
+    std::erase_if(unsound, [&](settings::Setting s) { return !contains(fields, s); });
     if (!unsound.empty()) {
-        std::string fields;
+        std::string names;
         for (const settings::Setting setting : unsound) {
-            fields += fields.empty() ? "" : ", ";
-            fields += fieldLabel(setting);
+            names += names.empty() ? "" : ", ";
+            names += fieldLabel(setting);
         }
-        addLog("    Error: Settings not saved, not allowed in BuildSettings.h : " + fields);
+        addLog("    Error: Settings not saved, not allowed in BuildSettings.h : " + names);
         dialogs().inform(refusalText(unsound));
         return false;
     }
     // The game (or an editor) may have changed a file since its pane was read: its changes
     // are kept unless the player edited the pane and chooses the pane's text.
-    const std::string_view header = game::BuildSettingsHeader;
     {
         const std::string base = saveBase(m4BuildSettings, buildSettingsOnDisk_, header);
-        platform::writeFile(header, joinLines(settings::applySettings(splitLines(base), values)));
+        if (headerOnDisk) {
+            fields = settingsToMerge(*headerOnDisk, values);
+        }
+        saves_.writeFile(header, joinLines(applyFields(splitLines(base), values, fields)));
     }
-    showFileInPane(m4BuildSettings, buildSettingsOnDisk_, header, platform::readFile(header));
+    const std::string headerWritten = platform::readFile(header);
+    showFileInPane(m4BuildSettings, buildSettingsOnDisk_, header, headerWritten);
+    if (headerOnDisk) {
+        showMergedSettings(headerWritten, fields);
+    }
+    rememberHeaderAsRead(headerWritten);
 
     const std::string_view ini = game::EngineIni;
     {
+        const std::optional<std::string> iniOnDisk =
+            changedSinceRead(engineIniOnDisk_, ini, [this](std::string_view bytes) {
+                return traceSwitch(bytes) == settingsAsRead_.trace;
+            });
         const std::string base = saveBase(m4EngineIni, engineIniOnDisk_, ini);
-        platform::writeFile(
-            ini, joinLines(settings::applyTraceSwitch(splitLines(base), cb4Debug.checked())));
+        const bool trace = iniOnDisk ? traceToMerge(*iniOnDisk) : true;
+        saves_.writeFile(
+            ini, trace ? joinLines(settings::applyTraceSwitch(splitLines(base), cb4Debug.checked()))
+                       : base);
     }
-    showFileInPane(m4EngineIni, engineIniOnDisk_, ini, platform::readFile(ini));
+    const std::string iniWritten = platform::readFile(ini);
+    showFileInPane(m4EngineIni, engineIniOnDisk_, ini, iniWritten);
+    if (const std::optional<bool> trace = traceSwitch(iniWritten)) {
+        cb4Debug.setChecked(*trace);
+    }
+    rememberIniAsRead(iniWritten);
     savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +
                    checkedGameDirectory_;
     StatusBar.setText(savedStatus_);
     return true;
+}
+
+std::optional<std::string>
+TMainForm::changedSinceRead(const DiskCopy& copy, std::string_view path,
+                            const std::function<bool(std::string_view)>& sameSettings) {
+    if (std::optional<std::string> onDisk = changedOnDisk(copy, path)) {
+        return onDisk;
+    }
+    // The pane may have taken the file again (after the game) without the Settings page.
+    std::string onDisk;
+    if (copy.known && platform::readWholeFile(path, onDisk) == platform::ReadResult::Read &&
+        !sameSettings(onDisk)) {
+        return onDisk;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TMainForm::changedOnDisk(const DiskCopy& copy, std::string_view path) {
+    std::string onDisk;
+    if (!copy.known || platform::readWholeFile(path, onDisk) != platform::ReadResult::Read ||
+        platform::stampOf(path, onDisk) == copy.stamp) {
+        return std::nullopt;
+    }
+    return onDisk;
 }
 
 void TMainForm::showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path,
@@ -196,9 +259,8 @@ void TMainForm::showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path
 }
 
 std::string TMainForm::saveBase(Pane& pane, DiskCopy& copy, std::string_view path) {
-    std::string onDisk;
-    if (!copy.known || platform::readWholeFile(path, onDisk) != platform::ReadResult::Read ||
-        platform::stampOf(path, onDisk) == copy.stamp) {
+    std::optional<std::string> onDisk = changedOnDisk(copy, path);
+    if (!onDisk) {
         return pane.savedBytes();
     }
     const bool edited = pane.revision() != copy.paneRevision;
@@ -213,7 +275,7 @@ std::string TMainForm::saveBase(Pane& pane, DiskCopy& copy, std::string_view pat
         return pane.savedBytes();
     }
     addLog("    " + std::string(path) + " changed on disk, read again before the save");
-    return onDisk;
+    return std::move(*onDisk);
 }
 
 void TMainForm::refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path) {
@@ -240,7 +302,7 @@ void TMainForm::cb4EuroClick() {
     // Marked before the question, so that the choice counts as a change whatever the answer.
     OnConfigChange();
     // While the game runs its files are left alone; the copy can be chosen afterwards.
-    if (cb4Euro.checked() && !cb4EuroFiles.checked() && !gameRunning_) {
+    if (cb4Euro.checked() && !cb4EuroFiles.checked() && !session_.holdsGameFiles()) {
         a4DeLocalizeBatExecute();
     }
 }

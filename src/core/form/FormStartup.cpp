@@ -1,8 +1,8 @@
-#include "core/FileSet.h"
 #include "core/form/TMainForm.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
+#include "util/FileSet.h"
 #include "util/_4str32.h"
 
 void TMainForm::FormCreate() {
@@ -11,18 +11,21 @@ void TMainForm::FormCreate() {
     pc4System.setActiveIndex(0);
     setConfigChanged(false);
     deriveFileNames();
-    m4Log.clear();
+    protocol_.clear();
     addLogEvent(" Quorrel started");
-    // A game folder that takes no new file has its backups kept beside the tool.
-    const std::string toolFolder = platform::directoryPart(env_.executablePath);
-    platform::setBackupFolder(toolFolder);
-    recoverInterruptedSaves(toolFolder);
+    // A game folder that takes no new file has its backups kept beside the tool (saves_).
+    recoverInterruptedSaves(platform::directoryPart(env_.executablePath));
     firstStart_ = !platform::fileExists(files_.configFileName);
     if (firstStart_) {
         addLog(" Error: Configuration file " + files_.configFileName + " not found!");
+        // The first start shows the Help page and the start locations too, and so holds what
+        // the files hold, which a later save must not replace with empty panes. Its protocol
+        // stays the two lines above: a file that cannot be read is shown in the error box.
+        loadToolFiles(true);
     } else {
-        readConfiguration();
-        loadToolFiles();
+        readConfigurationKeys();
+        platform::setCurrentDirectory(files_.configDirectory);
+        loadToolFiles(false);
         checkConfiguredGameDirectory();
     }
     // The protocol goes on after a failed write of the start-up block; the error is shown.
@@ -55,7 +58,7 @@ void TMainForm::deriveFileNames() {
     files_ = placed.files;
 }
 
-void TMainForm::readConfiguration() {
+void TMainForm::readConfigurationKeys() {
     addLog(" Read primary configuration file: ");
     addLog("    " + files_.configFileName);
     const std::string secondary =
@@ -85,35 +88,46 @@ void TMainForm::readConfiguration() {
     }
 }
 
-void TMainForm::loadToolFiles() {
-    platform::setCurrentDirectory(files_.configDirectory);
+void TMainForm::loadToolFiles(bool quiet) {
     struct ToolFile {
         const std::string& path;
         const char* heading;
         Pane& pane;
         const char* warning;
+        DiskCopy* copy;
     };
+    DiskCopy documentationOnDisk; // the documentation is never written
     const ToolFile files[] = {
         {files_.documentationFileName, " Read documentation file :", m4Doku,
-         "       Warning: documentation file not found"},
-        {files_.hashFileName, " Read hash file :", m4Hashes, "       Warning: hash file not found"},
+         "       Warning: documentation file not found", &documentationOnDisk},
+        {files_.hashFileName, " Read hash file :", m4Hashes, "       Warning: hash file not found",
+         &hashesOnDisk_},
         {files_.locationFileName, " Read location file :", m4Locations,
-         "       Warning: location file not found"},
+         "       Warning: location file not found", &locationsOnDisk_},
     };
     for (const ToolFile& file : files) {
-        addLog(file.heading);
-        addLog("    " + file.path);
+        if (!quiet) {
+            addLog(file.heading);
+            addLog("    " + file.path);
+        }
+        // Until the file is read (or found missing) nothing is known of it: a pane that was
+        // not loaded from its file is written there only once it was edited.
+        *file.copy = {};
+        file.copy->paneRevision = file.pane.revision();
         if (platform::fileExists(file.path)) {
             // A file that exists but cannot be read is shown as an error; start-up goes on,
             // so that the window is still set up as a run without that file.
             guard([&] {
-                file.pane.loadFromFile(file.path);
+                showFileInPane(file.pane, *file.copy, file.path, platform::readFile(file.path));
                 if (&file.pane == &m4Locations) {
                     FillLocationList();
                 }
             });
         } else {
-            addLog(file.warning);
+            *file.copy = {platform::currentStamp(file.path), file.pane.revision(), true};
+            if (!quiet) {
+                addLog(file.warning);
+            }
         }
     }
 }
@@ -146,7 +160,7 @@ void TMainForm::checkConfiguredGameDirectory() {
 }
 
 void TMainForm::recoverInterruptedSaves(std::string_view folder) {
-    for (const platform::RecoveredSave& save : platform::recoverInterruptedSaves(folder)) {
+    for (const platform::RecoveredSave& save : saves_.recover(folder)) {
         switch (save.outcome) {
         case platform::RecoveredSave::Outcome::Restored:
             addLog("    Restored " + save.path + " from the backup of an interrupted save");

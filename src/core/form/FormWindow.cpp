@@ -17,14 +17,34 @@ constexpr std::string_view goldRejectedStatus =
 
 void TMainForm::SetStatusText() {
     const std::string& hint = ApplicationHint.text();
+    // What an operation said there (its result) stays until the pointer brings another hint:
+    // closing a menu or a box, and coming back to the control that showed the last hint, bring
+    // none.
+    const bool resultShown = !StatusBar.text().empty() && StatusBar.text() != hintStatus_;
+    if (resultShown && (hint.empty() || hint == shownHint_)) {
+        return;
+    }
+    if (!hint.empty()) {
+        shownHint_ = hint;
+    }
     // Whenever no hint is shown, the bar says what goes on: the game runs, or (at a first
     // start, until the game is found) what the player has to do first.
-    if (hint.empty() && gameRunning_) {
+    if (hint.empty() && gameRunning() && liveLogs_.counting()) {
+        StatusBar.setText(
+            game::runningErrorsStatus(liveLogs_.errors(), liveLogs_.distinctErrors()));
+    } else if (hint.empty() && gameRunning()) {
         StatusBar.setText(std::string(game::GameRunningStatus));
     } else if (hint.empty() && firstStart_ && !gameFound_) {
         StatusBar.setText(std::string(game::ChooseGameFolderStatus));
     } else {
         StatusBar.setText(hint);
+    }
+    hintStatus_ = StatusBar.text();
+}
+
+void TMainForm::forgetResultStatus() {
+    if (!StatusBar.text().empty() && StatusBar.text() != hintStatus_) {
+        StatusBar.setText({});
     }
 }
 

@@ -9,6 +9,10 @@ Protocol::Protocol(Pane& pane, Dialogs& dialogs, const platform::Clock& clock,
                    const platform::LocaleFormat& locale)
     : pane_(pane), dialogs_(dialogs), clock_(clock), locale_(locale) {}
 
+void Protocol::clear() {
+    pane_.clear();
+}
+
 std::string Protocol::timeStamp() const {
     return platform::defaultDateTimeText(clock_.now(), locale_);
 }

@@ -9,15 +9,19 @@
 #include <string>
 #include <string_view>
 
-/// The run's protocol: the lines of its pane and their copy in the log file. A line that
-/// cannot reach the file is shown as an error, once per operation, and noted in the pane
-/// once until a line gets through again; the operation that added it goes on.
+/// The run's protocol: the lines of its pane and their copy in the log file. It is the only
+/// writer of its pane (everyone else reads it): the log file takes the pane's last line at
+/// each change, so a line added to the pane any other way would be missing from the file.
+/// A line that cannot reach the file is shown as an error, once per operation, and noted in
+/// the pane once until a line gets through again; the operation that added it goes on.
 class Protocol {
 public:
     /// The pane, the services and the locale are the form's; they outlive the protocol.
     Protocol(Pane& pane, Dialogs& dialogs, const platform::Clock& clock,
              const platform::LocaleFormat& locale);
 
+    /// Empties the pane, before the first line of a run.
+    void clear();
     /// The time stamp of lines: the current local date and time as default text.
     std::string timeStamp() const;
     /// Adds a line as it stands.

@@ -33,7 +33,8 @@ TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
                  {"TabSheet6", "Locations", true},
                  {"ts4Hashes", "Hashes", true}}),
       env_(requireServices(std::move(environment))),
-      protocol_(m4Log, *env_.dialogs, *env_.clock, env_.locale) {
+      saves_(platform::SaveOptions{platform::directoryPart(env_.executablePath), env_.saveSteps}),
+      protocol_(protocolPane_, *env_.dialogs, *env_.clock, env_.locale) {
     setUpActions();
     tb4GenerateBuildHashTable = &a4Disabled;
     cb4Debug.setChecked(true);
@@ -88,6 +89,8 @@ void TMainForm::connectHandlers() {
             [this] { guard([this] { PageControlChange(); }); });
     connect(&ApplicationHint, &EditBox::changed, this,
             [this] { guard([this] { SetStatusText(); }); });
+    connect(&stv4ZorvDirectory, &FolderTree::currentChanged, this,
+            [this] { guard([this] { stv4ZorvDirectoryBrowse(); }); });
     connect(&stv4Codebase, &FolderTree::focusEntered, this,
             [this] { guard([this] { stv4CodebaseEnter(); }); });
     connect(&stv4Codebase, &FolderTree::focusLeft, this,
@@ -97,5 +100,11 @@ void TMainForm::connectHandlers() {
     connect(&cb4StartLocation, &ComboBox::selected, this,
             [this] { guard([this] { cb4StartLocationSelect(); }); });
     connect(&m4Hashes, &Pane::changed, this, &TMainForm::updateAuditState);
+    connect(&session_, &GameSession::stateChanged, this, &TMainForm::onSessionStateChanged);
+    connect(&session_, &GameSession::runningTick, this,
+            [this] { guard([this] { followLiveLogs(); }); });
+    for (EditBox* box : {&e4StartLocation, &e4StartHarbour}) {
+        connect(box, &EditBox::changed, this, &TMainForm::showSavedStartLocation);
+    }
     connectFoundGames();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/FileSet.h"
 #include "core/controls/Action.h"
 #include "core/controls/CheckBox.h"
 #include "core/controls/ComboBox.h"
@@ -9,19 +8,30 @@
 #include "core/controls/PageSet.h"
 #include "core/controls/Pane.h"
 #include "core/controls/Panel.h"
+#include "core/form/FoundGames.h"
 #include "core/form/Protocol.h"
+#include "core/services/Clipboard.h"
 #include "core/services/DesktopShell.h"
 #include "core/services/Dialogs.h"
 #include "core/services/ProcessStarter.h"
 #include "core/services/Progress.h"
+#include "core/work/GameSession.h"
+#include "core/work/LiveLogs.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "platform/SafeSave.h"
+#include "report/ReportHistory.h"
+#include "report/ReportShare.h"
+#include "settings/BuildSettingsLines.h"
+#include "util/FileSet.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,17 +49,26 @@ struct FormEnvironment {
     platform::LocaleFormat locale;
     /// Starts the game: the system's processes in the tool, a stand-in in tests.
     ProcessStarter* processes = nullptr;
-    /// Lets the window handle its pending events (repaints, input, the actions chosen) while
-    /// the form waits for the game; without one, nothing is handled during the wait.
+    /// Lets the window handle its pending events (repaints, input, the actions chosen, the
+    /// game session's timer) between the slices of the game session's wait; without one,
+    /// nothing is handled during the wait.
     std::function<void()> processEvents;
     /// Opens files with their default action (the localized edition's batch file).
     DesktopShell* shell = nullptr;
-    /// Shows the progress of scans and reports and lets the user cancel them; without one,
-    /// they run to their end unseen.
+    /// Shows the progress of every job (scans, the audit, reports) and lets the user cancel
+    /// it; without one, jobs run to their end unseen.
     Progress* progress = nullptr;
     /// Finds the game's folders on this computer, best first, the configured one (given)
-    /// first; without one, nothing is searched.
-    std::function<std::vector<std::string>(const std::string& configured)> findGames;
+    /// first; without one, nothing is searched. It may run on a thread of its own.
+    std::function<FoundGames(const std::string& configured)> findGames;
+    /// Runs findGames beside the window, whose list fills in when it ends; otherwise (as in
+    /// most tests) on the window's thread, done when searchGames returns.
+    bool searchGamesInBackground = false;
+    /// Takes the texts copied for a forum post; without one, nothing can be copied.
+    Clipboard* clipboard = nullptr;
+    /// Told each step of every rewrite in place the form's saves make, on the saving
+    /// thread: a test stops a save there, or looks where its backup lies. Optional.
+    std::function<void(platform::SaveStep)> saveSteps;
 };
 
 /// The text of the box that refuses a folder whose path cannot name it.
@@ -84,7 +103,14 @@ public:
     const std::string& checkedGameDirectory() const noexcept { return checkedGameDirectory_; }
 
     // --- Panes ---------------------------------------------------------------------------
-    Pane m4Log;
+private:
+    /// The protocol's pane. Only protocol_ writes it, since the log file takes each line from
+    /// its change: lines are added through addLog, addLogEvent and addLogLines.
+    Pane protocolPane_;
+
+public:
+    /// The protocol, for reading.
+    const Pane& m4Log{protocolPane_};
     Pane m4Report;
     Pane m4Doku;
     Pane m4BuildSettings;
@@ -144,8 +170,16 @@ public:
     Action a4LoadConfig;
     Action a4SaveConfig;
     Action a4AuditGameFiles;
+    Action a4RepairGameFiles;
+    Action a4UndoLastRepair;
+    /// The Report page's offer of a repair after an audit found changed or missing files.
+    Action a4RepairFromReport;
     Action a4OpenReportsFolder;
     Action a4SaveReportAs;
+    Action a4CopyReportMarkdown;
+    Action a4CopyReportBBCode;
+    Action a4ExportReportHtml;
+    Action a4Reports;
     Action a4Disabled;
 
     /// Every action, in the order of the window's action list.
@@ -165,6 +199,29 @@ public:
     void OnLogChange();
 
     // --- Configuration -------------------------------------------------------------------
+    // Which operation writes which file (the tool's own are named after its executable:
+    // quorrel.* below). An operation named write... puts files on disk and leaves the edits
+    // marked; one named save... writes and then clears ConfigChanged.
+    //   WriteConfiguration         quorrel.loc and quorrel.crc (writeLocationAndHashFiles),
+    //                              then clears the mark; reads and writes no key of quorrel.ini
+    //   writeLocationAndHashFiles  quorrel.loc from m4Locations, quorrel.crc from m4Hashes:
+    //                              each only when its pane changed here, and after a look at
+    //                              the file on disk (writeToolFile)
+    //   a4SaveSettingsExecute      saveBuildSettings
+    //   saveBuildSettings          program\BuildSettings.h and engine.ini
+    //                              (writeBuildSettingsFiles), then clears the mark
+    //   writeBuildSettingsFiles    program\BuildSettings.h and engine.ini of the checked game
+    //                              directory, with the fields changed here
+    //   saveAllChanges             all four (Exit with Yes, Start game); the mark is cleared
+    //                              only when every one was written
+    //   a4Generate...Execute       quorrel.crc; the build's table also quorrel.crc_org
+    //   a4RestoreBuildHashTable... quorrel.crc, a copy of quorrel.crc_org
+    //   stv4ZorvDirectoryChange    [Zorv] ZorvDirectory= in quorrel.ini (the only key written)
+    //   ReadConfiguration          no file: its protocol lines, then clears the mark
+    //   readConfigurationKeys      reads [Main] of quorrel.ini at start-up (writes nothing)
+    //   a4AnalyseExecute, a4AuditGameFilesExecute   a new report under reports\ in the game
+    //   a4SaveReportAsExecute      the file the user chose
+    //   protocol_ (addLog...)      appends to the log file (LogFileName), nothing else does
     void OnConfigChange();
     void WriteConfiguration();
     void ReadConfiguration();
@@ -178,12 +235,21 @@ public:
     void LoadLogFiles();
     void a4SearchZorvDirectoryExecute();
     void stv4ZorvDirectoryChange();
+    /// The user moved to another folder in stv4ZorvDirectory without choosing it.
+    void stv4ZorvDirectoryBrowse();
+    /// The user chose a folder (or its engine.exe) elsewhere than in the tree (the folder box,
+    /// a drop on the window): taken as a choice of it in stv4ZorvDirectory. A folder without
+    /// engine.exe is named in a box.
+    void chooseGameFolder(std::string path, bool nameable = true);
+    /// The directory page's Browse... button: the system's folder box.
+    void bt4BrowseZorvDirectoryClick();
 
     // --- Game launch ---------------------------------------------------------------------
     /// Starts the program (a bare name is the working directory's own file) with the command
     /// line "program parameters" in the working directory; with wait, returns once it has
-    /// ended, letting the window handle its events between waits of at most 100 ms. True
-    /// when the program was started.
+    /// ended, letting the window handle its events between waits of at most 100 ms: a
+    /// blocking wrapper over the game session's running state (a session of its own when no
+    /// start of the game began one). True when the program was started.
     bool RunAndWait(const std::string& program, const std::string& parameters,
                     const std::string& workingDirectory, bool showWindow, bool wait);
     void a4StartGameExecute();
@@ -191,7 +257,9 @@ public:
     /// [Main] Launcher= of the configuration in use, "wine" when it names none.
     std::string launcherProgram() const;
     /// True from the start of the game until its end (or until the user stops waiting).
-    bool gameRunning() const noexcept { return gameRunning_; }
+    bool gameRunning() const noexcept { return session_.gameRunning(); }
+    /// The start of the game under way, or the last one.
+    const GameSession& session() const noexcept { return session_; }
 
     // --- Build settings and locations ----------------------------------------------------
     void ReadBuildSettings();
@@ -199,7 +267,7 @@ public:
     void a4SaveSettingsExecute();
     /// What a4SaveSettingsExecute does; true when both files were written. Values that would
     /// break the header are refused: nothing is written and the user is told which.
-    bool saveSettings();
+    bool saveBuildSettings();
     /// True when the current directory is the game directory whose last check succeeded,
     /// the only place where a4SaveSettingsExecute writes.
     bool inCheckedGameDirectory() const;
@@ -211,6 +279,8 @@ public:
     void FillLocationList();
     void a4InitialiseLocationListExecute();
     void cb4StartLocationSelect();
+    /// Shows the list's entry of the start location the settings hold, where it has one.
+    void showSavedStartLocation();
 
     // --- Hash tables ---------------------------------------------------------------------
     void a4GenerateLocalHashtableExecute();
@@ -233,14 +303,30 @@ public:
     /// The audit can run when the game was found and the hash pane holds a table.
     void updateAuditState();
 
+    // --- Repair of the game files ----------------------------------------------------------
+    /// Puts the build's files back from its archive or a copy: the source chosen, what will
+    /// change shown and confirmed, then the repair, its result on the report page and saved.
+    void a4RepairGameFilesExecute();
+    /// Puts back what the last repair's backup holds.
+    void a4UndoLastRepairExecute();
+    /// Offers the repair on the Report page (while it shows an audit that found files not
+    /// the build's) or takes the offer back.
+    void offerRepair(bool offered);
+
     // --- Games found on this computer ---------------------------------------------------
     /// The folders where the game was found, best first; the user's choice of one is taken
     /// as a choice of that folder in stv4ZorvDirectory.
     ComboBox lb4FoundGames;
     /// True once the search has run (an empty list then means that nothing was found).
     bool foundGamesSearched() const noexcept { return foundGamesSearched_; }
-    /// Runs the search (FormEnvironment::findGames) into lb4FoundGames.
+    /// True while a search runs.
+    bool foundGamesSearching() const noexcept { return foundGamesSearching_; }
+    /// Why the last search ended before it had looked everywhere; empty when it did not.
+    const std::string& foundGamesStoppedEarly() const noexcept { return foundGamesStoppedEarly_; }
+    /// Starts the search (FormEnvironment::findGames) into lb4FoundGames, unless one runs.
     void searchGames();
+    /// Waits for a search in the background and shows what it found, for a caller that needs it.
+    void waitForGameSearch();
     void lb4FoundGamesSelect();
 
     // --- Report --------------------------------------------------------------------------
@@ -250,6 +336,31 @@ public:
     const std::string& lastReportPath() const noexcept { return lastReportPath_; }
     void a4OpenReportsFolderExecute();
     void a4SaveReportAsExecute();
+
+    // --- Sharing reports -----------------------------------------------------------------
+    /// The report pane's report for a forum post, on the clipboard.
+    void a4CopyReportMarkdownExecute();
+    void a4CopyReportBBCodeExecute();
+    /// The report pane's report as one HTML file, where the user chooses.
+    void a4ExportReportHtmlExecute();
+    /// Asks the view for the list of saved reports (reportsRequested).
+    void a4ReportsExecute();
+    /// A report's text as shared: with its heading (when it was made, the game folder, the
+    /// table) and the user's home folder hidden wherever it starts a path.
+    std::string sharedReport(std::string_view reportText, const std::string& reportPath,
+                             report::ShareFormat format) const;
+    /// The game folder's "reports", where the reports are saved.
+    std::string reportsFolder() const;
+    /// The saved reports of the game folder, newest first.
+    std::vector<report::SavedReport> savedReports() const;
+    /// Shows a saved report in the report pane; false (the user told) when it cannot be read.
+    bool openSavedReport(const std::string& path);
+    void copySavedReport(const std::string& path, report::ShareFormat format);
+    void exportSavedReport(const std::string& path);
+    /// Deletes a saved report once the user agrees; true when it is gone.
+    bool deleteSavedReport(const std::string& path);
+    /// What changed from the saved report before this one to this one, as lines of text.
+    std::string compareWithEarlierReport(const std::string& path) const;
 
     // --- Window behaviour -----------------------------------------------------------------
     /// The application's current hint (the long hint under the pointer or of the highlighted
@@ -266,6 +377,10 @@ public:
     void PageControlChange();
     /// The Gold box refused a typed character: the status bar says what it takes.
     void e4StartGoldRejected();
+    /// A preference of the window itself (its language), kept in the configuration file's
+    /// section [Window]; "" when it has none.
+    std::string windowSetting(std::string_view key) const;
+    void setWindowSetting(std::string_view key, std::string_view value);
 
     // --- Services ------------------------------------------------------------------------
     /// Runs an event handler as the top-level error handler does: an error's message is
@@ -291,33 +406,51 @@ signals:
     void configChangedChanged(bool changed);
     /// gameRunning() turned to the value given.
     void gameRunningChanged(bool running);
+    /// The user asked for the list of saved reports.
+    void reportsRequested();
+    /// A search for the game started or ended.
+    void foundGamesChanged();
+    /// A search in the background ended; the form takes the result on its own thread.
+    void gameSearchFinished(FoundGames found);
 
 private:
     void deriveFileNames();
-    void readConfiguration();
-    /// Writes the locations and the hash table; the edits stay marked.
-    void writeToolFiles();
+    /// Reads [Main] ConfigFile= and LogFile= of the primary configuration file.
+    void readConfigurationKeys();
+    /// Writes the locations and the hash table (writeToolFile); the edits stay marked.
+    void writeLocationAndHashFiles();
     /// Writes the build settings where the last check succeeded; the edits stay marked.
     /// False when nothing was written and the user has been told why.
-    bool writeSettings();
+    bool writeBuildSettingsFiles();
     /// Writes the tool's files and the build settings; true when every write succeeded,
     /// and only then are the edits no longer marked.
-    bool saveEverything();
+    bool saveAllChanges();
     void setConfigChanged(bool changed);
-    void loadToolFiles();
+    /// Loads the documentation, the hash table and the location list; with their protocol
+    /// lines (headings, paths, warnings) unless quiet.
+    void loadToolFiles(bool quiet);
     void checkConfiguredGameDirectory();
     void writeStartupBlock();
     void connectNotifications();
     /// Gives every action its design, lists them and connects each to its operation.
     void setUpActions();
+    /// Runs an operation whose changes end equal to their files: they mark nothing as changed.
+    void runLeavingFilesAsShown(const std::function<void()>& operation);
     /// Connects the event handlers of the controls other than the actions.
     void connectHandlers();
     void connectFoundGames();
     /// At a first start, without a configured game, the games found are offered.
     void offerFoundGames();
+    /// Fills lb4FoundGames with what a search found.
+    void showFoundGames(FoundGames found);
     /// Clears the status bar when it still says that the settings were saved.
     void forgetSavedStatus();
-    void setGameRunning(bool running);
+    /// What follows from the game session's state: the actions, the status bar, the title.
+    void onSessionStateChanged(GameSession::State from, GameSession::State to);
+    /// At every tick of the running game: the log panes catch up with their files.
+    void followLiveLogs();
+    /// Clears the status bar where an operation's result stands there.
+    void forgetResultStatus();
     /// Tells the user in a box and the protocol why the game did not start.
     void reportStartFailure(platform::Process::Failure failure, const std::string& program);
     /// Opens the first start on the directory page, with the status bar saying what to do.
@@ -325,13 +458,27 @@ private:
     /// Puts back or clears away what saves that were killed left in the folder, with a
     /// protocol line for each file.
     void recoverInterruptedSaves(std::string_view folder);
+    void copyReportForForum(report::ShareFormat format);
+    void copySharedText(const std::string& text, report::ShareFormat format);
+    void exportReport(std::string_view reportText, const std::string& reportPath);
 
-    /// A game file shown in a pane, as it was when the pane last took it from the disk.
+    /// A file shown in a pane, as it was when the pane last took it from the disk (or found
+    /// it missing there), and the pane's revision then: a later revision is an edit made here.
     struct DiskCopy {
         platform::FileStamp stamp;
         std::uint64_t paneRevision = 0;
+        /// The stamp says what the disk held; false while the file could not be read.
         bool known = false;
     };
+    /// What became of a tool file that was to be written.
+    enum class ToolFileWrite { Written, Unchanged, ReadAgain };
+    /// Writes one of the tool's own files from its pane, only when the pane was changed in
+    /// this run, and only after a look at the file: one that changed on disk since it was
+    /// read is read again into an unedited pane, and the user chooses when both changed.
+    /// Each outcome has a protocol line that names the file. madeHere: the pane holds what an
+    /// operation just made, to be written even where it equals what the pane held.
+    ToolFileWrite writeToolFile(Pane& pane, DiskCopy& copy, const std::string& path,
+                                bool madeHere = false);
     /// Shows the file's bytes in the pane and remembers them as the file's.
     void showFileInPane(Pane& pane, DiskCopy& copy, std::string_view path, std::string bytes);
     /// What the settings are applied to when the file is saved: the pane, or the file as it
@@ -342,7 +489,47 @@ private:
     /// edited since it was read.
     void refreshUneditedPane(Pane& pane, DiskCopy& copy, std::string_view path);
 
+    /// The Settings page's values, as the writer stores them.
+    settings::SettingValues controlValues() const;
+    /// Sets the control that shows the setting to its value.
+    void showSetting(const settings::SettingValue& value);
+    /// The settings as the Settings page showed them and the files held them when they were
+    /// last read or saved: a field whose control differs was changed here, a field whose
+    /// file value differs was changed on disk.
+    struct SettingsAsRead {
+        settings::SettingValues shown;
+        /// The last value of each setting the header carries.
+        std::map<settings::Setting, settings::SettingValue> header;
+        bool traceShown = false;
+        /// The trace switch of engine.ini; none when it carries no trace line.
+        std::optional<bool> trace;
+    };
+    /// After a save into a header that changed on disk: the controls of the settings not
+    /// merged show the file's values.
+    void showMergedSettings(std::string_view header, const std::vector<settings::Setting>& merged);
+    /// The file's bytes when they changed on disk since the pane took them; none otherwise.
+    static std::optional<std::string> changedOnDisk(const DiskCopy& copy, std::string_view path);
+    /// The same, and also when the file's settings are no longer those the Settings page read
+    /// (sameSettings tells): a pane that took the file again while the page kept its values.
+    static std::optional<std::string>
+    changedSinceRead(const DiskCopy& copy, std::string_view path,
+                     const std::function<bool(std::string_view)>& sameSettings);
+    void rememberHeaderAsRead(std::string_view header);
+    void rememberIniAsRead(std::string_view ini);
+    /// The settings to put into a header that changed on disk since it was read: those
+    /// changed here, less those the user keeps as the file has them where the file changed
+    /// the same field. Controls of the settings not put in show the file's values afterwards.
+    std::vector<settings::Setting> settingsToMerge(std::string_view onDisk,
+                                                   const settings::SettingValues& values);
+    /// Whether to put the trace switch into an engine.ini that changed on disk since it was
+    /// read: only when it was changed here, and the user keeps this window's value where the
+    /// file changed it too.
+    bool traceToMerge(std::string_view onDisk);
+
     FormEnvironment env_;
+    /// Every file the form saves goes through it: a file whose folder takes no new one has
+    /// the backup of its rewrite kept beside the tool.
+    platform::SafeSave saves_;
     FileSet files_;
     bool gameFound_ = false;
     bool configChanged_ = false;
@@ -354,16 +541,31 @@ private:
     QMetaObject::Connection euroClick_;
     /// What the status bar says after a save, while nothing has changed since.
     std::string savedStatus_;
+    /// The last hint SetStatusText showed that was not empty, and the status bar's text it
+    /// made last: any other text there is an operation's result.
+    std::string shownHint_;
+    std::string hintStatus_;
     bool quitRequested_ = false;
     bool foundGamesSearched_ = false;
-    bool gameRunning_ = false;
+    bool repairOffered_ = false;
     /// Started without a configuration file: the player is guided to the game's folder.
     bool firstStart_ = false;
-    /// The user chose to quit while the game runs: the wait ends without a report.
-    bool stopWaiting_ = false;
+    /// The start of the game, from saving to the report.
+    GameSession session_;
+    /// The game's logs followed into their panes while it runs.
+    LiveLogs liveLogs_{m4ErrorLog, m4CompileLog, m4SystemLog};
     /// Why the last RunAndWait started nothing.
     platform::Process::Failure startFailure_ = platform::Process::Failure::None;
     std::string lastReportPath_;
     DiskCopy buildSettingsOnDisk_;
     DiskCopy engineIniOnDisk_;
+    SettingsAsRead settingsAsRead_;
+    DiskCopy locationsOnDisk_;
+    DiskCopy hashesOnDisk_;
+    bool foundGamesSearching_ = false;
+    std::string foundGamesStoppedEarly_;
+    /// The games found are offered when the search ends if the player is still on this page.
+    std::optional<int> offerFoundGamesFrom_;
+    /// Last, so that it goes first: its end waits for a running search, which signals the form.
+    QThreadPool gameSearchPool_;
 };

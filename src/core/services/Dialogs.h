@@ -27,4 +27,19 @@ public:
     /// chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> chooseSaveFile(const std::string& title,
                                                       const std::string& suggestedPath) = 0;
+
+    /// A folder the user chose; not nameable when a name on its path holds a character that
+    /// the tool's paths take for a separator.
+    struct Folder {
+        std::string path;
+        bool nameable = true;
+    };
+    /// Asks for a folder in the system's folder box, starting at the given folder (tool's path
+    /// form, empty for the system's choice); nothing when the user cancelled.
+    virtual std::optional<Folder> chooseFolder(const std::string& title,
+                                               const std::string& startFolder) = 0;
+    /// Asks for an existing file (an archive), or with folder an existing folder, starting at
+    /// the path (tool's path form); the chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string>
+    chooseOpenPath(const std::string& title, const std::string& startPath, bool folder) = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Process.h"
+
 #include <chrono>
 
 /// A program that the form started; destroying it releases the form's hold on it.
@@ -10,4 +12,6 @@ public:
     /// Blocks until the program has ended or the time is up; true when it has ended.
     virtual bool waitForEnd(std::chrono::milliseconds timeout) = 0;
     virtual bool hasEnded() = 0;
+    /// How it ended, once it has; the system's programs tell, others may not.
+    virtual platform::ProcessEnd end() { return {}; }
 };

@@ -9,6 +9,7 @@ public:
         return process_.waitForEnd(timeout);
     }
     bool hasEnded() override { return process_.hasEnded(); }
+    platform::ProcessEnd end() override { return process_.end(); }
 
 private:
     platform::Process process_;

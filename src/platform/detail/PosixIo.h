@@ -20,6 +20,11 @@ public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        reset(other.release());
+        return *this;
+    }
     ~FileDescriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -47,9 +52,18 @@ private:
 /// Writes all bytes, resuming after interrupted or partial writes; false on an error.
 bool writeAll(int fd, std::string_view bytes);
 
-/// Appends all bytes at the end of a file opened for appending; when they cannot all be
-/// written, the file is cut back to its size before and false returned (errno kept).
-bool appendWhole(int fd, std::string_view bytes);
+/// Appends the bytes at the end of a file opened with O_APPEND, in one write, so that the
+/// lines of other processes appending to the same file never come between them. With
+/// onOwnLine, a regular file that does not end with a line break (the remains of a write
+/// that failed) gets one first, in the same write. The file is never cut back, since others
+/// may have appended meanwhile: a write that does not fit leaves what of it fits. Returns 0,
+/// or the system's error code (ENOSPC for a write that fitted only in part).
+int appendInOneWrite(int fd, std::string_view bytes, bool onOwnLine);
+
+/// Opens the file for appending, creating it when missing: for reading too where that is
+/// allowed (appendInOneWrite looks at the last byte), never waiting for a pipe's reader,
+/// and only a regular file or a character device. Raises appendError or notALogFile.
+FileDescriptor openForAppend(std::string_view path);
 
 /// The error of a failed append to the file, carrying the system's error code.
 InOutError appendError(std::string_view path, int code);

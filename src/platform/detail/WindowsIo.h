@@ -3,6 +3,8 @@
 // Helpers shared by this layer's Windows file code; not for use above the platform layer.
 #include "platform/FileContent.h"
 
+#include <string_view>
+
 #include <windows.h>
 
 namespace platform::windows {
@@ -36,6 +38,11 @@ private:
 } // namespace platform::windows
 
 namespace platform::detail {
+
+/// Appends the bytes at the end of the file in one write (see appendFile), never cutting it
+/// back; with onOwnLine, a file that does not end with a line break (the remains of a
+/// write that failed) gets one first.
+void appendToFile(std::string_view path, std::string_view bytes, bool onOwnLine);
 
 /// The content of an open file handle, read from its current position; the handle stays
 /// open.

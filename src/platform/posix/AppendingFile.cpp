@@ -1,6 +1,5 @@
 #include "platform/AppendingFile.h"
 
-#include "platform/Files.h"
 #include "platform/Paths.h"
 
 #include "platform/detail/PosixIo.h"
@@ -34,33 +33,27 @@ void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
         fd_ >= 0 && fileName_ == fileName && generation_ == generation && !native.empty() &&
         ::stat(native.c_str(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == device_ &&
         static_cast<unsigned long long>(st.st_ino) == inode_ && posix::hasWriteBit(st.st_mode);
-    if (reusable) {
-        if (!posix::appendWhole(fd_, bytes)) {
-            const int code = errno;
-            close();
-            throw posix::appendError(fileName, code);
+    if (!reusable) {
+        close();
+        // The first line, and every line after a change, opens the file anew with its
+        // errors; a regular file is kept open for the lines that follow.
+        posix::FileDescriptor fd = posix::openForAppend(fileName);
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (const int code = posix::appendInOneWrite(fd.get(), bytes, true); code != 0) {
+                throw posix::appendError(fileName, code);
+            }
+            return;
         }
-        return;
+        fd_ = fd.release();
+        fileName_ = std::string(fileName);
+        generation_ = generation;
+        device_ = static_cast<unsigned long long>(st.st_dev);
+        inode_ = static_cast<unsigned long long>(st.st_ino);
     }
-    close();
-    // The first line, and every line after a change, takes the ordinary way with its
-    // errors; the file is kept open for the lines that follow.
-    appendFile(fileName, bytes);
-    // Kept open only when it is a regular file, where O_NONBLOCK changes nothing; a pipe
-    // whose reader went away meanwhile must not stall the open.
-    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return;
+    if (const int code = posix::appendInOneWrite(fd_, bytes, true); code != 0) {
+        close();
+        throw posix::appendError(fileName, code);
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
-    fileName_ = std::string(fileName);
-    generation_ = generation;
-    device_ = static_cast<unsigned long long>(st.st_dev);
-    inode_ = static_cast<unsigned long long>(st.st_ino);
 }
 
 } // namespace platform

@@ -4,8 +4,6 @@
 #include "platform/Paths.h"
 #include "platform/detail/NativeFile.h"
 #include "platform/detail/PosixIo.h"
-#include "platform/detail/SafeSave.h"
-#include "platform/detail/TemporaryFiles.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -24,7 +22,6 @@
 
 namespace platform {
 
-using detail::temporaryNameBeside;
 using posix::FileDescriptor;
 
 namespace {
@@ -87,156 +84,13 @@ bool isReadOnly(std::string_view path) {
     return ::stat(toNative(path).c_str(), &st) == 0 && !posix::hasWriteBit(st.st_mode);
 }
 
-namespace detail {
-
-void removeStaleTemporaries(const std::string& native) {
-    const std::size_t slash = native.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
-    const std::string target = slash == std::string::npos ? native : native.substr(slash + 1);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    // A save holds a lock on its temporary file while it writes it; a minute's age more
-    // keeps the file of a save that has only just created it.
-    constexpr std::int64_t minute = 60LL * 1000000000;
-    const std::int64_t now = nativeNow();
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryOf(entry->d_name, target)) {
-            continue;
-        }
-        FileDescriptor fd(
-            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {};
-        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            now - (static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) <
-                minute ||
-            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            continue;
-        }
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-} // namespace detail
-
-WriteResult writeWholeFile(std::string_view path, std::string_view bytes) {
-    std::string native = toNative(path);
-    if (native.empty()) {
-        return WriteResult::CannotCreate;
-    }
-    // Replace what a link points at, not the link itself; a link that leads nowhere is
-    // not turned into a file.
-    std::error_code ec;
-    if (std::filesystem::is_symlink(native, ec)) {
-        const auto target = std::filesystem::canonical(native, ec);
-        if (ec) {
-            return WriteResult::CannotCreate;
-        }
-        native = target.string();
-    }
-    struct stat st {};
-    const bool exists = ::stat(native.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || !posix::hasWriteBit(st.st_mode))) {
-        return WriteResult::CannotCreate;
-    }
-    detail::removeStaleTemporaries(native);
-    // A file that may be written but not read (write permission alone) is replaced
-    // without a look at what it held; it is never rewritten in place, where a failure or a
-    // kill could be mended only with its old bytes.
-    std::string old;
-    const bool oldRead = exists && readWholeFile(fromNative(native), old) == ReadResult::Read;
-    const auto rewriteInPlace = [&] {
-        return oldRead ? detail::rewriteKeepingBackup(native, bytes, old) : WriteResult::Unreadable;
-    };
-    if (oldRead) {
-        if (isUtf16Text(old)) {
-            return WriteResult::Refused;
-        }
-        if (old == bytes) {
-            return WriteResult::Written;
-        }
-    }
-    if (exists && st.st_nlink > 1) {
-        // A new file would part the names that share this one.
-        return rewriteInPlace();
-    }
-    if (!posix::folderTakesNewFiles(native)) {
-        return exists ? rewriteInPlace() : WriteResult::CannotCreate;
-    }
-    std::string temp;
-    FileDescriptor fd;
-    for (int attempt = 0; attempt < 8 && fd.get() < 0; ++attempt) {
-        temp = temporaryNameBeside(native);
-        fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (fd.get() < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (fd.get() < 0) {
-        // A folder that takes no new file may still hold a file that can be written.
-        return exists ? rewriteInPlace() : WriteResult::CannotCreate;
-    }
-    // Held while the file is written, so that another tool's clean-up leaves it alone.
-    ::flock(fd.get(), LOCK_EX | LOCK_NB);
-    if (!exists) {
-        // A new file gets the usual permissions, as if it had been created directly.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd.get(), 0666 & ~mask);
-    } else if (::fchmod(fd.get(), st.st_mode & 07777) != 0 ||
-               ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-        // The file would change hands (a user saving someone else's file): write it where
-        // it is instead.
-        fd.reset(-1);
-        ::unlink(temp.c_str());
-        return rewriteInPlace();
-    }
-    const bool ok = posix::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    const int closed = ::close(fd.release());
-    if (!ok || closed != 0) {
-        ::unlink(temp.c_str());
-        return WriteResult::CannotWrite;
-    }
-    if (::rename(temp.c_str(), native.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return WriteResult::CannotCreate;
-    }
-    return WriteResult::Written;
-}
-
 void appendFile(std::string_view path, std::string_view bytes) {
-    const std::string native = toNative(path);
-    const auto fail = [&](int code) { throw posix::appendError(path, code); };
-    if (isReadOnly(path)) {
-        fail(EACCES);
-    }
-    // Non-blocking, so that a pipe nobody reads from is refused instead of stalling the
-    // caller; once open, writes block as usual.
-    FileDescriptor fd(
-        ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.get() < 0) {
-        fail(errno);
-    }
-    // Only a file or a device such as /dev/null: a pipe's stalled reader would hold the
-    // window in the write.
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        fail(errno);
-    }
-    if (!posix::fitsLog(st)) {
-        throw posix::notALogFile(path);
-    }
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        fail(errno);
-    }
-    if (!posix::appendWhole(fd.get(), bytes)) {
-        fail(errno);
+    FileDescriptor fd = posix::openForAppend(path);
+    if (const int code = posix::appendInOneWrite(fd.get(), bytes, false); code != 0) {
+        throw posix::appendError(path, code);
     }
     if (::close(fd.release()) != 0) {
-        fail(errno);
+        throw posix::appendError(path, errno);
     }
 }
 

@@ -212,11 +212,17 @@ bool Process::hasEnded() {
         return true;
     }
     pid_t r;
+    int status = 0;
     do {
-        r = ::waitpid(handles_.pid, nullptr, WNOHANG);
+        r = ::waitpid(handles_.pid, &status, WNOHANG);
     } while (r < 0 && errno == EINTR);
     // ECHILD: someone else reaped it (or children are reaped by the system); it is gone.
     ended_ = r == handles_.pid || (r < 0 && errno == ECHILD);
+    if (r == handles_.pid && WIFEXITED(status)) {
+        end_ = {ProcessEnd::Kind::Exited, static_cast<std::uint32_t>(WEXITSTATUS(status))};
+    } else if (r == handles_.pid && WIFSIGNALED(status)) {
+        end_ = {ProcessEnd::Kind::Signalled, static_cast<std::uint32_t>(WTERMSIG(status))};
+    }
     return ended_;
 }
 

@@ -30,6 +30,16 @@ std::string absoluteVariable(const char* name) {
     return absoluteFolder(std::getenv(name));
 }
 
+std::string baseFolder(const char* variable, const std::string& home, const char* fallback) {
+    std::string base = absoluteVariable(variable);
+    if (base.empty()) {
+        base = (home == "/" ? std::string() : home) + fallback;
+    }
+    return base;
+}
+
+} // namespace
+
 std::string homeFolder() {
     std::string home = absoluteVariable("HOME");
     if (home.empty()) {
@@ -40,16 +50,6 @@ std::string homeFolder() {
     }
     return home;
 }
-
-std::string baseFolder(const char* variable, const std::string& home, const char* fallback) {
-    std::string base = absoluteVariable(variable);
-    if (base.empty()) {
-        base = (home == "/" ? std::string() : home) + fallback;
-    }
-    return base;
-}
-
-} // namespace
 
 std::optional<UserFolders> userFolders(std::string_view program) {
     const std::string home = homeFolder();
@@ -83,7 +83,65 @@ std::string unwritableFolderAbove(std::string_view path) {
     return folderWritable(found) ? std::string() : found;
 }
 
+namespace {
+
+// The permissions in the form ls shows them: "rwxr-xr-x".
+std::string permissionText(mode_t mode) {
+    std::string text = "rwxrwxrwx";
+    for (int bit = 0; bit < 9; ++bit) {
+        if ((mode & (0400 >> bit)) == 0) {
+            text[static_cast<std::size_t>(bit)] = '-';
+        }
+    }
+    return text;
+}
+
+std::string accountName(uid_t uid) {
+    const passwd* account = ::getpwuid(uid);
+    return account != nullptr ? std::string(account->pw_name) : std::to_string(uid);
+}
+
+bool isInside(const std::string& native, const std::string& folder) {
+    return !folder.empty() && folder != "/" &&
+           (native == folder || native.starts_with(folder + "/"));
+}
+
+// A folder of the user's own home: what keeps the user out, and the command that mends it.
+std::string homeFolderAdvice(const std::string& native, std::string_view folder) {
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) {
+        return {};
+    }
+    const std::string quoted = "'" + native + "'";
+    const std::string user = accountName(::getuid());
+    std::string text =
+        "You have no rights to write in the folder " + std::string(folder) + " of your home: ";
+    if (st.st_uid != ::getuid()) {
+        return text + "it belongs to " + accountName(st.st_uid) + ", not to you (" + user +
+               "), as a program run as root leaves it. Make it yours again with: sudo chown -R " +
+               user + " " + quoted + ", then save again; running Quorrel as root would only " +
+               "leave more such files.";
+    }
+    if ((st.st_mode & S_IWUSR) == 0 || (st.st_mode & S_IXUSR) == 0) {
+        return text + "it is yours, but its permissions (" + permissionText(st.st_mode) +
+               ") do not let you write in it. Allow it with: chmod u+rwx " + quoted +
+               ", then save again.";
+    }
+    return text + "it is yours and its permissions (" + permissionText(st.st_mode) +
+           ") allow writing, so the file system refuses it (mounted read-only, or an "
+           "attribute such as chattr +i). Check it with: lsattr -d " +
+           quoted + " and findmnt -T " + quoted + ".";
+}
+
+} // namespace
+
 std::string writeRightsAdvice(std::string_view folder) {
+    const std::string native = toNative(folder);
+    if (::getuid() != 0 && isInside(native, homeFolder())) {
+        if (std::string advice = homeFolderAdvice(native, folder); !advice.empty()) {
+            return advice;
+        }
+    }
     return "You have no rights to write in the folder " + std::string(folder) +
            ". Run Quorrel once as administrator (root), or give your user write rights to "
            "that folder (chown or chmod), and save again.";

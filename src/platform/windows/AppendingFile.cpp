@@ -1,7 +1,7 @@
 #include "platform/AppendingFile.h"
 
-#include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/detail/WindowsIo.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ void AppendingFile::close() noexcept {
 }
 
 void AppendingFile::append(std::string_view fileName, std::string_view bytes) {
-    appendFile(fileName, bytes);
+    detail::appendToFile(fileName, bytes, true);
 }
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/detail/NativeFile.h"
 
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/detail/WindowsIo.h"
 
 #include <algorithm>
@@ -13,6 +16,9 @@ namespace {
 using windows::FileHandle;
 
 class HandleFile final : public NativeFile {
+    // Asks for the error only once the call has run.
+    bool noted(bool ok) { return NativeFile::noted(ok, ok ? 0 : static_cast<int>(GetLastError())); }
+
 public:
     explicit HandleFile(HANDLE h) : h_(h) {}
     bool write(std::string_view bytes) override {
@@ -20,9 +26,11 @@ public:
             const DWORD chunk =
                 static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
             DWORD written = 0;
-            if (!WriteFile(h_.get(), bytes.data() + done, chunk, &written, nullptr) ||
-                written != chunk) {
-                return false;
+            if (!WriteFile(h_.get(), bytes.data() + done, chunk, &written, nullptr)) {
+                return noted(false);
+            }
+            if (written != chunk) {
+                return NativeFile::noted(false, ERROR_DISK_FULL);
             }
             done += written;
         }
@@ -30,15 +38,19 @@ public:
     }
     bool rewind() override {
         LARGE_INTEGER zero{};
-        return SetFilePointerEx(h_.get(), zero, nullptr, FILE_BEGIN) != 0;
+        return noted(SetFilePointerEx(h_.get(), zero, nullptr, FILE_BEGIN) != 0);
     }
     bool truncate(std::uint64_t size) override {
         LARGE_INTEGER at{};
         at.QuadPart = static_cast<LONGLONG>(size);
-        return SetFilePointerEx(h_.get(), at, nullptr, FILE_BEGIN) && SetEndOfFile(h_.get());
+        return noted(SetFilePointerEx(h_.get(), at, nullptr, FILE_BEGIN) && SetEndOfFile(h_.get()));
     }
-    bool sync() override { return FlushFileBuffers(h_.get()) != 0; }
-    bool close() override { return h_.close(); }
+    bool sync() override { return noted(FlushFileBuffers(h_.get()) != 0); }
+    bool close() override { return noted(h_.close()); }
+    // A new file gets the folder's inherited security, as one created directly would, and
+    // the replacement keeps the old file's own (replaceWithTemporary).
+    bool takeUsualPermissions() override { return true; }
+    bool takeIdentityOf(const SaveTarget& /*target*/) override { return true; }
 
 private:
     FileHandle h_;
@@ -83,6 +95,108 @@ std::unique_ptr<NativeFile> createNewFile(const std::string& native, bool* nameT
 
 std::unique_ptr<NativeFile> createNewSharedFile(const std::string& native, bool* nameTaken) {
     return created(native, nameTaken);
+}
+
+std::unique_ptr<NativeFile> createHeldTemporary(const std::string& native, bool* nameTaken) {
+    // Opened without sharing: nobody else may open or remove it while it is written.
+    return created(native, nameTaken);
+}
+
+void removeIfUnheld(const std::string& native) {
+    // Fails on a file that a writer holds open, since writers share none of theirs.
+    DeleteFileA(native.c_str());
+}
+
+namespace {
+
+// The path with its last name as the folder spells it: a file saved under a name of other
+// letter case keeps the name it has.
+std::string spelledAsOnDisk(const std::string& native) {
+    if (native.find_first_of("*?") != std::string::npos) {
+        return native; // a pattern would find other files
+    }
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(native.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return native;
+    }
+    FindClose(search);
+    const std::size_t slash = native.find_last_of("\\/:");
+    return native.substr(0, slash == std::string::npos ? 0 : slash + 1) + found.cFileName;
+}
+
+} // namespace
+
+std::optional<SaveTarget> findSaveTarget(std::string_view path) {
+    if (toNative(path).empty() || isReadOnly(path) || directoryExists(path)) {
+        return std::nullopt;
+    }
+    SaveTarget target;
+    target.exists = fileExists(path);
+    target.native = target.exists ? spelledAsOnDisk(toNative(path)) : toNative(path);
+    if (target.exists) {
+        FileHandle info(CreateFileA(target.native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION facts{};
+        if (info.valid() && GetFileInformationByHandle(info.get(), &facts)) {
+            target.links = facts.nNumberOfLinks;
+        }
+    }
+    return target;
+}
+
+bool replaceWithTemporary(const SaveTarget& target, const std::string& temporary) {
+    // A file that exists is replaced the way Windows keeps a file's identity: its
+    // attributes (hidden, system, archive), its security, creation time and short name
+    // stay. The attributes are also given to the new bytes first, since not every system's
+    // ReplaceFile carries them over.
+    const DWORD attributes = GetFileAttributesA(target.native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return MoveFileExA(temporary.c_str(), target.native.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_TEMPORARY;
+    if ((attributes & kept) != 0) {
+        SetFileAttributesA(temporary.c_str(), attributes & kept);
+    }
+    // Full paths: a relative pair is refused by some implementations.
+    return ReplaceFileA(nativeAbsolute(target.native).c_str(), nativeAbsolute(temporary).c_str(),
+                        nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                        nullptr, nullptr) != 0;
+}
+
+std::string comparableName(std::string_view name) {
+    return lowerCase(name);
+}
+
+Published publishAsNew(NativeFile& file, const std::string& temporary, const std::string& native,
+                       int& errorCode) {
+    if (!file.close()) {
+        errorCode = file.error();
+        return Published::Failed;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any entry of that name.
+    if (MoveFileExA(temporary.c_str(), native.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return Published::Done;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+        return Published::Taken;
+    }
+    errorCode = static_cast<int>(code);
+    return Published::Failed;
+}
+
+std::string systemErrorText(int code) {
+    char buffer[512];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             static_cast<DWORD>(code), 0, buffer, sizeof buffer, nullptr);
+    while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ' ||
+                     buffer[n - 1] == '.')) {
+        --n;
+    }
+    return std::string(buffer, n);
 }
 
 bool removeNativeFile(const std::string& native) {

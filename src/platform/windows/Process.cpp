@@ -44,6 +44,15 @@ bool Process::waitForEnd(std::chrono::milliseconds timeout) {
     const auto ms =
         static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(timeout.count(), 0));
     ended_ = WaitForSingleObject(handles_.process, ms) == WAIT_OBJECT_0;
+    DWORD code = 0;
+    if (ended_ && GetExitCodeProcess(handles_.process, &code)) {
+        // An exception nothing handled ends a program with its code, an NTSTATUS of error
+        // severity (0xC...), or a breakpoint's.
+        constexpr DWORD errorSeverity = 0xC0000000U;
+        constexpr DWORD breakpoint = 0x80000003U;
+        const bool crashed = ((code & 0xF0000000U) == errorSeverity) || code == breakpoint;
+        end_ = {crashed ? ProcessEnd::Kind::Crashed : ProcessEnd::Kind::Exited, code};
+    }
     return ended_;
 }
 

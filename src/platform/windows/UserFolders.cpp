@@ -16,6 +16,14 @@ std::optional<UserFolders> userFolders(std::string_view) {
     return std::nullopt;
 }
 
+std::string homeFolder() {
+    const DWORD size = GetEnvironmentVariableA("USERPROFILE", nullptr, 0);
+    std::string home(size, '\0');
+    const DWORD n = size == 0 ? 0 : GetEnvironmentVariableA("USERPROFILE", home.data(), size);
+    home.resize(n > 0 && n < size ? n : 0);
+    return home;
+}
+
 bool folderWritable(std::string_view folder) {
     if (!directoryExists(folder)) {
         return false;

@@ -1,4 +1,4 @@
-#include "core/FileSet.h"
+#include "util/FileSet.h"
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"

@@ -1,0 +1,145 @@
+#include "cli/Shown.h"
+
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+
+#include <cstdio>
+
+namespace {
+
+// Whether the system's names are UTF-8, and the tool's text converted at its boundary:
+// asked of a name in the root folder, where nothing of that name is looked for long.
+bool namesAreUtf8() {
+    static const bool utf8 = platform::toNative("\\\xE4") == "/\xC3\xA4";
+    return utf8;
+}
+
+void appendUtf8(std::string& out, char16_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The length of the valid UTF-8 sequence at the start of the bytes (shortest form, no
+// surrogates); 0 when there is none.
+std::size_t utf8Length(std::string_view bytes) {
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        return 1;
+    }
+    if ((b & 0xE0) == 0xC0) {
+        length = 2;
+        c = b & 0x1F;
+        least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3;
+        c = b & 0x0F;
+        least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        length = 4;
+        c = b & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[k]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+void appendHex(std::string& out, unsigned char byte) {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    out += hex;
+}
+
+} // namespace
+
+std::string escapedText(std::string_view bytes) {
+    const bool utf8 = namesAreUtf8();
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += byte == '\n' ? "\\n" : byte == '\r' ? "\\r" : byte == '\t' ? "\\t" : "";
+            if (byte != '\n' && byte != '\r' && byte != '\t') {
+                appendHex(shown, byte);
+            }
+            ++i;
+            continue;
+        }
+        if (byte == '\\' && utf8) {
+            // No separator here: shown doubled, so that it starts no escape.
+            shown += "\\\\";
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8 ? utf8Length(bytes.substr(i)) : 1;
+        if (length == 0) {
+            appendHex(shown, byte);
+            ++i;
+            continue;
+        }
+        shown.append(bytes.substr(i, length));
+        i += length;
+    }
+    return shown;
+}
+
+std::string shownText(std::string_view toolText) {
+    if (!namesAreUtf8()) {
+        return escapedText(toolText);
+    }
+    std::string native;
+    native.reserve(toolText.size());
+    for (const char c : toolText) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            native += '/';
+        } else if (byte < 0x80) {
+            native += c;
+        } else {
+            appendUtf8(native, platform::unicodeOf(byte));
+        }
+    }
+    return escapedText(native);
+}
+
+std::string unicodeText(std::string_view toolText) {
+    std::string text;
+    text.reserve(toolText.size());
+    for (const char c : toolText) {
+        appendUtf8(text, platform::unicodeOf(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string jsonText(std::string_view shown) {
+    return namesAreUtf8() ? std::string(shown) : unicodeText(shown);
+}
+
+std::string shownPath(std::string_view toolPath) {
+    return escapedText(platform::toNative(toolPath));
+}

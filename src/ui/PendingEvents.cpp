@@ -1,0 +1,7 @@
+#include "ui/PendingEvents.h"
+
+#include <QCoreApplication>
+
+void handlePendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
