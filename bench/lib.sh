@@ -14,6 +14,8 @@
 #                           in milliseconds; fails as CMD fails
 #   window_medians NOTE     reads lines "WINDOW_MS CLI_MS" and prints both medians and their
 #                           ratio, with NOTE (may be empty) after it
+#   allowed_cpus            prints the processors this process may run on, one a line
+#   first_cpus N            prints the first N of them as a taskset list ("0,1,2")
 
 # shellcheck disable=SC2034 # set for the script that sources this
 tree_bench_args() {
@@ -64,4 +66,12 @@ w = statistics.median(r[0] for r in rows)
 c = statistics.median(r[1] for r in rows)
 print(f"  median: window {w:.0f} ms, quorrel-cli {c:.0f} ms, window/cli = {w / c:.2f}x{sys.argv[1]}")
 ' "$1"
+}
+
+allowed_cpus() {
+  python3 -c 'import os; print("\n".join(map(str, sorted(os.sched_getaffinity(0)))))'
+}
+
+first_cpus() {
+  python3 -c 'import os, sys; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:int(sys.argv[1])])))' "$1"
 }

@@ -10,7 +10,8 @@
 #   build-dir  default build/release (cmake --preset release && cmake --build --preset release)
 #   tree-dir   where the trees are made, default /tmp/quorrel-trees; never inside the repo.
 #              Trees that exist are reused; KEEP_TREES=1 keeps them afterwards.
-#   RUNS=5 runs of each per tree; SIZES="30000 300000" the trees' file counts.
+#   RUNS=5 runs of each per tree; SIZES="30000 300000" the trees' file counts; CPUS=N pins
+#   both to the first N processors this process may run on (taskset), as bench/cores.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=bench/lib.sh
@@ -20,6 +21,12 @@ runs="${RUNS:-5}"
 sizes="${SIZES:-30000 300000}"
 window="$build/bench/ui/quorrel-bench-window-hashes"
 need_built "$cli" "$maker" "$window"
+pin=()
+if [ -n "${CPUS:-}" ]; then
+  need_tools taskset
+  pin=(taskset -c "$(first_cpus "$CPUS")")
+  echo "pinned to processors ${pin[2]}"
+fi
 remove_trees() { for n in $sizes; do rm -rf "$trees/window-$n"; done; }
 use_trees remove_trees
 
@@ -29,13 +36,13 @@ for n in $sizes; do
   [ -d "$tree" ] || "$maker" "$tree" "$n" $(( n / 200 ))
   echo "== $n files: $(find "$tree/program" -type f | wc -l) in program, $(du -sh "$tree" | cut -f1)"
   # One warm-up of each, then the runs interleaved so that both see the same machine.
-  QT_QPA_PLATFORM=offscreen "$window" "$tree" >/dev/null 2>&1
-  "$cli" hash-table --game "$tree" >/dev/null
+  QT_QPA_PLATFORM=offscreen "${pin[@]}" "$window" "$tree" >/dev/null 2>&1
+  "${pin[@]}" "$cli" hash-table --game "$tree" >/dev/null
   results=()
   for ((i = 1; i <= runs; i++)); do
-    line=$(QT_QPA_PLATFORM=offscreen "$window" "$tree" 2>/dev/null)
+    line=$(QT_QPA_PLATFORM=offscreen "${pin[@]}" "$window" "$tree" 2>/dev/null)
     win=$(awk '{print $2}' <<<"$line")
-    cl=$(elapsed_ms "$cli" hash-table --game "$tree")
+    cl=$(elapsed_ms "${pin[@]}" "$cli" hash-table --game "$tree")
     echo "  run $i: window $win ms, quorrel-cli $cl ms  ($line)"
     results+=("$win $cl")
   done

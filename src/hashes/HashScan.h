@@ -40,10 +40,10 @@ struct ScanOptions {
 /// the listing yields the subdirectory. Hidden and system entries are included, a save's
 /// temporary files are not; a link to a directory is followed unless it leads to one above
 /// it or to one that holds the start, which makes it a file without a checksum. The kernel's and
-/// the devices' file systems are not entered, and no file is read beyond the size it had when
-/// listed. A directory that cannot be opened adds nothing and is told to onError. The visitor runs
-/// on the calling thread, once per file and in that order, whatever the number of helper threads;
-/// an exception from it ends the scan.
+/// the devices' file systems are not entered, and no file is read beyond the size its status
+/// gave before it was read. A directory that cannot be opened adds nothing and is told to onError.
+/// The visitor runs on the calling thread, once per file and in that order, whatever the number of
+/// helper threads; an exception from it ends the scan.
 void scanTree(std::string_view directory, const std::function<void(const ScannedFile&)>& visit,
               const ScanOptions& options = {});
 

@@ -29,11 +29,23 @@ struct WalkedFile {
 /// must not raise.
 using ContentReader = std::function<std::string(FileContent& content)>;
 
+/// What a walk's helpers did, for tests and benchmarks of the hand-off.
+struct WalkStatistics {
+    /// The files queued to be read.
+    std::uint64_t files = 0;
+    /// The helper threads started.
+    int helpers = 0;
+    /// The times a sleeping helper was woken for queued files, and the times a helper's
+    /// sleep ended for any reason (the end of the walk and spurious wake-ups included).
+    std::uint64_t wakeCalls = 0;
+    std::uint64_t helperWakeups = 0;
+};
+
 struct WalkOptions {
-    /// Threads that read files besides the calling one; negative: one less than the
-    /// machine's cores. Results never depend on it. Windows reads on the calling thread
-    /// alone: the helpers sleep on atomic waits, which the C++ library of the MinGW build
-    /// (GCC 12) makes from a shared pool that can miss a wake-up and stall the walk.
+    /// Threads that read files besides the calling one, all started at once. Negative: as
+    /// many as pay, started one by one as the walk finds files, no more than the processors
+    /// this process may use allow (the environment's QUORREL_WALK_HELPERS=N, if set, asks
+    /// for N instead, for tests and benchmarks). Results never depend on it.
     int helpers = -1;
     /// Takes every entry's status while walking, as on file systems whose listing does not
     /// tell files from directories.
@@ -41,6 +53,8 @@ struct WalkOptions {
     /// Told of each folder that cannot be opened or listed, with a message naming it, on
     /// the calling thread and in the walk's order.
     std::function<void(const std::string& message)> onError;
+    /// Filled at the end of the walk when set.
+    WalkStatistics* statistics = nullptr;
 };
 
 /// Visits every file below the directory (a path without a trailing separator; "" is the
@@ -51,8 +65,11 @@ struct WalkOptions {
 /// loop is a file of its own, which is not read. The kernel's and the devices' file systems are not
 /// entered. A directory that cannot be opened adds nothing and is told to onError; the
 /// descriptors the walk holds stay few however deep the tree is. A file's date is the one
-/// its status gave when it was listed, also if it goes away before it is read, and no more
-/// than its size then is read.
+/// its status gave before its content was read (taken while listing, or on POSIX, for a
+/// file the listing calls regular, from the file as it is opened, so that the walking thread
+/// makes no call per file), also if it changes or goes away while it is read, and no more
+/// than its size then is read. A file gone before its status was taken is no longer part
+/// of the tree.
 ///
 /// Each regular file that opens is handed to the content reader, on the calling thread or a
 /// helper, in any order and while the walk goes on. The visitor runs on the calling thread,

@@ -4,6 +4,7 @@
 #include "platform/DirectoryWalk.h"
 #include "platform/Paths.h"
 #include "support/ScannedFiles.h"
+#include "support/ScopedEnv.h"
 #include "support/SystemFaults.h"
 #include "support/TempDir.h"
 
@@ -89,6 +90,55 @@ TEST(ScanTree, DepthFirstInListingOrderWithEveryChecksumWhateverTheThreads) {
         }
     }
 }
+
+// The scan with the helper count forced from outside (the scan's own choice gives way to
+// it): the same lines as the sequential scan, and a visitor's error still ends it.
+class ScanTreeWithHelpers : public ::testing::TestWithParam<int> {
+protected:
+    ScopedEnv forced_{"QUORREL_WALK_HELPERS", std::to_string(GetParam())};
+};
+
+TEST_P(ScanTreeWithHelpers, TheSameResultAsTheSequentialScan) {
+    TempDir dir;
+    makeTree(dir);
+    dir.write("tree/d2/gone/x", "x");
+    for (int i = 0; i < 300; ++i) {
+        dir.write("tree/many/f" + std::to_string(i), std::string(static_cast<std::size_t>(i), 'q'));
+    }
+    const auto expected = scan(dir.tool("tree"), ScanOptions{0, false, false, {}});
+    for (const bool statEveryEntry : {false, true}) {
+        ScanOptions options;
+        options.statEveryEntry = statEveryEntry;
+        const auto files = scan(dir.tool("tree"), options);
+        ASSERT_EQ(pathsOf(files), pathsOf(expected)) << statEveryEntry;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i].checksum, expected[i].checksum) << files[i].path;
+            EXPECT_EQ(files[i].modified, expected[i].modified) << files[i].path;
+            EXPECT_EQ(files[i].nameable, expected[i].nameable) << files[i].path;
+        }
+    }
+}
+
+TEST_P(ScanTreeWithHelpers, AnErrorOfTheVisitorEndsTheScan) {
+    TempDir dir;
+    for (int i = 0; i < 500; ++i) {
+        dir.write("t/f" + std::to_string(i), "x");
+    }
+    int visits = 0;
+    EXPECT_THROW(hashes::scanTree(dir.tool("t"),
+                                  [&](const ScannedFile&) {
+                                      if (++visits == 10) {
+                                          throw std::runtime_error("stop");
+                                      }
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(visits, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forced, ScanTreeWithHelpers, ::testing::Values(0, 1, 3, 16),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param);
+                         });
 
 TEST(ScanTree, SubdirectoryTreeComesWhereTheListingYieldsIt) {
     TempDir dir;

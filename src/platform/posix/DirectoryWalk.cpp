@@ -34,9 +34,11 @@ bool isDotEntry(std::string_view name) {
 class Walker {
 public:
     Walker(const ContentReader& read, const std::function<void(WalkedFile&)>& visit,
-           const WalkOptions& options, int helpers)
+           const WalkOptions& options)
         : error_(options.onError), statEveryEntry_(options.statEveryEntry),
-          maxOpenDirectories_(openDirectoryLimit()), reads_(read, visit, helpers, windowSize()) {
+          maxOpenDirectories_(openDirectoryLimit()),
+          reads_(read, visit, detail::helperPlan(options.helpers), windowSize(),
+                 options.statistics) {
         struct stat root {};
         struct stat devices {};
         if (::stat("/", &root) == 0 && ::stat("/dev", &devices) == 0 &&
@@ -267,7 +269,11 @@ private:
             bool regular = false;
             std::int64_t size = -1;
             std::int64_t modified = 0;
-            if (!isDirectory || statEveryEntry_) {
+            // A regular file as listed has its status taken where it is read, so that the
+            // walk's own thread makes no call per file.
+            const bool statusWhenRead =
+                e.type == DT_REG && !statEveryEntry_ && nameableNative(e.name);
+            if (!statusWhenRead && (!isDirectory || statEveryEntry_)) {
                 // The status as listed: the date stays the listing's when the file goes
                 // away before it is read, and a link keeps its own date.
                 struct stat st {};
@@ -301,23 +307,29 @@ private:
                 }
                 // A link to a file, to nothing, or to a folder above: a file of its own.
             }
-            publish(directory, e.name, link, regular, size, std::move(entryPath), modified);
+            publish(directory, e.name, link, regular, size, std::move(entryPath), modified, true,
+                    statusWhenRead);
         }
     }
 
     void publish(const std::shared_ptr<Directory>& directory, std::string_view name, bool link,
                  bool regular, std::int64_t size, std::string path, std::int64_t modified,
-                 bool nameable = true) {
-        reads_.queue([&](EntryInDirectory& entry, WalkedFile& file) {
-            file.nameable = nameable;
-            entry.directory = directory;
-            entry.name.assign(name);
-            entry.link = link;
-            entry.regular = regular;
-            entry.size = size;
-            file.path = std::move(path);
-            file.modified = modified;
-        });
+                 bool nameable = true, bool statusWhenRead = false) {
+        // A file of a few kilobytes is one unit of work, a large one one more per 64 KiB.
+        const std::uint64_t work = 1 + (size > 0 ? static_cast<std::uint64_t>(size) >> 16 : 0);
+        reads_.queue(
+            [&](EntryInDirectory& entry, WalkedFile& file) {
+                file.nameable = nameable;
+                entry.directory = directory;
+                entry.name.assign(name);
+                entry.link = link;
+                entry.regular = regular;
+                entry.size = size;
+                entry.statusWhenRead = statusWhenRead;
+                file.path = std::move(path);
+                file.modified = modified;
+            },
+            work);
     }
 
     const std::function<void(const std::string&)> error_;
@@ -336,7 +348,7 @@ private:
 
 void walkFiles(std::string_view directory, const ContentReader& read,
                const std::function<void(WalkedFile&)>& visit, const WalkOptions& options) {
-    Walker walker(read, visit, options, detail::helperThreads(options.helpers));
+    Walker walker(read, visit, options);
     walker.run(directory);
 }
 

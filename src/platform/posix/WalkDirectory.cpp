@@ -56,16 +56,19 @@ bool isSystemFileSystem(int fd) {
 #endif
 }
 
-void EntryInDirectory::read(WalkedFile& file, const ContentReader& readContent) {
+bool EntryInDirectory::read(WalkedFile& file, const ContentReader& readContent) {
+    if (statusWhenRead) {
+        return readWithStatus(file, readContent);
+    }
     if (!link && !regular) {
         directory.reset();
-        return;
+        return true;
     }
     // Non-blocking, so that a named pipe cannot stall the scan.
     const int fd = ::openat(directory->fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         directory.reset();
-        return;
+        return true;
     }
     bool readable = regular;
     std::int64_t known = size;
@@ -80,6 +83,36 @@ void EntryInDirectory::read(WalkedFile& file, const ContentReader& readContent) 
     }
     ::close(fd);
     directory.reset();
+    return true;
+}
+
+// The status of the file opened, taken before its first byte is read: its date, and the
+// size beyond which nothing is read. A file that does not open (no permission, say) keeps
+// the date of its name's status and is not read.
+bool EntryInDirectory::readWithStatus(WalkedFile& file, const ContentReader& readContent) {
+    struct stat st {};
+    // Not through a link that took the file's place since the listing: a link's status is
+    // its own.
+    int fd =
+        ::openat(directory->fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0 && ::fstatat(directory->fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        directory.reset();
+        return false; // gone before it was looked at
+    }
+    file.modified = st.st_mtim.tv_sec;
+    if (fd >= 0) {
+        if (S_ISREG(st.st_mode)) {
+            detail::DescriptorContent content(fd, st.st_size);
+            file.content = readContent(content);
+        }
+        ::close(fd);
+    }
+    directory.reset();
+    return true;
 }
 
 } // namespace platform::posix

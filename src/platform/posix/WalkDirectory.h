@@ -67,11 +67,18 @@ struct EntryInDirectory {
     bool link = false;
     bool regular = false;
     std::int64_t size = -1;
+    // A regular file as the listing tells: its status is taken where it is read, from the
+    // opened file (or by its name where it does not open), not on the walk's thread.
+    bool statusWhenRead = false;
 
-    /// Fills the file's content, if it opens as a regular file, and lets go of the
-    /// directory; on any thread.
-    void read(WalkedFile& file, const ContentReader& readContent);
+    /// Fills the file's content, if it opens as a regular file, and its date where the
+    /// status is taken here, and lets go of the directory; on any thread. False when the
+    /// file went away before its status was taken: it is no longer part of the tree.
+    bool read(WalkedFile& file, const ContentReader& readContent);
     void release() { directory.reset(); }
+
+private:
+    bool readWithStatus(WalkedFile& file, const ContentReader& readContent);
 };
 
 } // namespace platform::posix

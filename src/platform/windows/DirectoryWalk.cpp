@@ -24,7 +24,7 @@ bool isDotEntry(std::string_view name) {
 // A queued file is opened again by its path: Windows has no opening relative to a folder's
 // handle in its ordinary API.
 struct EntryByPath {
-    void read(WalkedFile& file, const ContentReader& readContent) {
+    bool read(WalkedFile& file, const ContentReader& readContent) {
         // Sharing only reading makes the open fail while another program holds the file open
         // for writing, so a file in the middle of being written is never read.
         windows::FileHandle h(CreateFileA(toNative(file.path).c_str(), GENERIC_READ,
@@ -34,6 +34,7 @@ struct EntryByPath {
             detail::HandleContent content(h.get());
             file.content = readContent(content);
         }
+        return true;
     }
     void release() {}
 };
@@ -83,9 +84,7 @@ void walkDirectory(const std::string& directory, Reads& reads, const WalkOptions
 
 void walkFiles(std::string_view directory, const ContentReader& read,
                const std::function<void(WalkedFile&)>& visit, const WalkOptions& options) {
-    // One thread: helpers would sleep on atomic waits, which the MinGW C++ library (GCC 12)
-    // builds on a shared pool that can miss a wake-up and stall the walk for good.
-    Reads reads(read, visit, 0, window);
+    Reads reads(read, visit, detail::helperPlan(options.helpers), window, options.statistics);
     // The folders that hold the start count as above it: a link to the drive's root must
     // not walk the start again and everything beside it.
     std::vector<std::string> above;
