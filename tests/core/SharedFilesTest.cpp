@@ -275,10 +275,12 @@ TEST_F(TwoWindows, EachWindowsFieldsGoIntoTheHeaderBothChangedAndTheSameFieldAsk
         EXPECT_FALSE(first.form->ConfigChanged());
         const Lines questions = first.dialogs.questions();
         ASSERT_EQ(questions.size(), 2u); // the copy's, then the name's
-        EXPECT_EQ(questions[1], "\"Lastname\" was changed in program\\BuildSettings.h on disk "
-                                "since it was read, to \"Kidd\", and here too, to \"Teach\"."
-                                "\rSave this window's value? No keeps the value in the file and "
-                                "shows it here.");
+        EXPECT_EQ(questions[1],
+                  "\"Lastname\" was changed in " + shown("program\\BuildSettings.h") +
+                      " on disk "
+                      "since it was read, to \"Kidd\", and here too, to \"Teach\"."
+                      "\rSave this window's value? No keeps the value in the file and "
+                      "shows it here.");
         EXPECT_EQ(first.dialogs.shown()[1].defaultButton, Dialogs::Button::No);
     }
 }
