@@ -318,6 +318,9 @@ TEST_F(GameWindowTest, TheReportSaysWhereItWasWrittenAndCanBeKeptElsewhere) {
     ASSERT_EQ(harness.dialogs.informations().size(), 1u);
     EXPECT_EQ(harness.dialogs.informations()[0].rfind("The reports folder could not be opened", 0),
               0u);
+    EXPECT_NE(harness.dialogs.informations()[0].find("\r" + shown(game + "\\reports")),
+              std::string::npos)
+        << harness.dialogs.informations()[0];
 
     const std::string copy = harness.dir.tool("kept.txt");
     harness.dialogs.saveAs(copy);
@@ -342,6 +345,8 @@ TEST_F(GameWindowTest, WithoutAReportThereIsNothingToOpenOrSave) {
     const Lines boxes = harness.dialogs.informations();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].rfind("No report has been saved yet", 0), 0u);
+    EXPECT_NE(boxes[0].find("\r" + shown(game + "\\reports") + "\r"), std::string::npos)
+        << boxes[0];
     EXPECT_EQ(boxes[1].rfind("There is no report to save yet", 0), 0u);
 }
 
