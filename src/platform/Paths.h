@@ -61,4 +61,10 @@ bool samePathText(std::string_view a, std::string_view b);
 /// own (Windows).
 bool filesFormOneTree();
 
+/// The tool's path, or a text of the tool's that names paths, as a person reads it on this
+/// system: on POSIX every "\" becomes "/", on Windows the text stays as it is. Nothing on
+/// disk is looked at and the text stays 8-bit. For what the window shows a person; hash
+/// tables, reports and the protocol keep the tool's form.
+std::string shownPath(std::string_view toolPath);
+
 } // namespace platform

@@ -68,7 +68,7 @@ void AboutBox::openFilesFolder() {
     if (shell == nullptr || !shell->open({folder, std::string(), std::string()})) {
         form_.guard([&] {
             form_.dialogs().inform("The folder could not be opened: no file manager was found.\r" +
-                                   folder);
+                                   platform::shownPath(folder));
         });
     }
 }

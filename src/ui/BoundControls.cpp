@@ -2,6 +2,7 @@
 
 #include "core/controls/CheckBox.h"
 #include "core/controls/EditBox.h"
+#include "platform/Paths.h"
 #include "ui/Unicode.h"
 
 #include <QCheckBox>
@@ -14,6 +15,10 @@ void BoundControls::add(CheckBox& model, QCheckBox* widget) {
 
 void BoundControls::add(EditBox& model, QLineEdit* widget) {
     edits_.push_back({&model, widget});
+}
+
+void BoundControls::addPath(EditBox& model, QLineEdit* widget) {
+    edits_.push_back({&model, widget, true});
 }
 
 void BoundControls::connectChanges(QObject* context, const std::function<void()>& later) const {
@@ -32,7 +37,8 @@ void BoundControls::refresh() const {
         b.widget->setEnabled(b.model->enabled());
     }
     for (const EditBinding& b : edits_) {
-        const QString shown = toUnicode(b.model->text());
+        const QString shown =
+            toUnicode(b.path ? platform::shownPath(b.model->text()) : b.model->text());
         if (b.widget->text() != shown) {
             // The program's text is shown as it stands, whatever the box lets the user type;
             // without the validator the box also counts it as valid, so that the user's next

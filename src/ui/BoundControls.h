@@ -16,6 +16,8 @@ class BoundControls {
 public:
     void add(CheckBox& model, QCheckBox* widget);
     void add(EditBox& model, QLineEdit* widget);
+    /// An edit box that shows a path of the tool's: named as the system names it.
+    void addPath(EditBox& model, QLineEdit* widget);
     QLineEdit* lastEdit() const { return edits_.back().widget; }
 
     /// Runs later whenever a bound model changes.
@@ -31,6 +33,7 @@ private:
     struct EditBinding {
         EditBox* model;
         QLineEdit* widget;
+        bool path = false;
     };
     std::vector<CheckBinding> checks_;
     std::vector<EditBinding> edits_;

@@ -74,7 +74,7 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     selected->setReadOnly(true);
     selected->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(selected, 0, 1);
-    controls_.add(form_.m4ZorvDirectory, selected);
+    controls_.addPath(form_.m4ZorvDirectory, selected);
     grid->addWidget(new QLabel(windowText("Zorv found")), 1, 0);
     auto* found = new QCheckBox(windowText("The selected directory contains the game"));
     found->setObjectName(QStringLiteral("cb4ZorvDirectory"));

@@ -1,6 +1,7 @@
 #include "ui/FoundGamesList.h"
 
 #include "core/form/TMainForm.h"
+#include "platform/Paths.h"
 #include "ui/Translation.h"
 #include "ui/Unicode.h"
 
@@ -54,7 +55,7 @@ void FoundGamesList::refresh() {
     const auto& items = form_.lb4FoundGames.items();
     QStringList rows;
     for (const std::string& folder : items) {
-        rows << toUnicode(folder);
+        rows << toUnicode(platform::shownPath(folder));
     }
     if (items.empty() && form_.foundGamesSearching()) {
         rows << windowText("Searching this computer for the game\x85");
@@ -72,7 +73,7 @@ void FoundGamesList::refresh() {
         note_->setVisible(!stopped.empty());
         note_->setText(windowText("The search stopped early: %1. A game in a place it did not "
                                   "reach is not listed: select its folder in the tree below.")
-                           .arg(messageText(stopped)));
+                           .arg(messageText(platform::shownPath(stopped))));
     }
     QStringList shown;
     for (int i = 0; i < list_->count(); ++i) {

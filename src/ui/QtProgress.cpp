@@ -1,5 +1,6 @@
 #include "ui/QtProgress.h"
 
+#include "platform/Paths.h"
 #include "ui/PendingEvents.h"
 #include "ui/Translation.h"
 #include "ui/Unicode.h"
@@ -46,15 +47,16 @@ bool QtProgress::update(std::size_t done, std::size_t total, std::string_view fo
         // Without a total the bar could only guess: it shows that work goes on.
         dialog_->setRange(0, 0);
         dialog_->setLabelText(
-            windowText("%1 files\n%2").arg(QString::number(done), toUnicode(folder)));
+            windowText("%1 files\n%2")
+                .arg(QString::number(done), toUnicode(platform::shownPath(folder))));
     } else {
         // The bar counts in steps that fit its int range, however many files there are.
         const std::size_t scale = std::max<std::size_t>(1, total / INT_MAX + 1);
         dialog_->setRange(0, static_cast<int>(total / scale));
         dialog_->setValue(static_cast<int>(done / scale));
-        dialog_->setLabelText(
-            windowText("%1 of %2 files\n%3")
-                .arg(QString::number(done), QString::number(total), toUnicode(folder)));
+        dialog_->setLabelText(windowText("%1 of %2 files\n%3")
+                                  .arg(QString::number(done), QString::number(total),
+                                       toUnicode(platform::shownPath(folder))));
     }
     // Repaints the window and serves the dialog's Cancel; the dialog keeps the window's own
     // input away, so no other operation starts meanwhile.

@@ -1,4 +1,5 @@
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +251,7 @@ TEST(Exit, AFailingSaveKeepsTheProgramRunningAndAsksAgain) {
         h.form->a4Exit.execute();
         const std::string expectedError =
             c.error.empty() ? "Cannot create file " + h.toolFile("quorrel.crc") : c.error;
-        EXPECT_EQ(h.dialogs.errors(), Lines{expectedError});
+        EXPECT_EQ(h.dialogs.errors(), Lines{shown(expectedError)});
         EXPECT_EQ(readBytes(h.dir.native("app/quorrel.loc")), "New\r\n");
         EXPECT_EQ(quit.count, 0);
         EXPECT_FALSE(h.form->quitRequested());

@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ TEST_F(DirectorySelection, AConfigurationThatCannotBeWrittenEndsTheHandling) {
     h.dir.makeReadOnly("app/quorrel.ini");
     const std::string game = h.makeGame("zorv");
     h.form->stv4ZorvDirectory.userSelect(game);
-    EXPECT_EQ(h.dialogs.errors(), Lines{"Unable to write to " + h.form->ConfigFileName()});
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Unable to write to " + shown(h.form->ConfigFileName())});
     EXPECT_TRUE(h.dialogs.informations().empty());
     EXPECT_EQ(config(), "[Main]\r\n");
     // What happened before the write stays done; nothing after it happened.

@@ -4,6 +4,7 @@
 #include "core/work/GameSession.h"
 #include "support/DemoGame.h"
 #include "support/FakeProcessStarter.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST_F(GameLaunch, AFailedSaveStartsNothing) {
     before = h.log().size();
     h.form->a4StartGame.execute();
     EXPECT_TRUE(fake.requests.empty());
-    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + h.toolFile("quorrel.loc")});
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + shown(h.toolFile("quorrel.loc"))});
     EXPECT_EQ(added(),
               (Lines{"       Write configuration files ...", "    " + h.toolFile("quorrel.ini")}));
     EXPECT_TRUE(h.form->ConfigChanged());
@@ -244,7 +245,7 @@ TEST_F(GameLaunch, AGameThatCannotBeStartedSaysWhyAndMakesNoReport) {
         ASSERT_EQ(h.dialogs.informations().size(), 1u);
         const std::string box = h.dialogs.informations()[0];
         EXPECT_EQ(box.rfind(c.box, 0), 0u) << box;
-        EXPECT_NE(box.find(engine), std::string::npos) << box;
+        EXPECT_NE(box.find(shown(engine)), std::string::npos) << box;
         // The old logs are not taken for this run's: no loading, no report, no report file.
         EXPECT_EQ(h.form->m4ErrorLog.text(), errorLogBefore);
         EXPECT_EQ(h.form->m4Report.text(), reportBefore);
@@ -293,7 +294,7 @@ TEST_F(GameLaunch, AMissingLauncherIsNamedWithItsRemedyAndNoReportFollows) {
     // What is missing, and both remedies: Wine, or the setting in this very file.
     EXPECT_NE(box.find("\"quorrel-no-launcher\", was not found"), std::string::npos) << box;
     EXPECT_NE(box.find("Install Wine"), std::string::npos) << box;
-    EXPECT_NE(box.find(h.toolFile("quorrel.ini")), std::string::npos) << box;
+    EXPECT_NE(box.find(shown(h.toolFile("quorrel.ini"))), std::string::npos) << box;
     EXPECT_NE(box.find("[Main] as Launcher="), std::string::npos) << box;
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("game/launch.txt")));
     EXPECT_FALSE(std::filesystem::exists(h.dir.native("game/reports")));

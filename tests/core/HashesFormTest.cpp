@@ -3,12 +3,14 @@
 #include "platform/Error.h"
 #include "support/DemoGame.h"
 #include "support/FormHarness.h"
+#include "support/ShownPath.h"
 #include "util/_4files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,7 +193,7 @@ TEST_F(HashesForm, AnsweringNoChangesNothing) {
     h.form->a4GenerateBuildHashTableExecute();
     EXPECT_EQ(h.dialogs.questions(),
               (Lines{"Do you really want to create a new hash table?",
-                     "Do you really want to create a new build hash table?\r" + folder}));
+                     "Do you really want to create a new build hash table?\r" + shown(folder)}));
     // A hasty Enter keeps the tables: No is the default of both.
     for (const auto& shown : h.dialogs.shown()) {
         EXPECT_EQ(shown.defaultButton, Dialogs::Button::No);
@@ -229,7 +231,7 @@ TEST_F(HashesForm, BuildTableIsRelativeToTheFolderAndMakesTheReferenceCopy) {
     const std::string table = generateBuild(folder);
 
     EXPECT_EQ(h.dialogs.questions(),
-              Lines{"Do you really want to create a new build hash table?\r" + folder});
+              Lines{"Do you really want to create a new build hash table?\r" + shown(folder)});
     Lines files;
     visitFilesDepthFirst(folder,
                          [&](const std::string& path, const auto&) { files.push_back(path); });
@@ -289,7 +291,7 @@ TEST_F(HashesForm, UnwritableHashFileEndsTheBuildActionButRedrawsThePane) {
     h.dialogs.answer(true);
     h.dialogs.answer(true); // the file appeared since start-up: replace it
     h.form->guard([&] { h.form->a4GenerateBuildHashTableExecute(); });
-    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + h.toolFile("quorrel.crc")});
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file " + shown(h.toolFile("quorrel.crc"))});
     EXPECT_EQ(readBytes(hashFile()), "old\r\n");
     EXPECT_FALSE(std::filesystem::exists(referenceCopy()));
     EXPECT_NE(h.log().back(), h.stamp() + "    build hash values generated");
@@ -317,13 +319,50 @@ TEST_F(HashesForm, RestoreBringsBackTheBuildTableByteForByte) {
                        h.toolFile("quorrel.crc_org"));
     EXPECT_EQ(h.log(), expected);
     EXPECT_EQ(h.form->StatusBar.text(),
-              "Hash table restored from " + h.toolFile("quorrel.crc_org"));
+              "Hash table restored from " + shown(h.toolFile("quorrel.crc_org")));
 }
+// The path of a file of the test as the system names it: with "/" on POSIX.
+std::string systemsName(const FormHarness& h, std::string_view relative) {
+#ifdef _WIN32
+    return h.dir.tool(relative);
+#else
+    return h.dir.native(relative);
+#endif
+}
+
+TEST_F(HashesForm, TheStatusBarAndTheBoxNameTheTablesAsTheSystemDoesAndTheProtocolAsTheTool) {
+    generateBuild(makeBuild());
+    h.form->a4RestoreBuildHashTableExecute();
+    EXPECT_EQ(h.form->StatusBar.text(),
+              "Hash table restored from " + systemsName(h, "app/quorrel.crc_org"));
+#ifndef _WIN32
+    EXPECT_EQ(h.form->StatusBar.text().find('\\'), std::string::npos) << h.form->StatusBar.text();
+#endif
+    const std::string written = "    " + h.dir.tool("app/quorrel.crc") +
+                                " written, restored from " + h.dir.tool("app/quorrel.crc_org");
+    EXPECT_EQ(h.log().back(), written);
+    const std::string logBytes = readBytes(logFile());
+    EXPECT_NE(logBytes.find(written + "\r\n"), std::string::npos);
+
+    std::filesystem::remove(referenceCopy());
+    h.form->a4RestoreBuildHashTableExecute();
+    ASSERT_EQ(h.dialogs.informations().size(), 1u);
+    const std::string box = h.dialogs.informations()[0];
+    EXPECT_EQ(box.rfind("There is no saved build hash table to restore:\r" +
+                            systemsName(h, "app/quorrel.crc_org") +
+                            "\r\rThe hash table was reloaded from\r" +
+                            systemsName(h, "app/quorrel.crc") + "\r\r",
+                        0),
+              0u)
+        << box;
+    EXPECT_EQ(h.log().back(), "    Hash table reloaded from " + h.dir.tool("app/quorrel.crc"));
+}
+
 TEST_F(HashesForm, TheStatusBarSaysWhatTheLocalTableHolds) {
     h.dialogs.answer(true);
     h.form->a4GenerateLocalHashtableExecute();
     EXPECT_EQ(h.form->StatusBar.text(),
-              "Local hashes generated: 4 files in " + h.toolFile("quorrel.crc"));
+              "Local hashes generated: 4 files in " + shown(h.toolFile("quorrel.crc")));
 }
 
 TEST_F(HashesForm, TheStatusBarCountsTheFoldersThatCouldNotBeRead) {
@@ -355,9 +394,9 @@ TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {
                      "    Hash table reloaded from " + h.toolFile("quorrel.crc")}));
     ASSERT_EQ(h.dialogs.informations().size(), 1u);
     EXPECT_EQ(h.dialogs.informations()[0].rfind("There is no saved build hash table to restore:\r" +
-                                                    h.toolFile("quorrel.crc_org") +
+                                                    shown(h.toolFile("quorrel.crc_org")) +
                                                     "\r\rThe hash table was reloaded from\r" +
-                                                    h.toolFile("quorrel.crc"),
+                                                    shown(h.toolFile("quorrel.crc")),
                                                 0),
               0u);
     // The way to the table's page goes through Advanced mode, which shows the page.
@@ -375,7 +414,7 @@ TEST_F(HashesForm, RestoreWithoutReferenceCopyReloadsTheTableFileAndSaysWhy) {
     EXPECT_TRUE(h.dialogs.errors().empty());
     ASSERT_EQ(h.dialogs.informations().size(), 1u);
     EXPECT_NE(h.dialogs.informations()[0].find("There is no hash table either:\r" +
-                                               h.toolFile("quorrel.crc")),
+                                               shown(h.toolFile("quorrel.crc"))),
               std::string::npos);
     EXPECT_EQ(linesAfter(h.log(), before),
               Lines{"    Error: Hash table not restored, no saved build hash table : " +
@@ -486,7 +525,7 @@ TEST_F(HashesForm, AWholeDriveCannotBeTheBuildFolder) {
         EXPECT_TRUE(h.dialogs.questions().empty());
         ASSERT_EQ(h.dialogs.informations().size(), 1u);
         EXPECT_EQ(h.dialogs.informations()[0],
-                  "A whole drive cannot be the folder of the build:\r" + folder +
+                  "A whole drive cannot be the folder of the build:\r" + shown(folder) +
                       "\rPlease select the folder of the build.");
         EXPECT_EQ(h.form->m4Hashes.text(), "kept\r\n");
         EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc")), "kept\r\n");

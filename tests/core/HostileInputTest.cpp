@@ -1,4 +1,5 @@
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 #include "support/TimeLimit.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,8 @@ TEST(HostileInput, StartUpTakesAPipeOrDeviceForNoFileAndEnds) {
              EXPECT_TRUE(f.logged(" Initialisation finished"));
              if (odd == Odd::Pipe) {
                  ASSERT_EQ(f.errors.size(), 1u);
-                 EXPECT_NE(f.errors[0].find(h.dir.tool("app") + "\\Quorrel.log"), std::string::npos)
+                 EXPECT_NE(f.errors[0].find(shown(h.dir.tool("app") + "\\Quorrel.log")),
+                           std::string::npos)
                      << f.errors[0];
              } else {
                  EXPECT_EQ(f.errors, Lines{});
@@ -211,8 +213,8 @@ TEST(HostileInput, RestoreHashTableTakesAPipeOrDeviceForNoFileAndEnds) {
             });
             ASSERT_TRUE(f.ended) << "Restore hash table did not end";
             if (c.error) {
-                EXPECT_EQ(f.errors,
-                          Lines{"Cannot create file " + h.dir.tool("app") + "\\quorrel.crc"});
+                EXPECT_EQ(f.errors, Lines{"Cannot create file " +
+                                          shown(h.dir.tool("app") + "\\quorrel.crc")});
                 EXPECT_EQ(f.hashes, "edited\\r\\n");
                 EXPECT_EQ(readBytes(h.dir.native("app/quorrel.crc_org")), "build\r\n");
             } else {
@@ -236,8 +238,8 @@ TEST(HostileInput, RestoreHashTableWithNeitherFileRegularNamesTheHashFile) {
             form.a4RestoreBuildHashTable.execute();
         });
         ASSERT_TRUE(f.ended) << "Restore hash table did not end";
-        EXPECT_EQ(f.errors, Lines{"Cannot open file " + h.dir.tool("app") +
-                                  "\\quorrel.crc: it is not a regular file"});
+        EXPECT_EQ(f.errors, Lines{"Cannot open file " + shown(h.dir.tool("app") + "\\quorrel.crc") +
+                                  ": it is not a regular file"});
         EXPECT_EQ(f.hashes, "edited\\r\\n");
     }
 }

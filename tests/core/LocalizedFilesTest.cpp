@@ -1,4 +1,5 @@
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -200,10 +201,10 @@ TEST(LocalizedFiles, ACopyThatCannotRunSaysWhyAndStaysUnmarked) {
         ASSERT_EQ(h.dialogs.informations().size(), 1u);
         const std::string box = h.dialogs.informations()[0];
         EXPECT_EQ(box.rfind(c.box, 0), 0u) << box;
-        EXPECT_NE(box.find(game + "RunMe.bat"), std::string::npos) << box;
+        EXPECT_NE(box.find(shown(game + "RunMe.bat")), std::string::npos) << box;
         if (!c.shellOpens) {
             // The way to mend it: the launcher setting in the configuration in use.
-            EXPECT_NE(box.find(h.toolFile("quorrel.ini")), std::string::npos) << box;
+            EXPECT_NE(box.find(shown(h.toolFile("quorrel.ini"))), std::string::npos) << box;
             EXPECT_NE(box.find("Launcher="), std::string::npos) << box;
         }
     }

@@ -1,5 +1,6 @@
 #include "core/form/Protocol.h"
 #include "support/FormHarness.h"
+#include "support/ShownPath.h"
 #include "util/LineList.h"
 #include "util/_4files.h"
 
@@ -55,6 +56,16 @@ std::string addedSince(const std::string& text, std::size_t before, const FormHa
         added.replace(at, dir.size(), "DIR");
     }
     return added;
+}
+
+// A box's text with the test's folder, as the box names it, written DIR.
+std::string boxText(const std::string& text, const FormHarness& h) {
+    std::string box = text;
+    const std::string dir = shown(h.dir.tool(""));
+    for (auto at = box.find(dir); at != std::string::npos; at = box.find(dir, at)) {
+        box.replace(at, dir.size(), "DIR");
+    }
+    return box;
 }
 
 // A started form whose protocol goes to app/Quorrel.log; it notes where its pane and log
@@ -143,8 +154,10 @@ TEST(ProtocolBatch, ALogFileThatCannotTakeTheLinesGetsWhatLinesOneByOneGet) {
     EXPECT_EQ(batched.form->m4Log.lastLine(), lines.back());
     ASSERT_EQ(batched.dialogs.errors().size(), 2u); // start-up's and this operation's
     ASSERT_EQ(single.dialogs.errors().size(), 2u);
-    EXPECT_EQ(addedSince(batched.dialogs.errors()[1], 0, batched),
-              addedSince(single.dialogs.errors()[1], 0, single));
+    EXPECT_EQ(boxText(batched.dialogs.errors()[1], batched),
+              boxText(single.dialogs.errors()[1], single));
+    EXPECT_NE(boxText(batched.dialogs.errors()[1], batched).find("DIR"), std::string::npos)
+        << batched.dialogs.errors()[1];
     EXPECT_EQ(readBytes(batched.dir.native("ro.log")), "kept\r\n");
 }
 

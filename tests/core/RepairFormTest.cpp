@@ -1,6 +1,7 @@
 #include "hashes/FileChecksum.h"
 #include "repair/Archives.h"
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,11 @@ TEST_F(RepairForm, ShowsWhatWillChangeRepairsReportsAndUndoes) {
     ASSERT_EQ(h.dialogs.questions().size(), 1u);
     const std::string question = h.dialogs.questions()[0];
     EXPECT_NE(question.find("1 restored, 1 added, 1 kept"), std::string::npos) << question;
-    EXPECT_NE(question.find("kept program\\buildsettings.h"), std::string::npos) << question;
-    EXPECT_NE(question.find("added program\\quests\\quests.c"), std::string::npos) << question;
-    EXPECT_NE(question.find("restored program\\ships\\ships.c"), std::string::npos) << question;
+    EXPECT_NE(question.find(shown("kept program\\buildsettings.h")), std::string::npos) << question;
+    EXPECT_NE(question.find(shown("added program\\quests\\quests.c")), std::string::npos)
+        << question;
+    EXPECT_NE(question.find(shown("restored program\\ships\\ships.c")), std::string::npos)
+        << question;
 
     EXPECT_EQ(game("program/ships/ships.c"), "the build's ships");
     EXPECT_EQ(game("program/quests/quests.c"), "the build's quests");

@@ -4,6 +4,7 @@
 #include "report/ReportText.h"
 #include "support/FormHarness.h"
 #include "support/PackedDate.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -223,9 +224,8 @@ TEST_F(ReportForm, ReportsBeingAFileFailsTheSaveAndKeepsThePane) {
     // The box names the file in the way.
     EXPECT_EQ(harness.dialogs.errors(),
               std::vector<std::string>{
-                  "Cannot create file reports\\2004-12-13-14-05-09.txt\r\n\r\nThe path leads "
-                  "through " +
-                  harness.dir.tool("game/reports") +
+                  "Cannot create file " + shown("reports\\2004-12-13-14-05-09.txt") +
+                  "\r\n\r\nThe path leads through " + shown(harness.dir.tool("game/reports")) +
                   ", which is a file, not a folder. Move that file away or choose another "
                   "place, and try again."});
     // The table is empty: the note says so above the entries.

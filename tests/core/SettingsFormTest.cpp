@@ -2,6 +2,7 @@
 
 #include "support/DemoGame.h"
 #include "support/FakeProcessStarter.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(ReadSettings, UnreadableHeaderChangesNothing) {
     h.dir.mkdir(headerPath);
     h.form->e4Firstname.setText("Edited");
     h.form->a4ReadSetting.execute();
-    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot open file program\\BuildSettings.h"});
+    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot open file " + shown("program\\BuildSettings.h")});
     EXPECT_EQ(h.form->e4Firstname.text(), "Edited");
     EXPECT_EQ(h.form->m4BuildSettings.text(), demoHeader);
     EXPECT_TRUE(euroClickAttached(*h.form));
@@ -160,8 +161,8 @@ TEST(SaveSettings, TheStatusBarNamesBothFilesWrittenAndOnlyAfterASave) {
     TMainForm& f = *h.form;
     const std::size_t before = h.log().size();
     f.a4SaveSettings.execute();
-    const std::string saved = "Settings saved: program\\BuildSettings.h and engine.ini in " +
-                              game.substr(0, game.size() - 1);
+    const std::string saved = "Settings saved: " + shown("program\\BuildSettings.h") +
+                              " and engine.ini in " + shown(game.substr(0, game.size() - 1));
     EXPECT_EQ(f.StatusBar.text(), saved);
     EXPECT_EQ(h.log().size(), before); // the protocol keeps its own lines only
     // Once something changes again, the save no longer holds it; a hint shown meanwhile stays.
@@ -401,7 +402,7 @@ TEST(SaveSettings, AFileThatCannotBeCreatedStopsTheSaveThereAndTouchesNothingEls
         h.form->cb4Debug.setChecked(true);
         ASSERT_TRUE(h.form->ConfigChanged());
         h.form->a4SaveSettings.execute();
-        EXPECT_EQ(h.dialogs.errors(), Lines{c.error});
+        EXPECT_EQ(h.dialogs.errors(), Lines{shown(c.error)});
         EXPECT_TRUE(h.form->ConfigChanged());
         if (iniIsFile) {
             EXPECT_EQ(readBytes(ini), iniBefore);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include "support/ShownPath.h"
 #include "support/TimeLimit.h"
 #endif
 
@@ -125,9 +126,10 @@ TEST_F(TwoWindows, WhenBothChangedTheFileTheUserChoosesAndNoKeepsTheFileOnDisk) 
         ASSERT_EQ(first.dialogs.questions().size(), 1u);
         const std::string loc = first.toolFile("quorrel.loc");
         EXPECT_EQ(first.dialogs.questions()[0],
-                  loc + " was changed on disk since it was read, and its pane was changed here "
-                        "too.\rReplace the file with the pane's text? No keeps the file as it is "
-                        "on disk and reads it into the pane.");
+                  shown(loc) +
+                      " was changed on disk since it was read, and its pane was changed here "
+                      "too.\rReplace the file with the pane's text? No keeps the file as it is "
+                      "on disk and reads it into the pane.");
         EXPECT_EQ(first.dialogs.shown()[1].defaultButton, Dialogs::Button::No); // after Exit's
         EXPECT_TRUE(logHas(first, c.answers == std::vector<bool>{true}
                                       ? "    " + loc + " written"
@@ -273,10 +275,12 @@ TEST_F(TwoWindows, EachWindowsFieldsGoIntoTheHeaderBothChangedAndTheSameFieldAsk
         EXPECT_FALSE(first.form->ConfigChanged());
         const Lines questions = first.dialogs.questions();
         ASSERT_EQ(questions.size(), 2u); // the copy's, then the name's
-        EXPECT_EQ(questions[1], "\"Lastname\" was changed in program\\BuildSettings.h on disk "
-                                "since it was read, to \"Kidd\", and here too, to \"Teach\"."
-                                "\rSave this window's value? No keeps the value in the file and "
-                                "shows it here.");
+        EXPECT_EQ(questions[1],
+                  "\"Lastname\" was changed in " + shown("program\\BuildSettings.h") +
+                      " on disk "
+                      "since it was read, to \"Kidd\", and here too, to \"Teach\"."
+                      "\rSave this window's value? No keeps the value in the file and "
+                      "shows it here.");
         EXPECT_EQ(first.dialogs.shown()[1].defaultButton, Dialogs::Button::No);
     }
 }

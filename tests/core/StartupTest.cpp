@@ -1,6 +1,7 @@
 #include "util/FileSet.h"
 
 #include "support/FormHarness.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,8 @@ TEST(Startup, ALogDirectoryThatCannotBeCreatedShowsTheErrorAndStartupGoesOn) {
     h.writeConfig("[Main]\r\nLogFile=" + h.dir.tool("blocked/logs/tool.log") + "\r\n");
     h.form->FormCreate();
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
-    EXPECT_NE(h.dialogs.errors()[0].find(h.dir.tool("blocked/logs/tool.log")), std::string::npos);
+    EXPECT_NE(h.dialogs.errors()[0].find(shown(h.dir.tool("blocked/logs/tool.log"))),
+              std::string::npos);
     EXPECT_EQ(readBytes(h.dir.native("blocked")), "a file");
     EXPECT_EQ(h.log()[h.log().size() - 3], " Initialisation finished");
     EXPECT_EQ(h.log().back().rfind("    Warning: the log file " +
@@ -346,7 +348,7 @@ TEST(Startup, AToolFileThatCannotBeReadIsReportedAndStartupGoesOn) {
     ASSERT_TRUE(unreadable.ready());
     h.form->FormCreate();
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
-    EXPECT_EQ(h.dialogs.errors()[0], "Cannot open file " + h.toolFile("quorrel.txt"));
+    EXPECT_EQ(h.dialogs.errors()[0], "Cannot open file " + shown(h.toolFile("quorrel.txt")));
     const Lines log = h.log();
     EXPECT_NE(std::find(log.begin(), log.end(), " Read hash file :"), log.end());
     EXPECT_EQ(log.back(), "");

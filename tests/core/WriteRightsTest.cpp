@@ -1,6 +1,7 @@
 #include "platform/UserFolders.h"
 
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,17 @@ TEST(WriteRights, ASaveIntoAGameFolderTheUserCannotWriteSaysWhyAndWhatToDo) {
 
     h.form->e4Firstname.setText("Jack");
     h.form->a4SaveSettings.execute();
-    EXPECT_EQ(h.dialogs.errors(), Lines{"Cannot create file program\\BuildSettings.h\r\n\r\n" +
-                                        platform::writeRightsAdvice(h.dir.tool("game/program"))});
+    EXPECT_EQ(h.dialogs.errors(),
+              Lines{shown("Cannot create file program\\BuildSettings.h\r\n\r\n" +
+                          platform::writeRightsAdvice(h.dir.tool("game/program")))});
     EXPECT_EQ(readBytes(h.dir.native("game/program/BuildSettings.h")), header);
     EXPECT_TRUE(h.form->ConfigChanged());
 
     h.dialogs.forget();
     h.form->a4Analyse.execute();
     EXPECT_EQ(h.dialogs.errors(),
-              Lines{"Cannot create file reports\\2004-12-13-14-05-09.txt\r\n\r\n" +
-                    platform::writeRightsAdvice(h.dir.tool("game/reports"))});
+              Lines{shown("Cannot create file reports\\2004-12-13-14-05-09.txt\r\n\r\n" +
+                          platform::writeRightsAdvice(h.dir.tool("game/reports")))});
     EXPECT_TRUE(std::filesystem::is_empty(h.dir.path() / "game/reports"));
 #endif
 }

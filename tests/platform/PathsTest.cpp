@@ -186,6 +186,23 @@ TEST(Paths, AFolderWhoseNameIsNotUtf8HoldsTheToolsFiles) {
     EXPECT_EQ(platform::readFile(ini), "[Main]\r\n");
 }
 
+TEST(Paths, APathIsShownToAPersonWithTheSystemsSeparator) {
+#ifdef _WIN32
+    EXPECT_EQ(platform::shownPath("C:\\Games\\Zorv\\engine.exe"), "C:\\Games\\Zorv\\engine.exe");
+    EXPECT_EQ(platform::shownPath("C:/Games\\Zorv"), "C:/Games\\Zorv");
+#else
+    EXPECT_EQ(platform::shownPath("\\home\\jan\\Games\\Zorv\\engine.exe"),
+              "/home/jan/Games/Zorv/engine.exe");
+    EXPECT_EQ(platform::shownPath("program\\BuildSettings.h"), "program/BuildSettings.h");
+    // A text that names paths is shown whole; the tool's 8-bit letters stay as they are,
+    // for the window's one conversion to Unicode.
+    EXPECT_EQ(platform::shownPath("Cannot create file \\tmp\\Z\xF6rv\\quorrel.crc"),
+              "Cannot create file /tmp/Z\xF6rv/quorrel.crc");
+#endif
+    EXPECT_EQ(platform::shownPath(""), "");
+    EXPECT_EQ(platform::shownPath("engine.ini"), "engine.ini");
+}
+
 TEST(PathParts, DrivesFoldersAndNetworkPaths) {
     const struct {
         const char* path;

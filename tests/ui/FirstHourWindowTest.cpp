@@ -1,6 +1,7 @@
 // The window as a new player meets it in the first hour: what each action answers, what is
 // kept between starts, and what can be read.
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 #include "ui/AboutBox.h"
 #include "ui/Contrast.h"
 #include "ui/FolderTreeView.h"
@@ -107,12 +108,12 @@ TEST_F(Player, TheActionsThatEndAsTheirFilesLeaveNoMarkInTheTitleAndExitAsksNoth
     settleWindow();
     EXPECT_EQ(latin1(window_->windowTitle()), "Quorrel");
     EXPECT_EQ(status().rfind("Local hashes generated: ", 0), 0u) << status();
-    EXPECT_NE(status().find(harness().toolFile("quorrel.crc")), std::string::npos);
+    EXPECT_NE(status().find(shown(harness().toolFile("quorrel.crc"))), std::string::npos);
 
     qaction(form().a4RestoreBuildHashTable)->trigger();
     settleWindow();
     EXPECT_EQ(latin1(window_->windowTitle()), "Quorrel");
-    EXPECT_EQ(status(), "Hash table restored from " + harness().toolFile("quorrel.crc_org"));
+    EXPECT_EQ(status(), "Hash table restored from " + shown(harness().toolFile("quorrel.crc_org")));
     EXPECT_EQ(harness().log().back(), "    " + harness().toolFile("quorrel.crc") +
                                           " written, restored from " +
                                           harness().toolFile("quorrel.crc_org"));

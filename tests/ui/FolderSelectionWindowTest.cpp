@@ -1,5 +1,6 @@
 // The folder tree of the directory page as the player uses it: one handling per selection, and
 // the way to the game at a first start.
+#include "support/ShownPath.h"
 #include "ui/FolderTreeView.h"
 #include "ui/WindowFixture.h"
 
@@ -126,7 +127,8 @@ TEST_F(SystemModeSelection, KeysMoveTheCurrentFolderAndOnlyEnterChoosesIt) {
         QTest::keyClick(tree, step.key);
         settleWindow();
         if (*step.folder != '\0') {
-            EXPECT_EQ(latin1(selected->text()), harness.dir.tool(step.folder)) << step.folder;
+            EXPECT_EQ(latin1(selected->text()), shown(harness.dir.tool(step.folder)))
+                << step.folder;
             EXPECT_EQ(found->isChecked(), step.holdsGame) << step.folder;
         }
     }
@@ -134,7 +136,7 @@ TEST_F(SystemModeSelection, KeysMoveTheCurrentFolderAndOnlyEnterChoosesIt) {
     tree->setCurrentIndex(a);
     QTest::keyClicks(tree, "x2");
     settleWindow();
-    EXPECT_EQ(latin1(selected->text()), harness.dir.tool("x2"));
+    EXPECT_EQ(latin1(selected->text()), shown(harness.dir.tool("x2")));
     EXPECT_TRUE(found->isChecked());
     EXPECT_EQ(handled, 0);
     EXPECT_TRUE(harness.dialogs.shown().empty());

@@ -1,19 +1,23 @@
 #include "core/form/TMainForm.h"
 #include "platform/Ini.h"
 #include "support/DemoGame.h"
+#include "support/ShownPath.h"
 #include "ui/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -96,7 +100,7 @@ TEST_F(FoundGamesWindow, AClickOnAFolderFoundTakesItAsTheGame) {
     EXPECT_EQ(window->pageControl()->currentIndex(), page);
     EXPECT_TRUE(list->isVisibleTo(window.get()));
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text().toStdString(), game);
+    EXPECT_EQ(list->item(0)->text().toStdString(), shown(game));
 
     const QRect row = list->visualItemRect(list->item(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
@@ -107,6 +111,38 @@ TEST_F(FoundGamesWindow, AClickOnAFolderFoundTakesItAsTheGame) {
         platform::readProfileString(harness.toolFile("quorrel.ini"), "Zorv", "ZorvDirectory", ""),
         game + "\\");
     EXPECT_EQ(window->pageControl()->currentIndex(), 0);
+}
+
+// The path of a folder of the test as the system names it: with "/" on POSIX.
+std::string systemsName(const FormHarness& h, std::string_view relative) {
+#ifdef _WIN32
+    return h.dir.tool(relative);
+#else
+    return h.dir.native(relative);
+#endif
+}
+
+TEST_F(FoundGamesWindow, TheListAndTheSelectedFolderNameTheGameAsTheSystemDoes) {
+    const std::string game = harness.makeGame("Games/My Zorv", demoHeader);
+    start({game});
+    const std::string native = systemsName(harness, "Games/My Zorv");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString(), native);
+#ifndef _WIN32
+    EXPECT_FALSE(list->item(0)->text().contains(QLatin1Char('\\')));
+#endif
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    settle();
+    ASSERT_TRUE(harness.form->GameFound());
+    const auto* selected = window->findChild<QLineEdit*>("m4ZorvDirectory");
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->text().toStdString(), native);
+    // The form, the configuration and the protocol keep the tool's form.
+    EXPECT_EQ(harness.form->m4ZorvDirectory.text(), game);
+    const std::vector<std::string> log = harness.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "    Zorv found in " + game + "\\"), log.end());
 }
 
 TEST_F(FoundGamesWindow, NoGameFoundIsSaidInTheListAndNothingCanBeChosen) {
@@ -145,7 +181,7 @@ TEST_F(FoundGamesWindow, TheWindowShowsWhileTheSearchRunsAndTheListFillsInAfter)
     harness.form->waitForGameSearch();
     settle();
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text().toStdString(), game);
+    EXPECT_EQ(list->item(0)->text().toStdString(), shown(game));
     EXPECT_NE(list->item(0)->flags(), Qt::NoItemFlags);
     EXPECT_FALSE(note->isVisibleTo(window.get()));
 
@@ -153,7 +189,7 @@ TEST_F(FoundGamesWindow, TheWindowShowsWhileTheSearchRunsAndTheListFillsInAfter)
     harness.form->a4SearchZorvDirectory.execute();
     settle();
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text().toStdString(), game);
+    EXPECT_EQ(list->item(0)->text().toStdString(), shown(game));
     EXPECT_TRUE(note->isVisibleTo(window.get()));
     EXPECT_EQ(note->text(), QString::fromUtf8("Searching this computer again\u2026"));
     gate->open();
@@ -166,7 +202,7 @@ TEST_F(FoundGamesWindow, ASearchThatStoppedEarlySaysSoUnderTheList) {
     const std::string game = harness.makeGame("home/.wine/drive_c/Games/Zorv", demoHeader);
     start({game}, "it ran for 1 second, the longest it runs");
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text().toStdString(), game);
+    EXPECT_EQ(list->item(0)->text().toStdString(), shown(game));
     const auto* note = window->findChild<QLabel*>("l4FoundGamesNote");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisibleTo(window.get()));

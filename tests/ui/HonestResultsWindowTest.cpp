@@ -1,5 +1,6 @@
 // What the window tells the player when an action could not do its job, while the game runs,
 // and where the report went.
+#include "support/ShownPath.h"
 #include "ui/FolderTreeView.h"
 #include "ui/PaneView.h"
 #include "ui/WindowFixture.h"
@@ -76,9 +77,9 @@ TEST_F(GameWindowTest, AGameThatDidNotStartShowsWhyAndLeavesThePanesAsTheyWere) 
         EXPECT_EQ(added[1].rfind(c.line, 0), 0u) << added[1];
         if (c.failure == Failure::LauncherMissing) {
             EXPECT_NE(box.find("Install Wine"), std::string::npos);
-            EXPECT_NE(box.find(harness.toolFile("quorrel.ini")), std::string::npos);
+            EXPECT_NE(box.find(shown(harness.toolFile("quorrel.ini"))), std::string::npos);
         } else {
-            EXPECT_NE(box.find(game + "\\engine.exe"), std::string::npos) << box;
+            EXPECT_NE(box.find(shown(game + "\\engine.exe")), std::string::npos) << box;
         }
         // No log loading, no report, no report file; the player stays where he was.
         EXPECT_EQ(form.m4ErrorLog.text(), errorLog);
@@ -150,7 +151,7 @@ TEST_F(GameWindowTest, RestoreWithoutASavedTableSaysSo) {
     settleWindow();
     EXPECT_TRUE(harness.dialogs.errors().empty()) << "no raw file error";
     ASSERT_EQ(harness.dialogs.informations().size(), 1u);
-    EXPECT_NE(harness.dialogs.informations()[0].find(harness.toolFile("quorrel.crc_org")),
+    EXPECT_NE(harness.dialogs.informations()[0].find(shown(harness.toolFile("quorrel.crc_org"))),
               std::string::npos);
     EXPECT_NE(harness.dialogs.informations()[0].find("There is no hash table either"),
               std::string::npos);
@@ -292,7 +293,7 @@ TEST_F(GameWindowTest, TheReportSaysWhereItWasWrittenAndCanBeKeptElsewhere) {
     qaction(form.a4Analyse)->trigger();
     settleWindow();
     const std::string saved = game + "\\reports\\2004-12-13-14-05-09.txt";
-    EXPECT_EQ(status(), "Report saved: " + saved);
+    EXPECT_EQ(status(), "Report saved: " + shown(saved));
     EXPECT_EQ(form.lastReportPath(), saved);
 
     // The File menu's additions come before Exit, which ends it.
@@ -317,6 +318,9 @@ TEST_F(GameWindowTest, TheReportSaysWhereItWasWrittenAndCanBeKeptElsewhere) {
     ASSERT_EQ(harness.dialogs.informations().size(), 1u);
     EXPECT_EQ(harness.dialogs.informations()[0].rfind("The reports folder could not be opened", 0),
               0u);
+    EXPECT_NE(harness.dialogs.informations()[0].find("\r" + shown(game + "\\reports")),
+              std::string::npos)
+        << harness.dialogs.informations()[0];
 
     const std::string copy = harness.dir.tool("kept.txt");
     harness.dialogs.saveAs(copy);
@@ -324,7 +328,7 @@ TEST_F(GameWindowTest, TheReportSaysWhereItWasWrittenAndCanBeKeptElsewhere) {
     settleWindow();
     EXPECT_EQ(harness.dialogs.texts(ScriptedDialogs::Shown::Kind::SaveFile), Lines{saved});
     EXPECT_EQ(readBytes(harness.dir.native("kept.txt")), form.m4Report.text());
-    EXPECT_EQ(status(), "Report saved: " + copy);
+    EXPECT_EQ(status(), "Report saved: " + shown(copy));
     EXPECT_EQ(harness.log().back(), harness.stamp() + "    Report saved as " + copy);
 
     // Cancelled: nothing written, nothing said.
@@ -341,6 +345,8 @@ TEST_F(GameWindowTest, WithoutAReportThereIsNothingToOpenOrSave) {
     const Lines boxes = harness.dialogs.informations();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].rfind("No report has been saved yet", 0), 0u);
+    EXPECT_NE(boxes[0].find("\r" + shown(game + "\\reports") + "\r"), std::string::npos)
+        << boxes[0];
     EXPECT_EQ(boxes[1].rfind("There is no report to save yet", 0), 0u);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/QtProgress.h"
+#include "support/ShownPath.h"
 
 #include <QProgressDialog>
 #include <QTest>
@@ -51,7 +52,7 @@ TEST(QtProgress, TheBarShowsAKnownTotalAndIsBusyWithoutOneOrPastIt) {
         if (c.shown.maximum > 0) {
             EXPECT_EQ(dialog->value(), c.shown.value);
         }
-        EXPECT_EQ(dialog->labelText().toStdString(), c.shown.label);
+        EXPECT_EQ(dialog->labelText().toStdString(), shown(c.shown.label));
         progress.finish();
         EXPECT_FALSE(progress.showing());
     }

@@ -1,5 +1,6 @@
 // The game directory page: its folder tree and how picking a folder finds the game.
 
+#include "support/ShownPath.h"
 #include "support/WindowTest.h"
 #include "ui/FolderTreeView.h"
 
@@ -89,5 +90,5 @@ TEST_F(WindowTest, PickingTheGameFolderInTheTreeFindsTheGame) {
     EXPECT_EQ(window->pageControl()->currentIndex(), 0);
     EXPECT_TRUE(qaction(form.a4StartGame)->isEnabled());
     EXPECT_TRUE(window->findChild<QCheckBox*>("cb4ZorvDirectory")->isChecked());
-    EXPECT_EQ(bytes(window->findChild<QLineEdit*>("m4ZorvDirectory")->text()), game);
+    EXPECT_EQ(bytes(window->findChild<QLineEdit*>("m4ZorvDirectory")->text()), shown(game));
 }

@@ -3,6 +3,7 @@
 #include "game/GameLaunch.h"
 #include "platform/Files.h"
 #include "platform/PathText.h"
+#include "platform/Paths.h"
 
 void TMainForm::OnConfigChange() {
     if (!gameFound_ || configChanged_) {
@@ -57,11 +58,12 @@ TMainForm::ToolFileWrite TMainForm::writeToolFile(Pane& pane, DiskCopy& copy,
         return ToolFileWrite::Unchanged;
     }
     if (changedOnDisk &&
-        !dialogs().confirm(path + " was changed on disk since it was read, and its pane was "
-                                  "changed here too."
-                                  "\r"
-                                  "Replace the file with the pane's text? No keeps the file as it "
-                                  "is on disk and reads it into the pane.",
+        !dialogs().confirm(platform::shownPath(path) +
+                               " was changed on disk since it was read, and its pane was "
+                               "changed here too."
+                               "\r"
+                               "Replace the file with the pane's text? No keeps the file as it "
+                               "is on disk and reads it into the pane.",
                            true, Dialogs::Button::No)) {
         readAgain();
         addLog("    " + path + " changed on disk, kept and read again, not written");

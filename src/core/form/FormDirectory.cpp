@@ -82,7 +82,8 @@ void TMainForm::chooseGameFolder(std::string path, bool nameable) {
     const std::string engine = nameable ? game::engineInFolder(path) : std::string();
     if (nameable && (engine.empty() || !platform::fileExists(engine))) {
         // Away from the page the tree's answer would not be seen.
-        dialogs().inform("This folder does not hold engine.exe, the game's program:\r" + path +
+        dialogs().inform("This folder does not hold engine.exe, the game's program:\r" +
+                         platform::shownPath(path) +
                          "\r\rPlease choose the folder where Zorv is installed.");
     }
     stv4ZorvDirectory.userSelect(std::move(path), nameable);

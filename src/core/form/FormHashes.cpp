@@ -68,7 +68,8 @@ struct ScanSummary {
 
 std::string scanStatus(std::string_view what, const ScanSummary& scan, const std::string& table) {
     std::string status = std::string(what) + ": " + std::to_string(scan.files) +
-                         (scan.files == 1 ? " file" : " files") + " in " + table;
+                         (scan.files == 1 ? " file" : " files") + " in " +
+                         platform::shownPath(table);
     if (scan.unreadFolders != 0) {
         status += "; " + std::to_string(scan.unreadFolders) +
                   (scan.unreadFolders == 1 ? " folder" : " folders") +
@@ -192,12 +193,13 @@ void TMainForm::a4GenerateBuildHashTableExecute() {
     if (isTopFolder(folder)) {
         dialogs().inform("A whole drive cannot be the folder of the build:"
                          "\r" +
-                         folder + "\r" + "Please select the folder of the build.");
+                         platform::shownPath(folder) + "\r" +
+                         "Please select the folder of the build.");
         return;
     }
     if (!dialogs().confirm("Do you really want to create a new build hash table?"
                            "\r" +
-                               folder,
+                               platform::shownPath(folder),
                            true, Dialogs::Button::No)) {
         return;
     }
@@ -228,7 +230,7 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
         showFileInPane(m4Hashes, hashesOnDisk_, files_.hashFileName,
                        platform::readFile(files_.hashFileName));
         addLog("    " + files_.hashFileName + " written, restored from " + reference);
-        StatusBar.setText("Hash table restored from " + reference);
+        StatusBar.setText("Hash table restored from " + platform::shownPath(reference));
         return;
     }
     // Nothing to restore: the pane goes back to the table file, and the user learns why the
@@ -243,8 +245,9 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
     if (!platform::entryExists(files_.hashFileName)) {
         addLog("    Error: Hash table not restored, no saved build hash table : " + reference);
         StatusBar.setText("Hash table not restored: there is no saved build hash table");
-        dialogs().inform("There is no saved build hash table to restore:\r" + reference +
-                         "\r\rThere is no hash table either:\r" + files_.hashFileName +
+        dialogs().inform("There is no saved build hash table to restore:\r" +
+                         platform::shownPath(reference) + "\r\rThere is no hash table either:\r" +
+                         platform::shownPath(files_.hashFileName) +
                          "\rEdit -> Generate local hashes makes one." + howToSave);
         return;
     }
@@ -253,8 +256,9 @@ void TMainForm::a4RestoreBuildHashTableExecute() {
     addLog("    Warning: No saved build hash table : " + reference);
     addLog("    Hash table reloaded from " + files_.hashFileName);
     StatusBar.setText("Hash table not restored: there is no saved build hash table");
-    dialogs().inform("There is no saved build hash table to restore:\r" + reference +
-                     "\r\rThe hash table was reloaded from\r" + files_.hashFileName + howToSave);
+    dialogs().inform("There is no saved build hash table to restore:\r" +
+                     platform::shownPath(reference) + "\r\rThe hash table was reloaded from\r" +
+                     platform::shownPath(files_.hashFileName) + howToSave);
 }
 
 void TMainForm::m4HashesDblClick() {

@@ -156,12 +156,13 @@ void TMainForm::reportStartFailure(platform::Process::Failure failure, const std
     if (failure == Failure::LauncherMissing) {
         const std::string launcher = launcherProgram();
         addLog(game::launcherMissingLine(launcher));
-        dialogs().inform(game::launcherMissingText(launcher, files_.configFileName));
+        dialogs().inform(game::launcherMissingText(platform::shownPath(launcher),
+                                                   platform::shownPath(files_.configFileName)));
     } else if (!platform::fileExists(program)) {
         addLog(game::engineMissingLine(program));
-        dialogs().inform(game::engineMissingText(program));
+        dialogs().inform(game::engineMissingText(platform::shownPath(program)));
     } else {
         addLog(game::notStartedLine(program));
-        dialogs().inform(game::notStartedText(program));
+        dialogs().inform(game::notStartedText(platform::shownPath(program)));
     }
 }

@@ -95,18 +95,20 @@ void TMainForm::a4RepairGameFilesExecute() {
     if (plan.sourceError) {
         const std::string message = plan.messages.empty() ? std::string() : plan.messages.front();
         addLogEvent("    repair: " + *source + ": " + message);
-        dialogs().showError("The repair cannot use " + *source + ":\r" + message);
+        dialogs().showError("The repair cannot use " + platform::shownPath(*source) + ":\r" +
+                            platform::shownPath(message));
         return;
     }
     const std::vector<std::string> planned = repair::repairLines(plan);
     const std::string summary = repair::repairSummary(plan.counts);
     if (plan.counts.restored + plan.counts.added == 0) {
-        dialogs().inform("Nothing to repair from " + *source + ".\r\r" + summary + "\r\r" +
-                         withBreaks(planned, ListedInBox));
+        dialogs().inform("Nothing to repair from " + platform::shownPath(*source) + ".\r\r" +
+                         summary + "\r\r" + platform::shownPath(withBreaks(planned, ListedInBox)));
         return;
     }
-    std::string question = "Repair the game's files from " + *source + "?\r\r" + summary + "\r\r" +
-                           withBreaks(planned, ListedInBox);
+    std::string question = "Repair the game's files from " + platform::shownPath(*source) +
+                           "?\r\r" + summary + "\r\r" +
+                           platform::shownPath(withBreaks(planned, ListedInBox));
     if (plan.counts.kept != 0) {
         question += "\rThe files listed as kept are protected and stay as they are.";
     }
@@ -173,7 +175,8 @@ void TMainForm::a4UndoLastRepairExecute() {
         dialogs().inform("There is no repair to undo: the game's backups folder holds none.");
         return;
     }
-    if (!dialogs().confirm("Put back the files that the repair kept in " + backup +
+    if (!dialogs().confirm("Put back the files that the repair kept in " +
+                               platform::shownPath(backup) +
                                " replaced, and remove the files it added?",
                            true, Dialogs::Button::No)) {
         return;

@@ -104,7 +104,7 @@ void TMainForm::a4AnalyseExecute() {
     }
     lastReportPath_ = platform::joinPath(platform::currentDirectory(), written);
     // Where the report is, until the next hint takes the bar.
-    StatusBar.setText("Report saved: " + lastReportPath_);
+    StatusBar.setText("Report saved: " + platform::shownPath(lastReportPath_));
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
     offerRepair(false);
     addLogEvent(" Report generated and saved");
@@ -113,14 +113,14 @@ void TMainForm::a4AnalyseExecute() {
 void TMainForm::a4OpenReportsFolderExecute() {
     const std::string folder = platform::joinPath(platform::currentDirectory(), "reports");
     if (!platform::directoryExists(folder)) {
-        dialogs().inform("No report has been saved yet: there is no folder\r" + folder +
-                         "\r\rEdit -> Generate report makes one.");
+        dialogs().inform("No report has been saved yet: there is no folder\r" +
+                         platform::shownPath(folder) + "\r\rEdit -> Generate report makes one.");
         return;
     }
     if (env_.shell == nullptr || !env_.shell->open({folder, std::string(), std::string()})) {
         addLog("    Error: Reports folder could not be opened : " + folder);
         dialogs().inform("The reports folder could not be opened: no file manager was found.\r" +
-                         folder);
+                         platform::shownPath(folder));
     }
 }
 
@@ -139,5 +139,5 @@ void TMainForm::a4SaveReportAsExecute() {
     }
     m4Report.saveToFile(*target, saves_);
     addLogEvent("    Report saved as " + *target);
-    StatusBar.setText("Report saved: " + *target);
+    StatusBar.setText("Report saved: " + platform::shownPath(*target));
 }

@@ -220,8 +220,8 @@ bool TMainForm::writeBuildSettingsFiles() {
         cb4Debug.setChecked(*trace);
     }
     rememberIniAsRead(iniWritten);
-    savedStatus_ = "Settings saved: " + std::string(header) + " and " + std::string(ini) + " in " +
-                   checkedGameDirectory_;
+    savedStatus_ = "Settings saved: " + platform::shownPath(header) + " and " +
+                   platform::shownPath(ini) + " in " + platform::shownPath(checkedGameDirectory_);
     StatusBar.setText(savedStatus_);
     return true;
 }
@@ -264,7 +264,7 @@ std::string TMainForm::saveBase(Pane& pane, DiskCopy& copy, std::string_view pat
         return pane.savedBytes();
     }
     const bool edited = pane.revision() != copy.paneRevision;
-    if (edited && dialogs().confirm(std::string(path) +
+    if (edited && dialogs().confirm(platform::shownPath(path) +
                                         " was changed on disk since it was read, and its pane "
                                         "was edited too."
                                         "\r"
@@ -324,7 +324,8 @@ void TMainForm::a4DeLocalizeBatExecute() {
     const std::string batch = platform::joinPath(platform::currentDirectory(), "RunMe.bat");
     if (!platform::fileExists(localizedFilesBatch)) {
         addLog("    Error: Localized files not copied, batch file not found : " + batch);
-        dialogs().inform("Nothing was copied: the game folder holds no RunMe.bat.\r" + batch +
+        dialogs().inform("Nothing was copied: the game folder holds no RunMe.bat.\r" +
+                         platform::shownPath(batch) +
                          "\r\rThe localized files are marked as copied once it has run.");
         return;
     }
@@ -333,10 +334,11 @@ void TMainForm::a4DeLocalizeBatExecute() {
                                           platform::currentDirectory(), launcherProgram()});
     if (!opened) {
         addLog("    Error: Localized files not copied, batch file could not be run : " + batch);
-        dialogs().inform("Nothing was copied: RunMe.bat could not be run.\r" + batch +
-                         "\r\rNo program to run it was found. Install Wine, or name the "
-                         "program that runs Windows programs in\r" +
-                         files_.configFileName + "\runder [Main] as Launcher=<its path>.");
+        dialogs().inform(
+            "Nothing was copied: RunMe.bat could not be run.\r" + platform::shownPath(batch) +
+            "\r\rNo program to run it was found. Install Wine, or name the "
+            "program that runs Windows programs in\r" +
+            platform::shownPath(files_.configFileName) + "\runder [Main] as Launcher=<its path>.");
         return;
     }
     cb4EuroFiles.setChecked(true);

@@ -1,6 +1,7 @@
 #include "core/form/SettingFields.h"
 #include "core/form/TMainForm.h"
 #include "game/GameDirectoryCheck.h"
+#include "platform/Paths.h"
 
 using settingfields::contains;
 using settingfields::fieldLabel;
@@ -36,7 +37,7 @@ std::string shownValue(const settings::HeaderSetting& s, const settings::Setting
 /// The question when a field was changed both here and in the file on disk.
 std::string conflictQuestion(std::string_view label, const std::string& onDisk,
                              const std::string& here, std::string_view file) {
-    return "\"" + std::string(label) + "\" was changed in " + std::string(file) +
+    return "\"" + std::string(label) + "\" was changed in " + platform::shownPath(file) +
            " on disk since it was read, to " + onDisk + ", and here too, to " + here +
            "."
            "\r"

@@ -94,7 +94,7 @@ void TMainForm::exportReport(std::string_view reportText, const std::string& rep
     }
     saves_.writeFile(*target, sharedReport(reportText, reportPath, report::ShareFormat::Html));
     addLogEvent("    Report exported as " + *target);
-    StatusBar.setText("Report exported: " + *target);
+    StatusBar.setText("Report exported: " + platform::shownPath(*target));
 }
 
 void TMainForm::a4ExportReportHtmlExecute() {
@@ -122,13 +122,13 @@ void TMainForm::a4ReportsExecute() {
 bool TMainForm::openSavedReport(const std::string& path) {
     std::string bytes;
     if (platform::readWholeFile(path, bytes) != platform::ReadResult::Read) {
-        dialogs().inform("The report could not be read:\r" + path);
+        dialogs().inform("The report could not be read:\r" + platform::shownPath(path));
         return false;
     }
     m4Report.setText(std::move(bytes));
     lastReportPath_ = path;
     PageControl.setActiveIndex(PageControl.indexOf("ts4Report"));
-    StatusBar.setText("Report shown: " + path);
+    StatusBar.setText("Report shown: " + platform::shownPath(path));
     return true;
 }
 
@@ -141,13 +141,14 @@ void TMainForm::exportSavedReport(const std::string& path) {
 }
 
 bool TMainForm::deleteSavedReport(const std::string& path) {
-    if (!dialogs().confirm("Delete the report " + path + "?\r\rThis cannot be undone.", true,
-                           Dialogs::Button::No)) {
+    if (!dialogs().confirm("Delete the report " + platform::shownPath(path) +
+                               "?\r\rThis cannot be undone.",
+                           true, Dialogs::Button::No)) {
         return false;
     }
     if (!platform::removeFile(path)) {
         addLog("    Error: Report could not be deleted : " + path);
-        dialogs().inform("The report could not be deleted:\r" + path);
+        dialogs().inform("The report could not be deleted:\r" + platform::shownPath(path));
         return false;
     }
     addLogEvent("    Report deleted : " + path);

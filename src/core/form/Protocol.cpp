@@ -1,5 +1,6 @@
 #include "core/form/Protocol.h"
 
+#include "platform/Paths.h"
 #include "util/LineList.h"
 
 #include <exception>
@@ -83,7 +84,8 @@ void Protocol::failed(const std::string& logFileName, const std::string& reason)
     }
     if (!errorShown_) {
         errorShown_ = operationDepth_ > 0;
-        dialogs_.showError(reason);
+        // The pane's line keeps the tool's form; the box names the file as the system does.
+        dialogs_.showError(platform::shownPath(reason));
     }
 }
 

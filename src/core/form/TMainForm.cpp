@@ -1,6 +1,7 @@
 #include "core/form/TMainForm.h"
 
 #include "platform/Error.h"
+#include "platform/Paths.h"
 
 #include <exception>
 #include <functional>
@@ -59,7 +60,9 @@ void TMainForm::guard(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        dialogs().showError(e.what());
+        // An error names the files it concerns in the tool's form; the box names them as the
+        // system does.
+        dialogs().showError(platform::shownPath(e.what()));
     }
 }
 

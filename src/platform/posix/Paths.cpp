@@ -4,6 +4,7 @@
 #include "platform/PathText.h"
 #include "platform/detail/CurrentDirectory.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -302,6 +303,12 @@ bool namesIgnoreLetterCase() {
 
 bool filesFormOneTree() {
     return true;
+}
+
+std::string shownPath(std::string_view toolPath) {
+    std::string shown(toolPath);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
 }
 
 } // namespace platform

@@ -115,4 +115,8 @@ bool filesFormOneTree() {
     return false;
 }
 
+std::string shownPath(std::string_view toolPath) {
+    return std::string(toolPath);
+}
+
 } // namespace platform
