@@ -12,9 +12,10 @@
 # and bash completes quorrel-cli's commands.
 #
 # The folder tree is driven with the keyboard (xdotool): the menu, the box that asks for
-# the folder, then the folder's name typed into the tree, whose type-ahead selects it (the
-# tree opens at the home folder, so the game's folder beside it is in view), and the box
-# that says the game was found.
+# the folder where the directory page is not shown yet (a first start shows it already),
+# then the folder's name typed into the tree, whose type-ahead moves to it (the tree opens
+# at the home folder, so the game's folder beside it is in view), Enter to choose it, and
+# the box that says the game was found.
 # The checks at the end are strings that check() evaluates, which shellcheck cannot follow.
 # shellcheck disable=SC2016,SC2034
 set -euo pipefail
@@ -80,10 +81,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   sleep 1
   [ -n "${QUORREL_CHECK_SHOTS:-}" ] && import -window root "$QUORREL_CHECK_SHOTS/2.png"
   xdotool key Return
-  waitFor "the box that asks for the folder" boxShown || status=1
-  xdotool key Return
-  sleep 1
+  sleep 2
+  if boxShown; then
+    xdotool key Return
+    sleep 1
+  fi
   xdotool type --delay 50 "$(basename "$game")"
+  sleep 1
+  # Moving to a folder only shows it; Enter chooses it.
+  xdotool key Return
   waitFor "the box that says the game was found" boxShown || status=1
   xdotool key Return
   waitFor "the check of the game" grep -qs "Build settings file (BuildSettings.h) found" "$log" ||
@@ -131,10 +137,14 @@ check() {
        COMP_WORDS=(quorrel-cli audit --q); COMP_CWORD=2; _quorrel_cli; [ \"\${COMPREPLY[*]}\" = --quiet ]"'
   check "nothing was written in the package's folders" \
     '[ "$(cd "$work/root" && find . -printf "%p %s %T@\n" | sort)" = "$before" ]'
-  check "nothing but the game's and the XDG folders was added" \
-    '[ "$(cd "$work" && find . -path ./root -prune -o -path ./home/.config -prune -o \
-         -path ./home/.local -prune -o -path ./zorvgame -prune -o -name xdotool.txt -o -print | sort | tr "\n" " ")" \
-       = ". ./home ./stdout.txt " ]'
+  # ~/.dbus is the D-Bus library's own (its autolaunch of a session bus, where dbus-x11 is
+  # installed), not the tool's.
+  added=$(cd "$work" && find . -path ./root -prune -o -path ./home/.config -prune -o \
+         -path ./home/.local -prune -o -path ./home/.dbus -prune -o -path ./zorvgame -prune -o \
+         -name xdotool.txt -o -print |
+         sort | tr "\n" " ")
+  check "nothing but the game's and the XDG folders was added" '[ "$added" = ". ./home ./stdout.txt " ]'
+  [ "$added" = ". ./home ./stdout.txt " ] || echo "    added: $added" >&2
 }
 if [ "$status" -ne 0 ]; then
   echo "The protocol:" >&2
