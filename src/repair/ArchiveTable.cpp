@@ -2,9 +2,9 @@
 
 #include "hashes/FileChecksum.h"
 #include "platform/DirectoryListing.h"
+#include "platform/FileContent.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/FileContent.h"
 #include "repair/Source.h"
 
 #include <memory>

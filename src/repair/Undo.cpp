@@ -85,8 +85,7 @@ void undoFile(const UndoPlaces& places, std::string_view word, std::uint64_t siz
     if (!asWritten && state != GameState::Missing) {
         ++result.left;
         lines.emplace_back(key, "left");
-        result.messages.push_back("left as it is, since it changed after the repair: " +
-                                  gamePath);
+        result.messages.push_back("left as it is, since it changed after the repair: " + gamePath);
         return;
     }
     if (state == GameState::Missing) {
