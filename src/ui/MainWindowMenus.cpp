@@ -94,6 +94,10 @@ void MainWindow::createMenus() {
             menu->addMenu(forumMenu());
         }
     }
+    createHelpMenu();
+}
+
+void MainWindow::createHelpMenu() {
     // The Help page's tab has H for its access key already.
     QMenu* help = menuBar()->addMenu(windowText("He&lp"));
     help->setObjectName(QStringLiteral("mi4Help"));
