@@ -33,6 +33,10 @@
 #include <string_view>
 #include <vector>
 
+namespace repair {
+struct RepairResult;
+}
+
 /// The text of the box that refuses a folder whose path cannot name it.
 std::string unnameableFolderText(std::string_view path);
 
@@ -384,6 +388,12 @@ private:
     /// Writes the build settings where the last check succeeded; the edits stay marked.
     /// False when nothing was written and the user has been told why.
     bool writeBuildSettingsFiles();
+    /// True when a field to be written holds a value that would break the header; the user
+    /// and the protocol are told which.
+    bool refusedAsUnsound(const settings::SettingValues& values,
+                          const std::vector<settings::Setting>& fields);
+    /// The part of writeBuildSettingsFiles that writes engine.ini's trace switch.
+    void writeEngineIni();
     /// Writes the tool's files and the build settings; true when every write succeeded,
     /// and only then are the edits no longer marked.
     bool saveAllChanges();
@@ -420,6 +430,9 @@ private:
     /// Puts back or clears away what saves that were killed left in the folder, with a
     /// protocol line for each file.
     void recoverInterruptedSaves(std::string_view folder);
+    /// The repair's result from the source named: protocol lines, the Report page, the report
+    /// saved under reports\.
+    void showRepairResult(const std::string& source, const repair::RepairResult& result);
     void copyReportForForum(report::ShareFormat format);
     void copySharedText(const std::string& text, report::ShareFormat format);
     void exportReport(std::string_view reportText, const std::string& reportPath);
