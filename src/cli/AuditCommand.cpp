@@ -92,6 +92,28 @@ std::string auditLine(const hashes::AuditEntry& entry) {
     return {};
 }
 
+// The table's lines that are no hash lines, and its paths listed more than once.
+void nameProblems(const hashes::Audit& audit, std::ostream& err) {
+    for (const hashes::TableProblem& problem : audit.problems()) {
+        err << "quorrel-cli audit: " << shownText(problem.message) << "\n";
+    }
+}
+
+// The audit's result as JSON, or its lines (unless quiet) and its summary.
+void writeResult(const hashes::AuditResult& result, const Arguments& parsed, std::ostream& out) {
+    if (parsed.json) {
+        writeLine(out, auditDocument(result).dump(2, ' ', false,
+                                                  nlohmann::json::error_handler_t::replace));
+    } else {
+        if (!parsed.quiet) {
+            for (const hashes::AuditEntry& entry : result.entries) {
+                writeLine(out, auditLine(entry));
+            }
+        }
+        writeLine(out, hashes::auditSummary(result.counts));
+    }
+}
+
 // One scan of the tree against one index of the table; only what differs is printed, so
 // that an unchanged game says no more than its summary.
 int audit(const Arguments& parsed, std::ostream& out, std::ostream& err,
@@ -117,9 +139,7 @@ int audit(const Arguments& parsed, std::ostream& out, std::ostream& err,
         hashes::Audit audit(table);
         if (audit.hashLines() == 0) {
             // Every file would be new: that says nothing about the game.
-            for (const hashes::TableProblem& problem : audit.problems()) {
-                err << "quorrel-cli audit: " << shownText(problem.message) << "\n";
-            }
+            nameProblems(audit, err);
             return fail("no hash table: " + tableName + " holds no hash line");
         }
         if (!platform::setCurrentDirectory(gameDirectory)) {
@@ -134,24 +154,12 @@ int audit(const Arguments& parsed, std::ostream& out, std::ostream& err,
             incomplete = true;
         });
         const hashes::AuditResult result = audit.finish();
-        for (const hashes::TableProblem& problem : audit.problems()) {
-            err << "quorrel-cli audit: " << shownText(problem.message) << "\n";
-        }
+        nameProblems(audit, err);
         for (const std::string& path : result.unreadable) {
             err << "quorrel-cli audit: unreadable: " << shownPath(path) << "\n";
             incomplete = true;
         }
-        if (parsed.json) {
-            writeLine(out, auditDocument(result).dump(2, ' ', false,
-                                                      nlohmann::json::error_handler_t::replace));
-        } else {
-            if (!parsed.quiet) {
-                for (const hashes::AuditEntry& entry : result.entries) {
-                    writeLine(out, auditLine(entry));
-                }
-            }
-            writeLine(out, hashes::auditSummary(result.counts));
-        }
+        writeResult(result, parsed, out);
         out.flush();
         if (!out) {
             return fail("cannot write the result");

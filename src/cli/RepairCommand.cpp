@@ -38,6 +38,64 @@ std::string shownLine(std::string_view line) {
     }
 }
 
+// Puts back what the repair whose backup the options name replaced.
+int undoFrom(const std::string& game, const RepairCommandOptions& options, std::ostream& out,
+             std::ostream& err) {
+    const repair::UndoResult result = repair::undoRepair(game, platform::fromNative(*options.undo));
+    for (const std::string& message : result.messages) {
+        err << Prefix << message << "\n";
+    }
+    if (!result.error) {
+        for (const std::string& line : result.lines) {
+            writeLine(out, shownLine(line));
+        }
+        writeLine(out, repair::undoSummary(result));
+    }
+    out.flush();
+    return result.exitCode();
+}
+
+// Repairs the game from the source the options name.
+int repairFrom(const std::string& game, const RepairCommandOptions& options, std::ostream& out,
+               std::ostream& err) {
+    repair::RepairOptions repairOptions;
+    repairOptions.game = game;
+    repairOptions.source = platform::fromNative(options.from);
+    if (options.table) {
+        const std::string table = platform::fromNative(*options.table);
+        if (!platform::fileExists(table)) {
+            err << Prefix << "no hash table: " << *options.table << "\n";
+            return 2;
+        }
+        repairOptions.table = platform::readFile(table);
+    }
+    repairOptions.dryRun = options.dryRun;
+    repairOptions.keep = options.keep;
+    repairOptions.includeSettings = options.includeSettings;
+    const repair::RepairResult result = repair::runRepair(repairOptions);
+    for (const std::string& message : result.messages) {
+        err << Prefix << message << "\n";
+    }
+    if (result.sourceError) {
+        return 2;
+    }
+    for (const std::string& line : repair::repairLines(result)) {
+        writeLine(out, shownLine(line));
+    }
+    writeLine(out, repair::repairSummary(result.counts));
+    if (!result.backupFolder.empty()) {
+        err << Prefix << "the replaced files are kept in "
+            << platform::toNative(result.backupFolder) << "; --undo "
+            << platform::toNative(result.backupFolder) << " puts them back\n";
+    }
+    out.flush();
+    if (!out) {
+        err << Prefix << "cannot write the result\n";
+        return 1;
+    }
+    return result.exitCode();
+}
+
 } // namespace
 
 int runRepair(const RepairCommandOptions& options, std::ostream& out, std::ostream& err) {
@@ -60,57 +118,8 @@ int runRepair(const RepairCommandOptions& options, std::ostream& out, std::ostre
         return 2;
     }
     try {
-        if (options.undo) {
-            const repair::UndoResult result =
-                repair::undoRepair(game, platform::fromNative(*options.undo));
-            for (const std::string& message : result.messages) {
-                err << Prefix << message << "\n";
-            }
-            if (!result.error) {
-                for (const std::string& line : result.lines) {
-                    writeLine(out, shownLine(line));
-                }
-                writeLine(out, repair::undoSummary(result));
-            }
-            out.flush();
-            return result.exitCode();
-        }
-        repair::RepairOptions repairOptions;
-        repairOptions.game = game;
-        repairOptions.source = platform::fromNative(options.from);
-        if (options.table) {
-            const std::string table = platform::fromNative(*options.table);
-            if (!platform::fileExists(table)) {
-                err << Prefix << "no hash table: " << *options.table << "\n";
-                return 2;
-            }
-            repairOptions.table = platform::readFile(table);
-        }
-        repairOptions.dryRun = options.dryRun;
-        repairOptions.keep = options.keep;
-        repairOptions.includeSettings = options.includeSettings;
-        const repair::RepairResult result = repair::runRepair(repairOptions);
-        for (const std::string& message : result.messages) {
-            err << Prefix << message << "\n";
-        }
-        if (result.sourceError) {
-            return 2;
-        }
-        for (const std::string& line : repair::repairLines(result)) {
-            writeLine(out, shownLine(line));
-        }
-        writeLine(out, repair::repairSummary(result.counts));
-        if (!result.backupFolder.empty()) {
-            err << Prefix << "the replaced files are kept in "
-                << platform::toNative(result.backupFolder) << "; --undo "
-                << platform::toNative(result.backupFolder) << " puts them back\n";
-        }
-        out.flush();
-        if (!out) {
-            err << Prefix << "cannot write the result\n";
-            return 1;
-        }
-        return result.exitCode();
+        return options.undo ? undoFrom(game, options, out, err)
+                            : repairFrom(game, options, out, err);
     } catch (const std::exception& e) {
         err << Prefix << e.what() << "\n";
         return 1;

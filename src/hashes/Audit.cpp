@@ -133,15 +133,12 @@ void Audit::addNew(AuditEntry entry, std::string checksum) {
     added_.emplace_back(std::move(entry), std::move(checksum));
 }
 
-// The files on disk of one table path against that path's lines.
-void Audit::settle(std::vector<Claim>::iterator begin, std::vector<Claim>::iterator end,
-                   AuditResult& result) {
-    const std::size_t head = begin->entry;
-    std::vector<std::size_t> lines;
-    for (std::size_t at = head; at != None; at = table_[at].next) {
-        lines.push_back(at);
-    }
-    std::vector<bool> used(lines.size(), false);
+// The line each file on disk of one table path takes (None for none): each twin first the line
+// of its own checksum, as a table made from the same tree has one, then any line left.
+std::vector<std::size_t> Audit::matchLines(std::vector<Claim>::iterator begin,
+                                           std::vector<Claim>::iterator end,
+                                           const std::vector<std::size_t>& lines,
+                                           std::vector<bool>& used) const {
     const bool twins = end - begin > 1;
     std::vector<std::size_t> matched(static_cast<std::size_t>(end - begin), None);
     const auto take = [&](std::size_t claim, std::size_t line) {
@@ -166,6 +163,20 @@ void Audit::settle(std::vector<Claim>::iterator begin, std::vector<Claim>::itera
             }
         }
     }
+    return matched;
+}
+
+// The files on disk of one table path against that path's lines.
+void Audit::settle(std::vector<Claim>::iterator begin, std::vector<Claim>::iterator end,
+                   AuditResult& result) {
+    const std::size_t head = begin->entry;
+    std::vector<std::size_t> lines;
+    for (std::size_t at = head; at != None; at = table_[at].next) {
+        lines.push_back(at);
+    }
+    std::vector<bool> used(lines.size(), false);
+    const bool twins = end - begin > 1;
+    const std::vector<std::size_t> matched = matchLines(begin, end, lines, used);
     for (std::size_t c = 0; c < matched.size(); ++c) {
         Claim& claim = begin[c];
         if (claim.unreadable) {
@@ -231,8 +242,8 @@ void Audit::nameRepeat(const TableEntry& head) {
         {line, lineText(line) + " repeats " + head.path + "; the first line counts"});
 }
 
-AuditResult Audit::finish() {
-    AuditResult result;
+// Settles every file on disk of a path the table lists.
+void Audit::settleClaims(AuditResult& result) {
     // A path with one file on disk is settled at once; the twins of a path are taken
     // together, the one spelt as the table spells it first.
     std::vector<Claim> twins;
@@ -253,11 +264,13 @@ AuditResult Audit::finish() {
         settle(begin, end, result);
         begin = end;
     }
+}
 
-    // Missing files by checksum, each list in path order, to be paired with new files in
-    // path order: the same tree always gives the same pairs. A file without a checksum (empty
-    // or unreadable) proves nothing and moves nowhere. Of a path's lines only the first is
-    // missing; the others repeat it.
+// Missing files by checksum, each list in path order, to be paired with new files in
+// path order: the same tree always gives the same pairs. A file without a checksum (empty
+// or unreadable) proves nothing and moves nowhere. Of a path's lines only the first is
+// missing; the others repeat it.
+void Audit::pairMovedAndMissing(AuditResult& result) {
     std::vector<const TableEntry*> missing;
     for (const auto& [path, at] : index_) {
         const TableEntry& entry = table_[at];
@@ -313,6 +326,12 @@ AuditResult Audit::finish() {
         result.entries.push_back(std::move(gone));
         ++result.counts.missing;
     }
+}
+
+AuditResult Audit::finish() {
+    AuditResult result;
+    settleClaims(result);
+    pairMovedAndMissing(result);
     std::sort(result.entries.begin(), result.entries.end(),
               [](const AuditEntry& a, const AuditEntry& b) {
                   return std::tie(a.path, a.kind, a.newPath) < std::tie(b.path, b.kind, b.newPath);
@@ -343,56 +362,6 @@ void auditTree(std::string_view directory, Audit& audit, const AuditFileSink& on
             }
         },
         options);
-}
-
-std::string auditSummary(const AuditCounts& counts) {
-    return std::to_string(counts.unchanged) + " unchanged, " + std::to_string(counts.changed) +
-           " changed, " + std::to_string(counts.added) + " new, " + std::to_string(counts.missing) +
-           " missing, " + std::to_string(counts.moved) + " moved";
-}
-
-std::vector<std::string> auditReportLines(const AuditResult& result,
-                                          const platform::LocaleFormat& locale) {
-    std::vector<std::string> lines{"Audit of the game files against the hash table",
-                                   auditSummary(result.counts)};
-    const auto fileDate = [&locale](std::int64_t modified) {
-        return dateText(platform::localFileTime(modified), locale);
-    };
-    const std::pair<AuditKind, const char*> groups[] = {
-        {AuditKind::Changed, "Changed (date in the table / date of the file):"},
-        {AuditKind::New, "New:"},
-        {AuditKind::Missing, "Missing:"},
-        {AuditKind::Moved, "Moved (from / to):"},
-    };
-    for (const auto& [kind, heading] : groups) {
-        bool first = true;
-        for (const AuditEntry& entry : result.entries) {
-            if (entry.kind != kind) {
-                continue;
-            }
-            if (first) {
-                lines.emplace_back();
-                lines.emplace_back(heading);
-                first = false;
-            }
-            std::string line = "    " + entry.path;
-            if (kind == AuditKind::Changed) {
-                line += "    " + dateText(unpackDate(entry.tableDate), locale) + " / " +
-                        fileDate(entry.fileModified);
-            } else if (kind == AuditKind::Moved) {
-                line += " -> " + entry.newPath;
-            }
-            lines.push_back(std::move(line));
-        }
-    }
-    if (!result.unreadable.empty()) {
-        lines.emplace_back();
-        lines.emplace_back("Unreadable (neither changed nor unchanged):");
-        for (const std::string& path : result.unreadable) {
-            lines.push_back("    " + path);
-        }
-    }
-    return lines;
 }
 
 } // namespace hashes

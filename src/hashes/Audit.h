@@ -125,7 +125,15 @@ private:
     };
     void settle(std::vector<Claim>::iterator begin, std::vector<Claim>::iterator end,
                 AuditResult& result);
+    std::vector<std::size_t> matchLines(std::vector<Claim>::iterator begin,
+                                        std::vector<Claim>::iterator end,
+                                        const std::vector<std::size_t>& lines,
+                                        std::vector<bool>& used) const;
     void settleAlone(Claim& claim, AuditResult& result);
+    void settleClaims(AuditResult& result);
+    // The table's lines no file on disk took, each paired with a new file of its checksum
+    // (moved) or missing.
+    void pairMovedAndMissing(AuditResult& result);
     void nameRepeat(const TableEntry& head);
     void addNew(AuditEntry entry, std::string checksum);
 

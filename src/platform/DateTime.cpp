@@ -101,6 +101,61 @@ LocaleFormat formatOf(const Pieces& date, const Pieces& time) {
     return result;
 }
 
+// The picture's field for one of strftime's conversions; empty for a conversion that shows
+// none.
+std::string_view fieldOf(char conversion, bool unpadded) {
+    switch (conversion) {
+    case 'd':
+        return unpadded ? "d" : "dd";
+    case 'e':
+        return "d";
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h':
+        return unpadded ? "m" : "mm";
+    case 'y':
+    case 'Y':
+    case 'G':
+    case 'g':
+        return "yyyy";
+    case 'H':
+    case 'I':
+        return unpadded ? "h" : "hh";
+    case 'k':
+    case 'l':
+        return "h";
+    case 'M':
+        return unpadded ? "n" : "nn";
+    case 'S':
+        return unpadded ? "s" : "ss";
+    case 'p':
+    case 'P':
+        return "ampm";
+    default:
+        return {};
+    }
+}
+
+// What one of strftime's conversions that stands for several stands for; "%r" for the
+// 12-hour time format. Empty for any other conversion.
+std::string_view expansionOf(char conversion, std::string_view amPmTimeFormat) {
+    switch (conversion) {
+    case 'D':
+        return "%m/%d/%y";
+    case 'F':
+        return "%Y-%m-%d";
+    case 'T':
+        return "%H:%M:%S";
+    case 'R':
+        return "%H:%M";
+    case 'r':
+        return amPmTimeFormat.empty() ? "%I:%M:%S %p" : amPmTimeFormat;
+    default:
+        return {};
+    }
+}
+
 // strftime's conversions as pieces; "%r" stands for the 12-hour time format.
 void piecesOfStrftime(std::string_view format, std::string_view amPmTimeFormat, Pieces& pieces,
                       int depth = 0) {
@@ -126,77 +181,20 @@ void piecesOfStrftime(std::string_view format, std::string_view amPmTimeFormat, 
         if (i == format.size()) {
             break;
         }
-        const auto padded = [unpadded](const char* two, const char* one) {
-            return std::string(unpadded ? one : two);
-        };
-        const auto expand = [&](std::string_view inner) {
+        const char conversion = format[i];
+        if (const std::string_view field = fieldOf(conversion, unpadded); !field.empty()) {
+            addField(pieces, std::string(field));
+        } else if (const std::string_view inner = expansionOf(conversion, amPmTimeFormat);
+                   !inner.empty()) {
             if (depth < 4) {
                 piecesOfStrftime(inner, amPmTimeFormat, pieces, depth + 1);
             }
-        };
-        switch (format[i]) {
-        case 'd':
-            addField(pieces, padded("dd", "d"));
-            break;
-        case 'e':
-            addField(pieces, "d");
-            break;
-        case 'm':
-        case 'b':
-        case 'B':
-        case 'h':
-            addField(pieces, padded("mm", "m"));
-            break;
-        case 'y':
-        case 'Y':
-        case 'G':
-        case 'g':
-            addField(pieces, "yyyy");
-            break;
-        case 'H':
-        case 'I':
-            addField(pieces, padded("hh", "h"));
-            break;
-        case 'k':
-        case 'l':
-            addField(pieces, "h");
-            break;
-        case 'M':
-            addField(pieces, padded("nn", "n"));
-            break;
-        case 'S':
-            addField(pieces, padded("ss", "s"));
-            break;
-        case 'p':
-        case 'P':
-            addField(pieces, "ampm");
-            break;
-        case 'D':
-            expand("%m/%d/%y");
-            break;
-        case 'F':
-            expand("%Y-%m-%d");
-            break;
-        case 'T':
-            expand("%H:%M:%S");
-            break;
-        case 'R':
-            expand("%H:%M");
-            break;
-        case 'r':
-            expand(amPmTimeFormat.empty() ? "%I:%M:%S %p" : amPmTimeFormat);
-            break;
-        case 'n':
-        case 't':
+        } else if (conversion == 'n' || conversion == 't') {
             addLiteral(pieces, ' ');
-            break;
-        case '%':
+        } else if (conversion == '%') {
             addLiteral(pieces, '%');
-            break;
-        default:
-            // Weekday names, the century alone, time zones: nothing a picture can show.
-            break;
         }
+        // Weekday names, the century alone, time zones: nothing a picture can show.
     }
 }
 
@@ -299,6 +297,45 @@ LocaleFormat LocaleFormat::fromWindowsPictures(std::string_view shortDate,
     return formatOf(piecesOfWindowsPicture(shortDate), piecesOfWindowsPicture(longTime));
 }
 
+namespace {
+
+// One field of a picture (a run of one letter, its case ignored) with its value, or the run
+// as it stands where it is none.
+void appendField(std::string& out, std::string_view run, const DateTime& v, int hour,
+                 const LocaleFormat& locale) {
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(run[0])));
+    switch (lower) {
+    case 'y':
+        out += run.size() >= 3 ? std::to_string(v.year) : twoDigits(v.year % 100);
+        break;
+    case 'm':
+        out += run.size() >= 2 ? twoDigits(v.month) : std::to_string(v.month);
+        break;
+    case 'd':
+        out += run.size() >= 2 ? twoDigits(v.day) : std::to_string(v.day);
+        break;
+    case 'h':
+        out += run.size() >= 2 ? twoDigits(hour) : std::to_string(hour);
+        break;
+    case 'n':
+        out += run.size() >= 2 ? twoDigits(v.minute) : std::to_string(v.minute);
+        break;
+    case 's':
+        out += run.size() >= 2 ? twoDigits(v.second) : std::to_string(v.second);
+        break;
+    case ':':
+        out.append(run.size(), locale.timeSeparator);
+        break;
+    case '/':
+        out.append(run.size(), locale.dateSeparator);
+        break;
+    default:
+        out.append(run);
+    }
+}
+
+} // namespace
+
 std::string formatDateTime(std::string_view picture, const DateTime& v,
                            const LocaleFormat& locale) {
     std::string out;
@@ -338,34 +375,7 @@ std::string formatDateTime(std::string_view picture, const DateTime& v,
             i += 3;
             continue;
         }
-        switch (lower) {
-        case 'y':
-            out += run >= 3 ? std::to_string(v.year) : twoDigits(v.year % 100);
-            break;
-        case 'm':
-            out += run >= 2 ? twoDigits(v.month) : std::to_string(v.month);
-            break;
-        case 'd':
-            out += run >= 2 ? twoDigits(v.day) : std::to_string(v.day);
-            break;
-        case 'h':
-            out += run >= 2 ? twoDigits(hour) : std::to_string(hour);
-            break;
-        case 'n':
-            out += run >= 2 ? twoDigits(v.minute) : std::to_string(v.minute);
-            break;
-        case 's':
-            out += run >= 2 ? twoDigits(v.second) : std::to_string(v.second);
-            break;
-        case ':':
-            out.append(run, locale.timeSeparator);
-            break;
-        case '/':
-            out.append(run, locale.dateSeparator);
-            break;
-        default:
-            out.append(picture.substr(i, run));
-        }
+        appendField(out, picture.substr(i, run), v, hour, locale);
         i += run;
     }
     return out;

@@ -188,6 +188,53 @@ std::string readProfileString(std::string_view file, std::string_view section, s
     return std::string{withoutQuotes(*lines[found.entry].value)};
 }
 
+namespace {
+
+// A section of its own with the one key, at the end of the text.
+void appendSection(std::string& text, std::string_view sectionName, std::string_view keyName,
+                   std::string_view value) {
+    text += "[";
+    text += sectionName;
+    text += ']';
+    text += kLineBreak;
+    text += entryLine(keyName, value);
+    text += kLineBreak;
+}
+
+// Puts the key's value into the text of an ini file: over the key's line, at the end of its
+// section, or in a section of its own at the end. False when the text holds that value
+// already.
+bool putEntry(std::string& text, std::string_view sectionName, std::string_view keyName,
+              std::string_view value) {
+    const std::vector<Line> lines = splitLines(text, bodyStart(text));
+    const Lookup found = find(lines, sectionName, keyName);
+
+    if (found.entry != kNone) {
+        const Line& line = lines[found.entry];
+        if (line.value && *line.value == value) {
+            return false;
+        }
+        text.replace(line.begin, line.end - line.begin, entryLine(line.name, value));
+    } else if (found.header != kNone) {
+        const Line& last = lines[found.lastLine];
+        std::string inserted;
+        if (last.next == last.end) {
+            inserted += kLineBreak;
+        }
+        inserted += entryLine(keyName, value);
+        inserted += kLineBreak;
+        text.insert(last.next, inserted);
+    } else {
+        if (text.size() > bodyStart(text) && text.back() != '\n' && text.back() != '\r') {
+            text += kLineBreak;
+        }
+        appendSection(text, sectionName, keyName, value);
+    }
+    return true;
+}
+
+} // namespace
+
 void writeProfileString(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view value, const SafeSave& saves) {
     const std::string_view sectionName = trimBlanksAndTabs(section);
@@ -208,45 +255,15 @@ void writeProfileString(std::string_view file, std::string_view section, std::st
     if (directoryExists(file) || isReadOnly(file)) {
         failWriting(file);
     }
-    // A section of its own with the one key, at the end of the text.
-    const auto appendSection = [&](std::string& text) {
-        text += "[";
-        text += sectionName;
-        text += ']';
-        text += kLineBreak;
-        text += entryLine(keyName, value);
-        text += kLineBreak;
-    };
     std::string text;
     if (!entryExists(file)) {
-        appendSection(text);
+        appendSection(text, sectionName, keyName, value);
     } else {
         if (readWholeFile(file, text) != ReadResult::Read) {
             failWriting(file);
         }
-        const std::vector<Line> lines = splitLines(text, bodyStart(text));
-        const Lookup found = find(lines, sectionName, keyName);
-
-        if (found.entry != kNone) {
-            const Line& line = lines[found.entry];
-            if (line.value && *line.value == value) {
-                return;
-            }
-            text.replace(line.begin, line.end - line.begin, entryLine(line.name, value));
-        } else if (found.header != kNone) {
-            const Line& last = lines[found.lastLine];
-            std::string inserted;
-            if (last.next == last.end) {
-                inserted += kLineBreak;
-            }
-            inserted += entryLine(keyName, value);
-            inserted += kLineBreak;
-            text.insert(last.next, inserted);
-        } else {
-            if (text.size() > bodyStart(text) && text.back() != '\n' && text.back() != '\r') {
-                text += kLineBreak;
-            }
-            appendSection(text);
+        if (!putEntry(text, sectionName, keyName, value)) {
+            return;
         }
     }
     const WriteResult result = saves.write(file, text);

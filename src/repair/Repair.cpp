@@ -6,11 +6,9 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "repair/RepairParts.h"
 
 #include <algorithm>
-#include <charconv>
-#include <filesystem>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,186 +16,7 @@ namespace repair {
 
 namespace {
 
-constexpr std::string_view ProgramPrefix = "program\\";
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           platform::compareText(text.substr(0, prefix.size()), prefix) == 0;
-}
-
-// A path as the player may type it: either separator, no "." at the start, none at the end.
-std::string keyOf(std::string_view path) {
-    std::string key = platform::lowerCase(path);
-    std::replace(key.begin(), key.end(), '/', '\\');
-    while (key.size() >= 2 && key[0] == '.' && key[1] == '\\') {
-        key.erase(0, 2);
-    }
-    return std::string(platform::withoutTrailingSeparators(key));
-}
-
-struct TableEntry {
-    std::string checksum;
-    bool seen = false;
-};
-
-// The table's files below "program", by their lower-cased paths; the first line of a path
-// counts.
-std::unordered_map<std::string, TableEntry> readTable(std::string_view text,
-                                                      std::vector<std::string>& messages) {
-    std::unordered_map<std::string, TableEntry> table;
-    std::size_t begin = 0;
-    std::size_t number = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(begin, end - begin);
-        begin = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.empty()) {
-            continue;
-        }
-        const hashes::HashLineFields fields = hashes::splitHashLine(line);
-        const bool hexOrEmpty =
-            fields.checksum.empty() ||
-            (fields.checksum.size() == 8 &&
-             fields.checksum.find_first_not_of("0123456789abcdef") == std::string_view::npos);
-        if (std::count(line.begin(), line.end(), '\t') < 3 || !hexOrEmpty) {
-            messages.push_back("table line " + std::to_string(number) + " is no hash line");
-            continue;
-        }
-        const std::string key = keyOf(fields.path);
-        if (!startsWithIgnoringCase(key, ProgramPrefix)) {
-            continue;
-        }
-        table.try_emplace(key, TableEntry{std::string(fields.checksum)});
-    }
-    return table;
-}
-
-// Protected paths: the settings file unless it takes part, and what the player named.
-class Protection {
-public:
-    Protection(const std::vector<std::string>& keep, bool includeSettings) {
-        if (!includeSettings) {
-            keys_.push_back(keyOf(SettingsFile));
-        }
-        // Only the program tree is ever written: a path without its folder lies below it.
-        for (const std::string& path : keep) {
-            std::string key = keyOf(path);
-            if (key != "program" && !startsWithIgnoringCase(key, ProgramPrefix)) {
-                key.insert(0, ProgramPrefix);
-            }
-            keys_.push_back(std::move(key));
-        }
-    }
-    bool covers(std::string_view key) const {
-        return std::any_of(keys_.begin(), keys_.end(), [&](const std::string& k) {
-            return !k.empty() &&
-                   (key == k || (key.size() > k.size() && key.substr(0, k.size()) == k &&
-                                 key[k.size()] == '\\'));
-        });
-    }
-
-private:
-    std::vector<std::string> keys_;
-};
-
-enum class GameState { Missing, Read, Unreadable };
-
-GameState readGameFile(const std::string& path, std::string& bytes) {
-    if (!platform::entryExists(path)) {
-        return GameState::Missing;
-    }
-    return platform::readWholeFile(path, bytes) == platform::ReadResult::Read
-               ? GameState::Read
-               : GameState::Unreadable;
-}
-
-// Where the repair writes: which of the game's folders lead into its script tree, and which
-// folders exist, each found out once per repair.
-class WritePlaces {
-public:
-    explicit WritePlaces(std::string game) : game_(std::move(game)) {}
-
-    // Why the repair may not write the game's file (its path relative to the game
-    // directory, "program\..."): it, or a folder on its way below "program", is a link,
-    // which could lead out of the game's script tree. "" when it may.
-    std::string refusal(const std::string& relative) {
-        const std::string path = platform::joinPath(game_, relative);
-        if (const auto entry = platform::findEntry(path); entry && entry->isLink) {
-            return "it is a link, and the repair writes through none";
-        }
-        const std::string_view folder = platform::folderOf(relative);
-        // Each folder below "program", from the top down.
-        for (std::size_t end = folder.find('\\');; end = folder.find('\\', end + 1)) {
-            const std::string part(folder.substr(0, end));
-            if (part.size() > std::string_view("program").size() && checked_.count(part) == 0) {
-                const auto entry = platform::findEntry(platform::joinPath(game_, part));
-                if (entry && entry->isLink) {
-                    return "a folder on its way is a link: " + part;
-                }
-                checked_.insert(part);
-            }
-            if (end == std::string_view::npos) {
-                break;
-            }
-        }
-        return {};
-    }
-
-    // Creates the folder with its parents unless this repair has seen it already.
-    bool makeFolder(std::string_view folder) {
-        std::string key(folder);
-        if (made_.count(key) != 0) {
-            return true;
-        }
-        if (!platform::createDirectories(key)) {
-            return false;
-        }
-        made_.insert(std::move(key));
-        return true;
-    }
-
-private:
-    std::string game_;
-    std::unordered_set<std::string> checked_;
-    std::unordered_set<std::string> made_;
-};
-
-std::string listLine(std::string_view word, std::string_view bytes, std::string_view path) {
-    std::string line(word);
-    line += '\t';
-    line += std::to_string(bytes.size());
-    line += '\t';
-    line += hashes::checksumText(bytes);
-    line += '\t';
-    line += path;
-    line += "\r\n";
-    return line;
-}
-
-std::string_view wordOf(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Restored:
-        return "restored";
-    case Outcome::Added:
-        return "added";
-    case Outcome::Kept:
-        return "kept";
-    case Outcome::BadInSource:
-        return "bad-in-source";
-    case Outcome::NotInSource:
-        return "not-in-source";
-    case Outcome::Failed:
-        return "failed";
-    }
-    return "failed";
-}
+using namespace detail;
 
 // One repair from its start to its result.
 class Repairer {
@@ -322,37 +141,55 @@ private:
             record(Outcome::Failed, key);
             return;
         }
-        const bool isProtected = protection_.covers(key);
         std::string sourceBytes;
+        if (needsWriting(file, bytes, key, state, gameBytes, listed, sourceBytes)) {
+            place(relative, key, state, gameBytes, sourceBytes);
+        }
+    }
+
+    // Whether the game's file is to be written with the source's bytes (read into
+    // sourceBytes); the outcome of a file that is not is recorded here.
+    bool needsWriting(const SourceFile& file, FileBytes& bytes, const std::string& key,
+                      GameState state, const std::string& gameBytes, const TableEntry* listed,
+                      std::string& sourceBytes) {
+        const bool isProtected = protection_.covers(key);
         if (listed != nullptr) {
             if (state == GameState::Read && hashes::checksumText(gameBytes) == listed->checksum) {
                 unchanged(key);
-                return;
+                return false;
             }
             if (isProtected) {
                 record(Outcome::Kept, key);
-                return;
+                return false;
             }
             if (!takeBytes(file, bytes, sourceBytes, key)) {
-                return;
+                return false;
             }
             if (hashes::checksumText(sourceBytes) != listed->checksum) {
                 record(Outcome::BadInSource, key);
-                return;
+                return false;
             }
         } else {
             if (!takeBytes(file, bytes, sourceBytes, key)) {
-                return;
+                return false;
             }
             if (state == GameState::Read && gameBytes == sourceBytes) {
                 unchanged(key);
-                return;
+                return false;
             }
             if (isProtected) {
                 record(Outcome::Kept, key);
-                return;
+                return false;
             }
         }
+        return true;
+    }
+
+    // Writes the source's bytes over the game's file, or where it is missing, unless the
+    // repair may not write there, only looks, or was cancelled.
+    void place(const std::string& relative, const std::string& key, GameState state,
+               const std::string& gameBytes, const std::string& sourceBytes) {
+        const std::string gamePath = platform::joinPath(game_, relative);
         const bool replace = state == GameState::Read;
         if (const std::string reason = places_.refusal(relative); !reason.empty()) {
             result_.messages.push_back("not written " + gamePath + ": " + reason);
@@ -534,211 +371,10 @@ private:
     RepairResult result_;
 };
 
-std::string_view nextField(std::string_view& rest) {
-    const std::size_t tab = rest.find('\t');
-    const std::string_view field = rest.substr(0, tab);
-    rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
-    return field;
-}
-
-// A path of the backup list that stays below the game's program folder.
-bool safeRelative(std::string relative) {
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    return refusedNameReason(relative).empty();
-}
-
 } // namespace
-
-int RepairResult::exitCode() const noexcept {
-    if (sourceError) {
-        return 2;
-    }
-    return counts.notRepaired == 0 && !incomplete ? 0 : 1;
-}
 
 RepairResult runRepair(const RepairOptions& options) {
     return Repairer(options).run();
-}
-
-std::vector<std::string> repairLines(const RepairResult& result) {
-    std::vector<std::string> lines;
-    lines.reserve(result.files.size());
-    for (const FileOutcome& file : result.files) {
-        lines.push_back(std::string(wordOf(file.outcome)) + "\t" + file.path);
-    }
-    return lines;
-}
-
-std::string repairSummary(const RepairCounts& c) {
-    return std::to_string(c.restored) + " restored, " + std::to_string(c.added) + " added, " +
-           std::to_string(c.kept) + " kept, " + std::to_string(c.unchanged) + " unchanged, " +
-           std::to_string(c.badInSource) + " bad in source, " + std::to_string(c.notRepaired) +
-           " not repaired";
-}
-
-UndoResult undoRepair(std::string_view game, std::string_view backupFolder) {
-    UndoResult result;
-    const std::string folder(platform::withoutTrailingSeparators(backupFolder));
-    const std::string list = platform::joinPath(folder, BackupListName);
-    std::string text;
-    if (!platform::directoryExists(folder) ||
-        platform::readWholeFile(list, text) != platform::ReadResult::Read) {
-        result.error = true;
-        result.messages.push_back("no repair's backup: " + list + " cannot be read");
-        return result;
-    }
-    const std::string gameDir(platform::withoutTrailingSeparators(game));
-    std::vector<std::pair<std::string, std::string>> lines; // path, word
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view rest = std::string_view(text).substr(begin, end - begin);
-        begin = end + 1;
-        if (!rest.empty() && rest.back() == '\r') {
-            rest.remove_suffix(1);
-        }
-        if (rest.empty()) {
-            continue;
-        }
-        const std::string_view word = nextField(rest);
-        const std::string_view sizeText = nextField(rest);
-        const std::string_view checksum = nextField(rest);
-        const std::string relative(rest);
-        std::uint64_t size = 0;
-        const bool sized =
-            std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size).ec ==
-            std::errc();
-        if ((word != "replaced" && word != "added") || !sized ||
-            !startsWithIgnoringCase(keyOf(relative), ProgramPrefix) || !safeRelative(relative)) {
-            result.messages.push_back("the backup list has a line that is none of a repair: " +
-                                      std::string(word) + " " + relative);
-            continue;
-        }
-        const std::string key = keyOf(relative);
-        const std::string gamePath = platform::joinPath(gameDir, relative);
-        std::string current;
-        const GameState state = readGameFile(gamePath, current);
-        const bool asWritten = state == GameState::Read && current.size() == size &&
-                               hashes::checksumText(current) == checksum;
-        if (word == "added") {
-            if (state == GameState::Missing) {
-                continue; // the repair stopped before it, or it is gone already
-            }
-            std::error_code ec;
-            if (asWritten && std::filesystem::remove(platform::toNative(gamePath), ec)) {
-                ++result.removed;
-                lines.emplace_back(key, "removed");
-            } else {
-                ++result.left;
-                lines.emplace_back(key, "left");
-                result.messages.push_back(
-                    asWritten ? "cannot remove " + gamePath
-                              : "left as it is, since it changed after the repair: " + gamePath);
-            }
-            continue;
-        }
-        std::string old;
-        const std::string saved = platform::joinPath(folder, relative);
-        if (platform::readWholeFile(saved, old) != platform::ReadResult::Read) {
-            ++result.left;
-            lines.emplace_back(key, "left");
-            result.messages.push_back("the backup cannot be read: " + saved);
-            continue;
-        }
-        if (state == GameState::Read && current == old) {
-            ++result.putBack; // never written, or put back already
-            lines.emplace_back(key, "put-back");
-            continue;
-        }
-        if (!asWritten && state != GameState::Missing) {
-            ++result.left;
-            lines.emplace_back(key, "left");
-            result.messages.push_back("left as it is, since it changed after the repair: " +
-                                      gamePath);
-            continue;
-        }
-        if (state == GameState::Missing) {
-            platform::createDirectories(std::string(platform::folderOf(gamePath)));
-        }
-        if (platform::writeWholeFile(gamePath, old) == platform::WriteResult::Written) {
-            ++result.putBack;
-            lines.emplace_back(key, "put-back");
-        } else {
-            ++result.left;
-            lines.emplace_back(key, "left");
-            result.messages.push_back(platform::cannotCreateText(gamePath));
-        }
-    }
-    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
-        return platform::compareText(a.first, b.first) < 0;
-    });
-    for (const auto& [path, word] : lines) {
-        std::string line = word;
-        line += '\t';
-        line += path;
-        result.lines.push_back(std::move(line));
-    }
-    return result;
-}
-
-std::string undoSummary(const UndoResult& result) {
-    return std::to_string(result.putBack) + " put back, " + std::to_string(result.removed) +
-           " removed, " + std::to_string(result.left) + " left as they are";
-}
-
-std::string lastBackupFolder(std::string_view game) {
-    const std::string backups =
-        platform::joinPath(platform::withoutTrailingSeparators(game), BackupsFolder);
-    std::string best;
-    platform::listDirectory(backups, [&](const platform::DirectoryEntry& e) {
-        if (e.isDirectory && e.name != "." && e.name != ".." &&
-            platform::fileExists(
-                platform::joinPath(platform::joinPath(backups, e.name), BackupListName)) &&
-            (best.empty() || platform::compareText(e.name, best) > 0)) {
-            best = e.name;
-        }
-    });
-    return best.empty() ? std::string() : platform::joinPath(backups, best);
-}
-
-void scanArchiveTable(std::string_view archivePath, const platform::LocaleFormat& locale,
-                      const hashes::TableSink& sink, const RefusalSink& refused) {
-    if (platform::directoryExists(archivePath)) {
-        throw SourceError("not an archive: " + std::string(archivePath));
-    }
-    const std::unique_ptr<Source> source = openSource(archivePath);
-    source->visitFiles(
-        [&](const SourceFile& file, FileBytes& bytes) {
-            class Content final : public platform::FileContent {
-            public:
-                Content(FileBytes& bytes, std::string& refusal)
-                    : bytes_(bytes), refusal_(refusal) {}
-                bool read(const Chunk& consume) override {
-                    return bytes_.readChunks(consume, refusal_);
-                }
-
-            private:
-                FileBytes& bytes_;
-                std::string& refusal_;
-            };
-            std::string refusal;
-            Content content(bytes, refusal);
-            hashes::ScannedFile scanned;
-            scanned.path = file.name;
-            scanned.checksum = hashes::checksumOfContent(content);
-            scanned.modified = file.modified;
-            if (!refusal.empty()) {
-                if (refused) {
-                    refused(file.name, refusal);
-                }
-                return;
-            }
-            sink(scanned, hashes::hashLine(scanned, locale));
-        },
-        refused);
 }
 
 } // namespace repair

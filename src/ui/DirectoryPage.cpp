@@ -58,7 +58,12 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     top->addWidget(tree_, 1);
     layout->addLayout(top, 1);
 
-    // The strip only displays: the user cannot change what it shows.
+    layout->addWidget(selectedStrip());
+}
+
+// The selected folder and whether the game is in it, below the tree. The strip only
+// displays: the user cannot change what it shows.
+QWidget* DirectoryPage::selectedStrip() {
     auto* strip = new QWidget;
     strip->setFixedHeight(51);
     auto* grid = new QGridLayout(strip);
@@ -83,7 +88,7 @@ DirectoryPage::DirectoryPage(TMainForm& form, QWidget* parent) : QWidget(parent)
     grid->addWidget(found, 1, 1);
     controls_.add(form_.cb4ZorvDirectory, found);
     grid->setColumnStretch(1, 1);
-    layout->addWidget(strip);
+    return strip;
 }
 
 void DirectoryPage::connectChanges(const std::function<void()>& later) {

@@ -24,6 +24,8 @@ public:
     void refresh();
 
 private:
+    QWidget* selectedStrip();
+
     TMainForm& form_;
     BoundControls controls_;
     FolderTreeView* tree_ = nullptr;

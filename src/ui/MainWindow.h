@@ -74,6 +74,8 @@ private:
     void createMenus();
     /// Options -> Language: the window's language, kept for the next start.
     void createLanguageMenu(QMenu* options);
+    /// The Help menu, last on the menu bar: About.
+    void createHelpMenu();
     /// Edit -> Copy report for a forum post: Markdown or BBCode.
     QMenu* forumMenu();
     void createStatusBar();

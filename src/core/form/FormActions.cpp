@@ -39,7 +39,8 @@ struct ActionEntry {
     bool leavesFilesAsShown = false;
 };
 
-/// Every action, in the order of the window's action list.
+/// Every action, in the order of the window's action list. Better whole: it is a table, one
+/// entry per action, read and kept in the order of the list.
 std::vector<ActionEntry> actionTable() {
     using F = TMainForm;
     return {

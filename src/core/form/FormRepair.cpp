@@ -122,8 +122,12 @@ void TMainForm::a4RepairGameFilesExecute() {
     const repair::RepairResult result =
         runWithProgress(environment().progress, "Repairing the game files", options)
             .value_or(repair::RepairResult{});
-    addLogEvent("    repair game files from " + *source);
-    std::vector<std::string> lines = {"Repair of the game files from " + *source, "",
+    showRepairResult(*source, result);
+}
+
+void TMainForm::showRepairResult(const std::string& source, const repair::RepairResult& result) {
+    addLogEvent("    repair game files from " + source);
+    std::vector<std::string> lines = {"Repair of the game files from " + source, "",
                                       repair::repairSummary(result.counts), ""};
     for (const std::string& line : repair::repairLines(result)) {
         lines.push_back(line);

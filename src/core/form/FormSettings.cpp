@@ -171,19 +171,7 @@ bool TMainForm::writeBuildSettingsFiles() {
                              valueOf(s, settingsAsRead_.shown));
         });
     }
-    // The header is C source that the game compiles: a value that would break it is refused
-    // before anything is written.
-    std::vector<settings::Setting> unsound =
-        settings::unsoundSettings(m4BuildSettings.lines(), values);
-    std::erase_if(unsound, [&](settings::Setting s) { return !contains(fields, s); });
-    if (!unsound.empty()) {
-        std::string names;
-        for (const settings::Setting setting : unsound) {
-            names += names.empty() ? "" : ", ";
-            names += fieldLabel(setting);
-        }
-        addLog("    Error: Settings not saved, not allowed in BuildSettings.h : " + names);
-        dialogs().inform(refusalText(unsound));
+    if (refusedAsUnsound(values, fields)) {
         return false;
     }
     // The game (or an editor) may have changed a file since its pane was read: its changes
@@ -202,6 +190,35 @@ bool TMainForm::writeBuildSettingsFiles() {
     }
     rememberHeaderAsRead(headerWritten);
 
+    writeEngineIni();
+    savedStatus_ = "Settings saved: " + platform::shownPath(header) + " and " +
+                   platform::shownPath(game::EngineIni) + " in " +
+                   platform::shownPath(checkedGameDirectory_);
+    StatusBar.setText(savedStatus_);
+    return true;
+}
+
+bool TMainForm::refusedAsUnsound(const settings::SettingValues& values,
+                                 const std::vector<settings::Setting>& fields) {
+    // The header is C source that the game compiles: a value that would break it is refused
+    // before anything is written.
+    std::vector<settings::Setting> unsound =
+        settings::unsoundSettings(m4BuildSettings.lines(), values);
+    std::erase_if(unsound, [&](settings::Setting s) { return !contains(fields, s); });
+    if (!unsound.empty()) {
+        std::string names;
+        for (const settings::Setting setting : unsound) {
+            names += names.empty() ? "" : ", ";
+            names += fieldLabel(setting);
+        }
+        addLog("    Error: Settings not saved, not allowed in BuildSettings.h : " + names);
+        dialogs().inform(refusalText(unsound));
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::writeEngineIni() {
     const std::string_view ini = game::EngineIni;
     {
         const std::optional<std::string> iniOnDisk =
@@ -220,10 +237,6 @@ bool TMainForm::writeBuildSettingsFiles() {
         cb4Debug.setChecked(*trace);
     }
     rememberIniAsRead(iniWritten);
-    savedStatus_ = "Settings saved: " + platform::shownPath(header) + " and " +
-                   platform::shownPath(ini) + " in " + platform::shownPath(checkedGameDirectory_);
-    StatusBar.setText(savedStatus_);
-    return true;
 }
 
 std::optional<std::string>

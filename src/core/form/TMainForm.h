@@ -8,13 +8,10 @@
 #include "core/controls/PageSet.h"
 #include "core/controls/Pane.h"
 #include "core/controls/Panel.h"
+#include "core/form/FormEnvironment.h"
 #include "core/form/FoundGames.h"
+#include "core/form/PaneFiles.h"
 #include "core/form/Protocol.h"
-#include "core/services/Clipboard.h"
-#include "core/services/DesktopShell.h"
-#include "core/services/Dialogs.h"
-#include "core/services/ProcessStarter.h"
-#include "core/services/Progress.h"
 #include "core/work/GameSession.h"
 #include "core/work/LiveLogs.h"
 #include "platform/DateTime.h"
@@ -36,40 +33,9 @@
 #include <string_view>
 #include <vector>
 
-/// What the form gets from outside: where it runs and the services it uses, so that a
-/// test can stand in for each of them.
-struct FormEnvironment {
-    /// The running executable's full path in the tool's form ("C:\Apps\Quorrel.exe").
-    std::string executablePath;
-    /// The command-line arguments after the program's own path.
-    std::vector<std::string> arguments;
-    /// Required, as are the clock and the process starter.
-    Dialogs* dialogs = nullptr;
-    const platform::Clock* clock = nullptr;
-    platform::LocaleFormat locale;
-    /// Starts the game: the system's processes in the tool, a stand-in in tests.
-    ProcessStarter* processes = nullptr;
-    /// Lets the window handle its pending events (repaints, input, the actions chosen, the
-    /// game session's timer) between the slices of the game session's wait; without one,
-    /// nothing is handled during the wait.
-    std::function<void()> processEvents;
-    /// Opens files with their default action (the localized edition's batch file).
-    DesktopShell* shell = nullptr;
-    /// Shows the progress of every job (scans, the audit, reports) and lets the user cancel
-    /// it; without one, jobs run to their end unseen.
-    Progress* progress = nullptr;
-    /// Finds the game's folders on this computer, best first, the configured one (given)
-    /// first; without one, nothing is searched. It may run on a thread of its own.
-    std::function<FoundGames(const std::string& configured)> findGames;
-    /// Runs findGames beside the window, whose list fills in when it ends; otherwise (as in
-    /// most tests) on the window's thread, done when searchGames returns.
-    bool searchGamesInBackground = false;
-    /// Takes the texts copied for a forum post; without one, nothing can be copied.
-    Clipboard* clipboard = nullptr;
-    /// Told each step of every rewrite in place the form's saves make, on the saving
-    /// thread: a test stops a save there, or looks where its backup lies. Optional.
-    std::function<void(platform::SaveStep)> saveSteps;
-};
+namespace repair {
+struct RepairResult;
+}
 
 /// The text of the box that refuses a folder whose path cannot name it.
 std::string unnameableFolderText(std::string_view path);
@@ -422,6 +388,12 @@ private:
     /// Writes the build settings where the last check succeeded; the edits stay marked.
     /// False when nothing was written and the user has been told why.
     bool writeBuildSettingsFiles();
+    /// True when a field to be written holds a value that would break the header; the user
+    /// and the protocol are told which.
+    bool refusedAsUnsound(const settings::SettingValues& values,
+                          const std::vector<settings::Setting>& fields);
+    /// The part of writeBuildSettingsFiles that writes engine.ini's trace switch.
+    void writeEngineIni();
     /// Writes the tool's files and the build settings; true when every write succeeded,
     /// and only then are the edits no longer marked.
     bool saveAllChanges();
@@ -458,20 +430,15 @@ private:
     /// Puts back or clears away what saves that were killed left in the folder, with a
     /// protocol line for each file.
     void recoverInterruptedSaves(std::string_view folder);
+    /// The repair's result from the source named: protocol lines, the Report page, the report
+    /// saved under reports\.
+    void showRepairResult(const std::string& source, const repair::RepairResult& result);
     void copyReportForForum(report::ShareFormat format);
     void copySharedText(const std::string& text, report::ShareFormat format);
     void exportReport(std::string_view reportText, const std::string& reportPath);
 
-    /// A file shown in a pane, as it was when the pane last took it from the disk (or found
-    /// it missing there), and the pane's revision then: a later revision is an edit made here.
-    struct DiskCopy {
-        platform::FileStamp stamp;
-        std::uint64_t paneRevision = 0;
-        /// The stamp says what the disk held; false while the file could not be read.
-        bool known = false;
-    };
-    /// What became of a tool file that was to be written.
-    enum class ToolFileWrite { Written, Unchanged, ReadAgain };
+    /// Named as the form's own, as its definitions spell it.
+    using ToolFileWrite = ::ToolFileWrite;
     /// Writes one of the tool's own files from its pane, only when the pane was changed in
     /// this run, and only after a look at the file: one that changed on disk since it was
     /// read is read again into an unedited pane, and the user chooses when both changed.
@@ -493,17 +460,6 @@ private:
     settings::SettingValues controlValues() const;
     /// Sets the control that shows the setting to its value.
     void showSetting(const settings::SettingValue& value);
-    /// The settings as the Settings page showed them and the files held them when they were
-    /// last read or saved: a field whose control differs was changed here, a field whose
-    /// file value differs was changed on disk.
-    struct SettingsAsRead {
-        settings::SettingValues shown;
-        /// The last value of each setting the header carries.
-        std::map<settings::Setting, settings::SettingValue> header;
-        bool traceShown = false;
-        /// The trace switch of engine.ini; none when it carries no trace line.
-        std::optional<bool> trace;
-    };
     /// After a save into a header that changed on disk: the controls of the settings not
     /// merged show the file's values.
     void showMergedSettings(std::string_view header, const std::vector<settings::Setting>& merged);

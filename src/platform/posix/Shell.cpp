@@ -45,6 +45,33 @@ void reportAndExit(int fd, int error) {
     ::_exit(127);
 }
 
+/// The grandchild's part: in a session of its own, with no signal blocked, input from
+/// /dev/null and none of the tool's files, it becomes the program; what stops it goes
+/// to the status pipe. Only async-signal-safe calls.
+void runInOwnSession(char* const* argv, const std::string& directory, int statusFd) {
+    ::setsid();
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::chdir(directory.c_str()) != 0) {
+        reportAndExit(statusFd, errno);
+    }
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input >= 0) {
+        ::dup2(input, STDIN_FILENO);
+        if (input != STDIN_FILENO) {
+            ::close(input);
+        }
+    }
+#ifdef CLOSE_RANGE_CLOEXEC
+    // The tool's own files (the protocol log among them) are not the program's business.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+    ::execve(argv[0], argv, environ);
+    reportAndExit(statusFd, errno);
+}
+
 /// Starts the program in its own session and returns once it runs (or failed to start);
 /// the intermediate child is reaped here, so the program is no child of the tool's.
 bool spawnDetached(const std::vector<std::string>& arguments, const std::string& directory) {
@@ -75,27 +102,7 @@ bool spawnDetached(const std::vector<std::string>& arguments, const std::string&
             }
             ::_exit(0);
         }
-        ::setsid();
-        sigset_t none;
-        ::sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::signal(SIGPIPE, SIG_DFL);
-        if (::chdir(directory.c_str()) != 0) {
-            reportAndExit(status[1], errno);
-        }
-        const int input = ::open("/dev/null", O_RDONLY);
-        if (input >= 0) {
-            ::dup2(input, STDIN_FILENO);
-            if (input != STDIN_FILENO) {
-                ::close(input);
-            }
-        }
-#ifdef CLOSE_RANGE_CLOEXEC
-        // The tool's own files (the protocol log among them) are not the program's business.
-        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-#endif
-        ::execve(argv[0], argv.data(), environ);
-        reportAndExit(status[1], errno);
+        runInOwnSession(argv.data(), directory, status[1]);
     }
     ::close(status[1]);
     int childStatus = 0;
