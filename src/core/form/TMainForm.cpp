@@ -20,20 +20,7 @@ FormEnvironment requireServices(FormEnvironment environment) {
 } // namespace
 
 TMainForm::TMainForm(FormEnvironment environment, QObject* parent)
-    : QObject(parent), PageControl({{"TabSheet1", "&Protocol", true},
-                                    {"TabSheet3", "Settings", true},
-                                    {"ts4ZorvDirectorySelect", "ZorvDirectory", true},
-                                    {"ts4Report", "Report", true},
-                                    {"TabSheet4", "&Help", true},
-                                    {"ts4System", "System", true}}),
-      pc4System({{"TabSheet2", "BuildSettings.h", true},
-                 {"TabSheet5", "engine.ini", true},
-                 {"TabSheet11", "error.log", true},
-                 {"TabSheet12", "compile.log", true},
-                 {"TabSheet13", "system.log", true},
-                 {"TabSheet6", "Locations", true},
-                 {"ts4Hashes", "Hashes", true}}),
-      env_(requireServices(std::move(environment))),
+    : QObject(parent), env_(requireServices(std::move(environment))),
       saves_(platform::SaveOptions{platform::directoryPart(env_.executablePath), env_.saveSteps}),
       protocol_(protocolPane_, *env_.dialogs, *env_.clock, env_.locale) {
     setUpActions();

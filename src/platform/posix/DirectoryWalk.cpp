@@ -250,6 +250,16 @@ private:
         return code;
     }
 
+    // The tool's path of an entry of the folder at path.
+    static std::string childPath(const std::string& path, const std::string& nativeName) {
+        std::string entryPath;
+        entryPath.reserve(path.size() + 1 + nativeName.size());
+        entryPath += path;
+        entryPath += '\\';
+        entryPath += nameFromNative(nativeName);
+        return entryPath;
+    }
+
     void walk(const std::shared_ptr<Directory>& directory, const std::string& path) {
         std::vector<Entry> entries;
         if (const int code = listAll(*directory, entries); code != 0) {
@@ -287,11 +297,7 @@ private:
                     continue; // gone before it was looked at: no longer part of the tree
                 }
             }
-            std::string entryPath;
-            entryPath.reserve(path.size() + 1 + e.name.size());
-            entryPath += path;
-            entryPath += '\\';
-            entryPath += nameFromNative(e.name);
+            std::string entryPath = childPath(path, e.name);
             if (!nameableNative(e.name)) {
                 publish(directory, e.name, false, false, size, std::move(entryPath), modified,
                         false);
