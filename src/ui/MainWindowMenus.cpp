@@ -125,7 +125,9 @@ void MainWindow::createLanguageMenu(QMenu* options) {
     const std::pair<Language, const char*> choices[] = {{Language::System, "System"},
                                                         {Language::English, "English"},
                                                         {Language::German, "Deutsch"}};
-    for (const auto& [language, caption] : choices) {
+    for (const auto& choice : choices) {
+        const Language language = choice.first;
+        const char* const caption = choice.second;
         QAction* action = languages->addAction(windowText(caption));
         action->setObjectName(QStringLiteral("a4Language_") +
                               QString::fromStdString(languageKey(language)));

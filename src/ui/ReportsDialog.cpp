@@ -45,7 +45,7 @@ ReportsDialog::ReportsDialog(TMainForm& form, QWidget* parent)
         ++placed;
         buttons_.push_back(b);
     };
-    add("Open", "Open", &ReportsDialog::open);
+    add("Open", "Open", &ReportsDialog::openReport);
     add("CopyMarkdown", "Copy as Markdown", &ReportsDialog::copyMarkdown);
     add("CopyBBCode", "Copy as BBCode", &ReportsDialog::copyBBCode);
     add("ExportHtml", "Export as HTML...", &ReportsDialog::exportHtml);
@@ -68,7 +68,7 @@ ReportsDialog::ReportsDialog(TMainForm& form, QWidget* parent)
     layout->addWidget(result_);
 
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &ReportsDialog::updateButtons);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { open(); });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { openReport(); });
     resize(640, 420);
     refill();
 }
@@ -115,7 +115,7 @@ void ReportsDialog::updateButtons() {
     }
 }
 
-void ReportsDialog::open() {
+void ReportsDialog::openReport() {
     const std::string path = chosen();
     bool opened = false;
     form_.guard([&] { opened = !path.empty() && form_.openSavedReport(path); });

@@ -30,7 +30,7 @@ public:
 private:
     /// The path of the report chosen in the list; "" when none is.
     std::string chosen() const;
-    void open();
+    void openReport();
     void copyMarkdown();
     void copyBBCode();
     void exportHtml();

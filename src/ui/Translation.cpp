@@ -148,8 +148,7 @@ QString lineText(const QString& line) {
     if (line.trimmed().isEmpty()) {
         return line;
     }
-    const QString exact = lookUp(line);
-    if (exact != line) {
+    if (QString exact = lookUp(line); exact != line) {
         return exact;
     }
     for (const Pattern& pattern : patterns()) {
@@ -157,19 +156,21 @@ QString lineText(const QString& line) {
         if (!found.hasMatch()) {
             continue;
         }
+        // Each number put in at its place in one pass, so that a "%2" inside what the first
+        // one puts in stays as it is.
         const QString translated = lookUp(pattern.source);
-        // All at once, so that a "%2" inside what the first one puts in stays as it is.
-        switch (found.lastCapturedIndex()) {
-        case 1:
-            return translated.arg(argumentText(found.captured(1)));
-        case 2:
-            return translated.arg(argumentText(found.captured(1)), argumentText(found.captured(2)));
-        case 3:
-            return translated.arg(argumentText(found.captured(1)), argumentText(found.captured(2)),
-                                  argumentText(found.captured(3)));
-        default:
-            return translated;
+        QString out;
+        for (qsizetype at = 0; at < translated.size(); ++at) {
+            const int number = at + 1 < translated.size() ? translated[at + 1].digitValue() : -1;
+            if (translated[at] == QLatin1Char('%') && number >= 1 &&
+                number <= found.lastCapturedIndex()) {
+                out += argumentText(found.captured(number));
+                ++at;
+            } else {
+                out += translated[at];
+            }
         }
+        return out;
     }
     return line;
 }

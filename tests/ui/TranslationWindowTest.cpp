@@ -107,6 +107,13 @@ TEST_F(TranslatedWindow, MessagesAreTranslatedLineByLineWithWhatTheyCarryKept) {
               QStringLiteral("\"Vorname\" darf kein doppeltes Anführungszeichen (\"), keinen "
                              "Backslash (\\) und keinen Zeilenumbruch enthalten."));
     EXPECT_EQ(messageText("an unknown %1 text"), QStringLiteral("an unknown %1 text"));
+    // Six parts, each at its place, and a part that itself holds "%2" stays as it is.
+    EXPECT_EQ(messageText("1 restored, 2 added, 3 kept, 4 unchanged, 5 bad in source, 6 not "
+                          "repaired"),
+              QString::fromUtf8("1 wiederhergestellt, 2 hinzugefügt, 3 behalten, 4 unverändert, 5 "
+                                "in der Quelle fehlerhaft, 6 nicht repariert"));
+    EXPECT_EQ(messageText("Report saved: \\tmp\\100%2.txt"),
+              QStringLiteral("Bericht gespeichert: \\tmp\\100%2.txt"));
 }
 
 TEST_F(EnglishWindow, TheGermanTextsOfTheWindowShowInEnglish) {
