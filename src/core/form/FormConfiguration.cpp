@@ -34,8 +34,8 @@ void TMainForm::writeLocationAndHashFiles() {
     writeToolFile(m4Hashes, hashesOnDisk_, files_.hashFileName);
 }
 
-TMainForm::ToolFileWrite TMainForm::writeToolFile(Pane& pane, DiskCopy& copy,
-                                                  const std::string& path, bool madeHere) {
+ToolFileWrite TMainForm::writeToolFile(Pane& pane, DiskCopy& copy, const std::string& path,
+                                       bool madeHere) {
     // Another window or the command line may have written the file since this one read it.
     const bool edited = madeHere || pane.revision() != copy.paneRevision;
     const platform::FileStamp onDisk = platform::currentStamp(path);

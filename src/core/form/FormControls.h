@@ -49,11 +49,19 @@ struct FormControls {
     /// The width of the page ts4Hashes, as the view keeps it up to date.
     int ts4HashesWidth = 0;
 
+    // --- Games found on this computer ---------------------------------------------------
+    /// The folders where the game was found, best first; the user's choice of one is taken
+    /// as a choice of that folder in stv4ZorvDirectory.
+    ComboBox lb4FoundGames;
+
     // --- Pages, tool bar, status bar -----------------------------------------------------
     PageSet PageControl;
     PageSet pc4System;
     Panel p4Separator;
     EditBox StatusBar;
+    /// The application's current hint (the long hint under the pointer or of the highlighted
+    /// menu entry), as the view reports it.
+    EditBox ApplicationHint;
     /// The action that tool bar button 6 shows (a4Disabled or a4GenerateBuildHashTable).
     Action* tb4GenerateBuildHashTable = nullptr;
 

@@ -240,8 +240,8 @@ void TMainForm::writeEngineIni() {
 }
 
 std::optional<std::string>
-TMainForm::changedSinceRead(const DiskCopy& copy, std::string_view path,
-                            const std::function<bool(std::string_view)>& sameSettings) {
+changedSinceRead(const DiskCopy& copy, std::string_view path,
+                 const std::function<bool(std::string_view)>& sameSettings) {
     if (std::optional<std::string> onDisk = changedOnDisk(copy, path)) {
         return onDisk;
     }
@@ -254,7 +254,7 @@ TMainForm::changedSinceRead(const DiskCopy& copy, std::string_view path,
     return std::nullopt;
 }
 
-std::optional<std::string> TMainForm::changedOnDisk(const DiskCopy& copy, std::string_view path) {
+std::optional<std::string> changedOnDisk(const DiskCopy& copy, std::string_view path) {
     std::string onDisk;
     if (!copy.known || platform::readWholeFile(path, onDisk) != platform::ReadResult::Read ||
         platform::stampOf(path, onDisk) == copy.stamp) {

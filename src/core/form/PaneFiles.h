@@ -6,8 +6,11 @@
 #include "settings/BuildSettingsLines.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 /// A file shown in a pane, as it was when the pane last took it from the disk (or found
 /// it missing there), and the pane's revision then: a later revision is an edit made here.
@@ -32,3 +35,11 @@ struct SettingsAsRead {
     /// The trace switch of engine.ini; none when it carries no trace line.
     std::optional<bool> trace;
 };
+
+/// The file's bytes when they changed on disk since the pane took them; none otherwise.
+std::optional<std::string> changedOnDisk(const DiskCopy& copy, std::string_view path);
+/// The same, and also when the file's settings are no longer those the Settings page read
+/// (sameSettings tells): a pane that took the file again while the page kept its values.
+std::optional<std::string>
+changedSinceRead(const DiskCopy& copy, std::string_view path,
+                 const std::function<bool(std::string_view)>& sameSettings);

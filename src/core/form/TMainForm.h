@@ -1,29 +1,23 @@
 #pragma once
 
-#include "core/controls/ComboBox.h"
 #include "core/controls/Pane.h"
 #include "core/form/FormControls.h"
 #include "core/form/FormEnvironment.h"
+#include "core/form/FormState.h"
 #include "core/form/FoundGames.h"
-#include "core/form/PaneFiles.h"
 #include "core/form/Protocol.h"
 #include "core/work/GameSession.h"
 #include "core/work/LiveLogs.h"
 #include "platform/DateTime.h"
-#include "platform/Files.h"
 #include "platform/SafeSave.h"
 #include "report/ReportHistory.h"
 #include "report/ReportShare.h"
-#include "settings/BuildSettingsLines.h"
 #include "util/FileSet.h"
 
 #include <QObject>
 #include <QThreadPool>
 
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +31,7 @@ std::string unnameableFolderText(std::string_view path);
 
 /// The one window of the tool as a model: every field and control it holds, and every
 /// operation that the window's events run. It knows no widget; the view binds to it.
-class TMainForm : public QObject, public FormControls {
+class TMainForm : public QObject, public FormControls, private FormState {
     Q_OBJECT
 
 public:
@@ -205,9 +199,6 @@ public:
     void offerRepair(bool offered);
 
     // --- Games found on this computer ---------------------------------------------------
-    /// The folders where the game was found, best first; the user's choice of one is taken
-    /// as a choice of that folder in stv4ZorvDirectory.
-    ComboBox lb4FoundGames;
     /// True once the search has run (an empty list then means that nothing was found).
     bool foundGamesSearched() const noexcept { return foundGamesSearched_; }
     /// True while a search runs.
@@ -254,9 +245,6 @@ public:
     std::string compareWithEarlierReport(const std::string& path) const;
 
     // --- Window behaviour -----------------------------------------------------------------
-    /// The application's current hint (the long hint under the pointer or of the highlighted
-    /// menu entry), as the view reports it.
-    EditBox ApplicationHint;
     void SetStatusText();
     void a4DefaultSizeExecute();
     void a4MinSizeExecute();
@@ -361,9 +349,6 @@ private:
     void copyReportForForum(report::ShareFormat format);
     void copySharedText(const std::string& text, report::ShareFormat format);
     void exportReport(std::string_view reportText, const std::string& reportPath);
-
-    /// Named as the form's own, as its definitions spell it.
-    using ToolFileWrite = ::ToolFileWrite;
     /// Writes one of the tool's own files from its pane, only when the pane was changed in
     /// this run, and only after a look at the file: one that changed on disk since it was
     /// read is read again into an unedited pane, and the user chooses when both changed.
@@ -388,13 +373,6 @@ private:
     /// After a save into a header that changed on disk: the controls of the settings not
     /// merged show the file's values.
     void showMergedSettings(std::string_view header, const std::vector<settings::Setting>& merged);
-    /// The file's bytes when they changed on disk since the pane took them; none otherwise.
-    static std::optional<std::string> changedOnDisk(const DiskCopy& copy, std::string_view path);
-    /// The same, and also when the file's settings are no longer those the Settings page read
-    /// (sameSettings tells): a pane that took the file again while the page kept its values.
-    static std::optional<std::string>
-    changedSinceRead(const DiskCopy& copy, std::string_view path,
-                     const std::function<bool(std::string_view)>& sameSettings);
     void rememberHeaderAsRead(std::string_view header);
     void rememberIniAsRead(std::string_view ini);
     /// The settings to put into a header that changed on disk since it was read: those
@@ -412,41 +390,11 @@ private:
     /// the backup of its rewrite kept beside the tool.
     platform::SafeSave saves_;
     FileSet files_;
-    bool gameFound_ = false;
-    bool configChanged_ = false;
-    std::string checkedGameDirectory_;
-    std::vector<Action*> actions_;
     Protocol protocol_;
-    /// The tabled files of each folder's last scan, by the folder's full path.
-    std::map<std::string, std::size_t> scanCounts_;
-    QMetaObject::Connection euroClick_;
-    /// What the status bar says after a save, while nothing has changed since.
-    std::string savedStatus_;
-    /// The last hint SetStatusText showed that was not empty, and the status bar's text it
-    /// made last: any other text there is an operation's result.
-    std::string shownHint_;
-    std::string hintStatus_;
-    bool quitRequested_ = false;
-    bool foundGamesSearched_ = false;
-    bool repairOffered_ = false;
-    /// Started without a configuration file: the player is guided to the game's folder.
-    bool firstStart_ = false;
     /// The start of the game, from saving to the report.
     GameSession session_;
     /// The game's logs followed into their panes while it runs.
     LiveLogs liveLogs_{m4ErrorLog, m4CompileLog, m4SystemLog};
-    /// Why the last RunAndWait started nothing.
-    platform::Process::Failure startFailure_ = platform::Process::Failure::None;
-    std::string lastReportPath_;
-    DiskCopy buildSettingsOnDisk_;
-    DiskCopy engineIniOnDisk_;
-    SettingsAsRead settingsAsRead_;
-    DiskCopy locationsOnDisk_;
-    DiskCopy hashesOnDisk_;
-    bool foundGamesSearching_ = false;
-    std::string foundGamesStoppedEarly_;
-    /// The games found are offered when the search ends if the player is still on this page.
-    std::optional<int> offerFoundGamesFrom_;
     /// Last, so that it goes first: its end waits for a running search, which signals the form.
     QThreadPool gameSearchPool_;
 };
