@@ -5,6 +5,7 @@
 #include "support/DemoGame.h"
 #include "support/FakeProcessStarter.h"
 #include "support/ScopedEnv.h"
+#include "support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 #ifndef _WIN32
-#include "support/ShownPath.h"
 #include "support/TimeLimit.h"
 #endif
 
