@@ -322,24 +322,16 @@ TEST_F(HashesForm, RestoreBringsBackTheBuildTableByteForByte) {
               "Hash table restored from " + shown(h.toolFile("quorrel.crc_org")));
 }
 // The path of a file of the test as the system names it: with "/" on POSIX.
-std::string systemsName(const FormHarness& h, std::string_view relative) {
-#ifdef _WIN32
-    return h.dir.tool(relative);
-#else
-    return h.dir.native(relative);
-#endif
-}
-
 TEST_F(HashesForm, TheStatusBarAndTheBoxNameTheTablesAsTheSystemDoesAndTheProtocolAsTheTool) {
     generateBuild(makeBuild());
     h.form->a4RestoreBuildHashTableExecute();
     EXPECT_EQ(h.form->StatusBar.text(),
-              "Hash table restored from " + systemsName(h, "app/quorrel.crc_org"));
+              "Hash table restored from " + shown(h.toolFile("quorrel.crc_org")));
 #ifndef _WIN32
     EXPECT_EQ(h.form->StatusBar.text().find('\\'), std::string::npos) << h.form->StatusBar.text();
 #endif
-    const std::string written = "    " + h.dir.tool("app/quorrel.crc") +
-                                " written, restored from " + h.dir.tool("app/quorrel.crc_org");
+    const std::string written = "    " + h.toolFile("quorrel.crc") + " written, restored from " +
+                                h.toolFile("quorrel.crc_org");
     EXPECT_EQ(h.log().back(), written);
     const std::string logBytes = readBytes(logFile());
     EXPECT_NE(logBytes.find(written + "\r\n"), std::string::npos);
@@ -349,13 +341,13 @@ TEST_F(HashesForm, TheStatusBarAndTheBoxNameTheTablesAsTheSystemDoesAndTheProtoc
     ASSERT_EQ(h.dialogs.informations().size(), 1u);
     const std::string box = h.dialogs.informations()[0];
     EXPECT_EQ(box.rfind("There is no saved build hash table to restore:\r" +
-                            systemsName(h, "app/quorrel.crc_org") +
+                            shown(h.toolFile("quorrel.crc_org")) +
                             "\r\rThe hash table was reloaded from\r" +
-                            systemsName(h, "app/quorrel.crc") + "\r\r",
+                            shown(h.toolFile("quorrel.crc")) + "\r\r",
                         0),
               0u)
         << box;
-    EXPECT_EQ(h.log().back(), "    Hash table reloaded from " + h.dir.tool("app/quorrel.crc"));
+    EXPECT_EQ(h.log().back(), "    Hash table reloaded from " + h.toolFile("quorrel.crc"));
 }
 
 TEST_F(HashesForm, TheStatusBarSaysWhatTheLocalTableHolds) {
