@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -12,19 +13,6 @@ namespace {
 bool namesAreUtf8() {
     static const bool utf8 = platform::toNative("\\\xE4") == "/\xC3\xA4";
     return utf8;
-}
-
-void appendUtf8(std::string& out, char16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The length of the valid UTF-8 sequence at the start of the bytes (shortest form, no
@@ -112,28 +100,14 @@ std::string shownText(std::string_view toolText) {
     if (!namesAreUtf8()) {
         return escapedText(toolText);
     }
-    std::string native;
-    native.reserve(toolText.size());
-    for (const char c : toolText) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            native += '/';
-        } else if (byte < 0x80) {
-            native += c;
-        } else {
-            appendUtf8(native, platform::unicodeOf(byte));
-        }
-    }
+    // "\" is ASCII, so it is "/" in UTF-8 as well.
+    std::string native = platform::utf8Of(toolText);
+    std::replace(native.begin(), native.end(), '\\', '/');
     return escapedText(native);
 }
 
 std::string unicodeText(std::string_view toolText) {
-    std::string text;
-    text.reserve(toolText.size());
-    for (const char c : toolText) {
-        appendUtf8(text, platform::unicodeOf(static_cast<unsigned char>(c)));
-    }
-    return text;
+    return platform::utf8Of(toolText);
 }
 
 std::string jsonText(std::string_view shown) {

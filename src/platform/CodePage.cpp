@@ -6,6 +6,28 @@
 
 namespace platform {
 
+void appendUtf8(std::string& out, char32_t character) {
+    if (character < 0x80) {
+        out += static_cast<char>(character);
+    } else if (character < 0x800) {
+        out += static_cast<char>(0xC0 | (character >> 6));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (character >> 12));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+std::string utf8Of(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const char c : text) {
+        appendUtf8(out, unicodeOf(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
 unsigned char lowerByte(unsigned char c) noexcept {
     return detail::lowerTable()[c];
 }

@@ -14,6 +14,11 @@ char16_t unicodeOf(unsigned char byte) noexcept;
 /// The byte of a Unicode character; "?" for a character the code page lacks.
 char byteOf(char16_t character) noexcept;
 
+/// The UTF-8 bytes of a character of the Basic Multilingual Plane, appended.
+void appendUtf8(std::string& out, char32_t character);
+/// The tool's text in UTF-8, each byte as unicodeOf gives it.
+std::string utf8Of(std::string_view text);
+
 /// Lower case of one byte by the code page's rules.
 unsigned char lowerByte(unsigned char c) noexcept;
 /// Lower case of a text by the code page's rules; every other byte is kept.

@@ -8,19 +8,6 @@ namespace report::share {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The tool's bytes as HTML text (also well-formed XML, so that it can be checked as such): markup
 // characters as references, line ends as LF, and control characters, which HTML does not allow, as
 // the visible symbols for them.
@@ -60,13 +47,13 @@ std::string html(std::string_view text) {
         }
         const char32_t character = platform::unicodeOf(byte);
         if (character < 0x20) {
-            appendUtf8(out, 0x2400 + character);
+            platform::appendUtf8(out, 0x2400 + character);
         } else if (character == 0x7F) {
-            appendUtf8(out, 0x2421);
+            platform::appendUtf8(out, 0x2421);
         } else if (character >= 0x80 && character < 0xA0) {
-            appendUtf8(out, 0xFFFD);
+            platform::appendUtf8(out, 0xFFFD);
         } else {
-            appendUtf8(out, character);
+            platform::appendUtf8(out, character);
         }
     }
     return out;

@@ -18,33 +18,11 @@ namespace platform {
 
 namespace {
 
-void appendUtf8(std::string& out, char16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The tool's text of a path as the system spells it, without looking anything up.
+// The tool's text of a path as the system spells it, without looking anything up: "\" is
+// ASCII, so it is "/" in UTF-8 as well.
 std::string systemSpelling(std::string_view path) {
-    std::string native;
-    native.reserve(path.size() + path.size() / 4);
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            native += '/';
-        } else if (byte < 0x80) {
-            native += c;
-        } else {
-            appendUtf8(native, unicodeOf(byte));
-        }
-    }
+    std::string native = utf8Of(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
     return native;
 }
 
