@@ -204,6 +204,11 @@ std::size_t ReportDocument::changedFileCount() const {
     return files.size();
 }
 
+bool isErrorReportText(std::string_view text) {
+    Lines lines(text);
+    return lines.next() == separator && lines.next() == "Error summary";
+}
+
 ReportDocument parseReport(std::string_view text) {
     ReportDocument document;
     Lines lines(text);

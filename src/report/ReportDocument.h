@@ -52,6 +52,10 @@ struct ReportDocument {
     std::size_t changedFileCount() const;
 };
 
+/// True when the text begins with the error report's heading (an audit's or a repair's
+/// result does not); nothing else of it is read.
+bool isErrorReportText(std::string_view text);
+
 /// Reads a report's text. What does not have the report's form is passed over: a text that
 /// is no report gives an empty document, and a log that holds a section heading of the
 /// report itself ends at the first such heading.

@@ -90,7 +90,9 @@ TEST(ReportDocument, ATextThatIsNoReportGivesNothing) {
         const ReportDocument document = parseReport(text);
         EXPECT_TRUE(document.entries.empty()) << text;
         EXPECT_TRUE(document.errorLog.empty()) << text;
+        EXPECT_FALSE(isErrorReportText(text)) << text;
     }
+    EXPECT_TRUE(isErrorReportText(reportText({}, "", "", "")));
 }
 
 TEST(ReportDocument, StatusesReadAsOneWordEach) {

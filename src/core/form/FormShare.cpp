@@ -48,8 +48,7 @@ std::string TMainForm::sharedReport(std::string_view reportText, const std::stri
     report::ShareHeading heading;
     // The saved report's name tells when it was made; another page's text (an audit, a
     // repair) is the one shown now.
-    heading.date =
-        reportDate(report::parseReport(reportText).isErrorReport ? reportPath : "", *this);
+    heading.date = reportDate(report::isErrorReportText(reportText) ? reportPath : "", *this);
     heading.gameFolder = hide(platform::toNative(platform::currentDirectory()));
     heading.table = hide(platform::toNative(HashFileName()));
     return report::renderShared(hide(reportText), heading, format);
