@@ -50,7 +50,7 @@ bool reportNameDate(std::string_view name, std::string& date, int& sequence) {
     return true;
 }
 
-std::vector<SavedReport> listSavedReports(std::string_view folder) {
+std::vector<SavedReport> listSavedReports(std::string_view folder, ReportCounts counts) {
     std::vector<SavedReport> reports;
     platform::listDirectory(folder, [&](const platform::DirectoryEntry& entry) {
         SavedReport report;
@@ -62,7 +62,8 @@ std::vector<SavedReport> listSavedReports(std::string_view folder) {
     });
     for (SavedReport& report : reports) {
         std::string bytes;
-        if (platform::readWholeFile(report.path, bytes) != platform::ReadResult::Read) {
+        if (counts == ReportCounts::Skipped ||
+            platform::readWholeFile(report.path, bytes) != platform::ReadResult::Read) {
             continue;
         }
         const ReportDocument document = parseReport(bytes);

@@ -22,8 +22,12 @@ struct SavedReport {
 /// repair's, a file of the player's).
 bool reportNameDate(std::string_view name, std::string& date, int& sequence);
 
-/// The error reports of the folder, newest first, each read for its counts. A file that
-/// cannot be read is listed with no counts.
-std::vector<SavedReport> listSavedReports(std::string_view folder);
+/// Whether a listing reads every report for its counts, or only names them.
+enum class ReportCounts { Read, Skipped };
+
+/// The error reports of the folder, newest first, each read for its counts (unless
+/// skipped). A file that cannot be read is listed with no counts.
+std::vector<SavedReport> listSavedReports(std::string_view folder,
+                                          ReportCounts counts = ReportCounts::Read);
 
 } // namespace report

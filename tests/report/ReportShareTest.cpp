@@ -290,6 +290,12 @@ TEST(ReportHistory, SavedReportsAreListedNewestFirstWithTheirCounts) {
     EXPECT_EQ(reports[2].distinctErrors, 3U);
     EXPECT_EQ(reports[2].changedFiles, 1U);
     EXPECT_EQ(reports[2].path, dir.tool("reports\\2027-01-01-09-00-00.txt"));
+    // Named only: the same order, no file read for its counts.
+    const std::vector<SavedReport> named =
+        listSavedReports(dir.tool("reports"), ReportCounts::Skipped);
+    ASSERT_EQ(named.size(), 3U);
+    EXPECT_EQ(named[2].path, reports[2].path);
+    EXPECT_EQ(named[2].errors, 0U);
 }
 
 TEST(ReportShare, AnotherPagesTextIsSharedWholeUnderTheHeading) {

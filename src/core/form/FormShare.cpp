@@ -155,7 +155,9 @@ bool TMainForm::deleteSavedReport(const std::string& path) {
 }
 
 std::string TMainForm::compareWithEarlierReport(const std::string& path) const {
-    const std::vector<report::SavedReport> reports = savedReports();
+    // Only their order matters here: the two reports compared are read below.
+    const std::vector<report::SavedReport> reports =
+        report::listSavedReports(reportsFolder(), report::ReportCounts::Skipped);
     const auto at = std::find_if(reports.begin(), reports.end(),
                                  [&](const report::SavedReport& r) { return r.path == path; });
     if (at == reports.end() || at + 1 == reports.end()) {
