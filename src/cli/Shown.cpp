@@ -15,45 +15,10 @@ bool namesAreUtf8() {
     return utf8;
 }
 
-// The length of the valid UTF-8 sequence at the start of the bytes (shortest form, no
-// surrogates); 0 when there is none.
+// The length of the valid UTF-8 sequence at the start of the bytes; 0 when there is none.
 std::size_t utf8Length(std::string_view bytes) {
-    const auto b = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (b < 0x80) {
-        return 1;
-    }
-    if ((b & 0xE0) == 0xC0) {
-        length = 2;
-        c = b & 0x1F;
-        least = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        length = 3;
-        c = b & 0x0F;
-        least = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        length = 4;
-        c = b & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[k]);
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
+    char32_t character = 0;
+    return platform::utf8Sequence(bytes, character);
 }
 
 void appendHex(std::string& out, unsigned char byte) {

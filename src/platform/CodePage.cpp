@@ -19,6 +19,50 @@ void appendUtf8(std::string& out, char32_t character) {
     }
 }
 
+std::size_t utf8Sequence(std::string_view bytes, char32_t& character) noexcept {
+    if (bytes.empty()) {
+        return 0;
+    }
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        character = b;
+        return 1;
+    }
+    if ((b & 0xE0) == 0xC0) {
+        length = 2;
+        c = b & 0x1F;
+        least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3;
+        c = b & 0x0F;
+        least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        length = 4;
+        c = b & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[k]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return 0;
+    }
+    character = c;
+    return length;
+}
+
 std::string utf8Of(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ char byteOf(char16_t character) noexcept;
 
 /// The UTF-8 bytes of a character of the Basic Multilingual Plane, appended.
 void appendUtf8(std::string& out, char32_t character);
+/// The character of the valid UTF-8 sequence at the start of the bytes (shortest form, no
+/// surrogates) and its length; 0 when the bytes begin with none.
+std::size_t utf8Sequence(std::string_view bytes, char32_t& character) noexcept;
 /// The tool's text in UTF-8, each byte as unicodeOf gives it.
 std::string utf8Of(std::string_view text);
 

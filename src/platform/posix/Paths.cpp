@@ -38,39 +38,13 @@ bool decodeUtf8(std::string_view name, std::string& text) {
             ++i;
             continue;
         }
-        int length = 0;
         char32_t c = 0;
-        char32_t least = 0;
-        if ((b & 0xE0) == 0xC0) {
-            length = 2;
-            c = b & 0x1F;
-            least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            length = 3;
-            c = b & 0x0F;
-            least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            length = 4;
-            c = b & 0x07;
-            least = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(length) > name.size()) {
-            return false;
-        }
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        const std::size_t length = utf8Sequence(name.substr(i), c);
+        if (length == 0) {
             return false;
         }
         text += c > 0xFFFF ? '?' : byteOf(static_cast<char16_t>(c));
-        i += static_cast<std::size_t>(length);
+        i += length;
     }
     return true;
 }
