@@ -20,38 +20,18 @@ std::string_view firstComponent(std::string_view name) {
 }
 
 // The code points of UTF-8 text, or nothing when it is none.
+// The code points of a name that is valid UTF-8; false for any other. Overlong forms are
+// not valid: read leniently, "\xC0\xAF" would be a "/" that no check of the raw name saw.
 bool decodeUtf8(std::string_view text, std::u32string& out) {
     out.clear();
     for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = 0;
         char32_t cp = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xe0) == 0xc0) {
-            extra = 1;
-            cp = b & 0x1f;
-        } else if ((b & 0xf0) == 0xe0) {
-            extra = 2;
-            cp = b & 0x0f;
-        } else if ((b & 0xf8) == 0xf0) {
-            extra = 3;
-            cp = b & 0x07;
-        } else {
+        const std::size_t length = platform::utf8Sequence(text.substr(i), cp);
+        if (length == 0) {
             return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= text.size()) {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xc0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (c & 0x3f);
         }
         out.push_back(cp);
-        i += 1 + static_cast<std::size_t>(extra);
+        i += length;
     }
     return true;
 }

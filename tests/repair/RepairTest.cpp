@@ -3,6 +3,7 @@
 #include "hashes/FileChecksum.h"
 #include "platform/Paths.h"
 #include "repair/Repair.h"
+#include "repair/Source.h"
 #include "support/FixedClock.h"
 #include "support/TempDir.h"
 
@@ -335,6 +336,22 @@ TEST(Repair, HostileEntriesAreRefusedAndNamedAndNothingLeavesTheGamesTree) {
     EXPECT_EQ(entriesOf(f.dir.path() / "game"),
               (std::vector<std::string>{"backups", "engine.exe", "program"}));
     EXPECT_EQ(entriesOf(f.dir.path() / "game/program"), program);
+}
+
+TEST(Repair, ANameInOverlongUtf8NeverGainsASeparator) {
+    // "\xC0\xAF" and "\xC1\x9C" would read as "/" and "\" if overlong forms were taken:
+    // "..\xC0\xAF.." would then be "..\.." after every check of the raw name had passed.
+    const struct {
+        std::string name;
+        std::string tool;
+    } cases[] = {
+        {"program/..\xC0\xAF..\xC0\xAFevil.c", "program\\..\xC0\xAF..\xC0\xAFevil.c"},
+        {"program/a\xC1\x9C", "program\\a\xC1\x9C"},
+        {"program/\xC3\xA9t\xC3\xA9.c", "program\\\xE9t\xE9.c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(repair::toolNameOf(c.name), c.tool);
+    }
 }
 
 TEST(Repair, AnEntryLargerThanItsListedSizeIsRefused) {
