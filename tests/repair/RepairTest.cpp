@@ -345,7 +345,10 @@ TEST(Repair, ANameInOverlongUtf8NeverGainsASeparator) {
         std::string name;
         std::string tool;
     } cases[] = {
-        {"program/..\xC0\xAF..\xC0\xAFevil.c", "program\\..\xC0\xAF..\xC0\xAFevil.c"},
+        {"program/..\xC0\xAF..\xC0\xAF"
+         "evil.c",
+         "program\\..\xC0\xAF..\xC0\xAF"
+         "evil.c"},
         {"program/a\xC1\x9C", "program\\a\xC1\x9C"},
         {"program/\xC3\xA9t\xC3\xA9.c", "program\\\xE9t\xE9.c"},
     };
